@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs. Idempotent: apt-get runs only when a package is missing.
-# Usage: scripts/install-deps.sh [build] [assets]   (default: build)
+# Usage: scripts/install-deps.sh [SET ...]   (default: every set in scripts/deps/ except "assets")
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-sets=("$@"); [ ${#sets[@]} -eq 0 ] && sets=(build)
+sets=("$@")
+if [ ${#sets[@]} -eq 0 ]; then
+  for f in "$here"/deps/*.txt; do
+    n=$(basename "$f" .txt); [ "$n" = assets ] || sets+=("$n")
+  done
+fi
 want=()
 for s in "${sets[@]}"; do
   f="$here/deps/$s.txt"
