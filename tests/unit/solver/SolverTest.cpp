@@ -1,0 +1,255 @@
+// The solver against hand-made positions and against an exhaustive shortest-path search over
+// the game's own board, which knows nothing of the solver's shortcuts.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <queue>
+#include <random>
+#include <unordered_map>
+
+#include "Board.h"
+#include "DealUtils.h"
+#include "SolutionText.h"
+#include "Solver.h"
+
+using namespace klondike;
+
+namespace {
+
+// Replays a solution on the board; returns the counted moves, or -1 if it is illegal or does not win.
+int replay(const Position& p, const std::vector<GameMove>& moves) {
+  Board b;
+  b.setUpPosition(p);
+  for (const GameMove& m : moves)
+    if (!b.applyMove(m)) return -1;
+  return b.isWon() ? b.getMoveCount() : -1;
+}
+
+// True when every card ranked below the given one is home, so nothing could ever be laid on it.
+bool isUseless(const Board& b, int code) {
+  int home = 0;
+  for (int f = PILE_FIRST_FOUNDATION; f <= PILE_LAST_FOUNDATION; ++f) home += static_cast<int>(std::min<size_t>(b.getPile(f).size(), getRank(code) - 1));
+  return home == 4 * (getRank(code) - 1);
+}
+
+// The board's key with columns and foundations in sorted order: which column or foundation
+// holds what does not matter for how many moves are left.
+std::string canonicalKey(const Board& b) {
+  auto pileText = [&](int id) {
+    std::string t;
+    for (const PileCard& c : b.getPile(id)) t += static_cast<char>(getIndex(c.code) + (c.faceUp ? 64 : 1));
+    return t;
+  };
+  std::string columns[7];
+  std::string foundations[4];
+  for (int i = 0; i < 7; ++i) columns[i] = pileText(PILE_FIRST_COLUMN + i);
+  for (int i = 0; i < 4; ++i) foundations[i] = pileText(PILE_FIRST_FOUNDATION + i);
+  std::sort(columns, columns + 7);
+  std::sort(foundations, foundations + 4);
+  std::string key = pileText(PILE_WASTE) + '|' + pileText(PILE_STOCK);
+  for (const auto& c : columns) key += '|' + c;
+  for (const auto& f : foundations) key += '|' + f;
+  return key;
+}
+
+// Uniform-cost search over every legal move of the board except the automatic completion (and
+// except taking a card off a foundation when every lower card is home, which can serve nothing).
+// Returns the fewest counted moves to win, -1 when impossible, -2 when too large to finish.
+int referenceShortest(const Position& p, size_t limit) {
+  Board start;
+  start.setUpPosition(p);
+  using Item = std::pair<int, std::string>;
+  std::priority_queue<Item, std::vector<Item>, std::greater<>> queue;
+  std::unordered_map<std::string, std::pair<int, Board>> seen;
+  seen.emplace(canonicalKey(start), std::make_pair(0, start));
+  queue.push({0, canonicalKey(start)});
+  std::vector<GameMove> moves;
+  while (!queue.empty()) {
+    const auto [cost, key] = queue.top();
+    queue.pop();
+    const auto it = seen.find(key);
+    if (it->second.first < cost) continue;
+    const Board board = it->second.second;
+    if (board.isWon()) return cost;
+    if (seen.size() > limit) return -2;
+    board.listLegalMoves(moves);
+    for (const GameMove& m : moves) {
+      if (m.isAutoComplete) continue;
+      if (isFoundationPile(m.from) && isColumnPile(m.to) && isUseless(board, board.getPile(m.from).back().code)) continue;
+      Board next = board;
+      const int step = next.isCounted(m) ? 1 : 0;
+      next.applyMove(m);
+      const std::string k = canonicalKey(next);
+      auto [pos, inserted] = seen.try_emplace(k, cost + step, next);
+      if (!inserted && pos->second.first <= cost + step) continue;
+      pos->second.first = cost + step;
+      queue.push({cost + step, k});
+    }
+  }
+  return -1;
+}
+
+// The top one to three cards of each suit in play (so only a few foundation cards can ever be
+// worth bringing back), spread over columns (face down with a face-up top) and the hand.
+Position randomSmallPosition(std::mt19937& rng, int drawCount) {
+  Position p;
+  p.drawCount = drawCount;
+  std::vector<int> cards;
+  for (int s = 0; s < 4; ++s) {
+    const int inPlay = 1 + static_cast<int>(rng() % 3);
+    p.foundation[s] = 13 - inPlay;
+    for (int r = 14 - inPlay; r <= 13; ++r) cards.push_back(makeCode(s, r));
+  }
+  std::shuffle(cards.begin(), cards.end(), rng);
+  std::array<std::vector<int>, 7> columns;
+  for (int code : cards) {
+    if (rng() % 2)
+      p.talon.push_back(code);
+    else
+      columns[rng() % 3].push_back(code);
+  }
+  for (int c = 0; c < 7; ++c) {
+    if (columns[c].empty()) continue;
+    p.faceUp[c] = {columns[c].back()};
+    columns[c].pop_back();
+    p.faceDown[c] = columns[c];
+  }
+  p.wasteCount = p.talon.empty() ? 0 : static_cast<int>(rng() % (p.talon.size() + 1));
+  if (rng() % 3 == 0) {
+    // Rising ranks all in the waste: the lowest cards lie deepest, so recycling pays.
+    std::sort(p.talon.begin(), p.talon.end(), [](int a, int b) { return getRank(a) < getRank(b); });
+    p.wasteCount = static_cast<int>(p.talon.size());
+  }
+  return p;
+}
+
+Position allHomeBut(std::array<int, 4> foundation) {
+  Position p;
+  p.foundation = foundation;
+  return p;
+}
+
+}  // namespace
+
+TEST(Solver, ASolvedPositionNeedsNoMove) {
+  const SolverResult r = solvePosition(allHomeBut({13, 13, 13, 13}));
+  EXPECT_EQ(r.status, SOLVE_STATUS::MINIMAL);
+  EXPECT_EQ(r.moveCount, 0);
+  EXPECT_TRUE(r.moves.empty());
+}
+
+TEST(Solver, DrawsCountAndRecyclingIsFree) {
+  // The queen of hearts tops the waste over the jack and the ten: recycle (free), then draw and
+  // play the ten, the jack and the queen: three draws, then seven cards home.
+  Position p = allHomeBut({9, 12, 12, 12});
+  p.faceUp[0] = {13};
+  p.faceUp[1] = {113};
+  p.faceUp[2] = {213};
+  p.faceUp[3] = {313};
+  p.talon = {10, 11, 12};
+  p.wasteCount = 3;
+  ASSERT_EQ(p.validate(), "");
+  const SolverResult r = solvePosition(p);
+  ASSERT_EQ(r.status, SOLVE_STATUS::MINIMAL) << r.error;
+  EXPECT_EQ(r.moveCount, 10);
+  EXPECT_EQ(referenceShortest(p, 2'000'000), 10);
+  EXPECT_EQ(replay(p, r.moves), 10);
+  EXPECT_NE(std::find(r.moves.begin(), r.moves.end(), GameMove{PILE_WASTE, PILE_STOCK, 1, false}), r.moves.end());
+}
+
+TEST(Solver, ReportsAnImpossiblePosition) {
+  // The queen of spades covers the jack it waits for, and both red kings lie beneath.
+  Position p = allHomeBut({12, 13, 12, 10});
+  p.faceDown[0] = {13, 213, 311};
+  p.faceUp[0] = {312};
+  p.talon = {313};
+  ASSERT_EQ(p.validate(), "");
+  const SolverResult r = solvePosition(p);
+  EXPECT_EQ(r.status, SOLVE_STATUS::IMPOSSIBLE);
+  EXPECT_EQ(r.moveCount, -1);
+  EXPECT_EQ(referenceShortest(p, 2'000'000), -1);
+}
+
+TEST(Solver, BringsAFoundationCardBackWhenThatIsTheOnlyWay) {
+  // The queen of hearts covers the jack it waits for, the king of clubs lies beneath; only the
+  // king of spades, brought down from its foundation into an empty column, can take the queen.
+  Position p = allHomeBut({10, 12, 12, 13});
+  p.faceDown[0] = {13, 113, 11};
+  p.faceUp[0] = {12};
+  p.faceUp[1] = {213};
+  ASSERT_EQ(p.validate(), "");
+  const SolverResult r = solvePosition(p);
+  ASSERT_EQ(r.status, SOLVE_STATUS::MINIMAL) << r.error;
+  EXPECT_EQ(r.moveCount, 8);
+  EXPECT_EQ(referenceShortest(p, 2'000'000), 8);
+  EXPECT_EQ(replay(p, r.moves), 8);
+  bool usesFoundation = false;
+  for (const GameMove& m : r.moves) usesFoundation = usesFoundation || (isFoundationPile(m.from) && isColumnPile(m.to));
+  EXPECT_TRUE(usesFoundation);
+}
+
+TEST(Solver, RejectsAnUnsoundPosition) {
+  Position p = allHomeBut({13, 13, 13, 12});
+  p.faceUp[0] = {313, 313};
+  const SolverResult r = solvePosition(p);
+  EXPECT_EQ(r.status, SOLVE_STATUS::INVALID);
+  EXPECT_FALSE(r.error.empty());
+  Deal d = createRandomDeal(5, 0);
+  d[3] = d[4];
+  EXPECT_EQ(solveDeal(d, 1).status, SOLVE_STATUS::INVALID);
+}
+
+// The decisive check: on many small random positions the solver's length equals the exhaustive
+// search's, and every solution replays on the board with exactly that many counted moves.
+TEST(Solver, MatchesExhaustiveSearchOnSmallPositions) {
+  int recycled = 0;
+  for (int draw : {1, 3}) {
+    std::mt19937 rng(20240 + draw);
+    int compared = 0;
+    for (int i = 0; i < 200 && compared < 60; ++i) {
+      const Position p = randomSmallPosition(rng, draw);
+      ASSERT_EQ(p.validate(), "");
+      const int expected = referenceShortest(p, 20'000);
+      if (expected == -2) continue;
+      ++compared;
+      const SolverResult r = solvePosition(p);
+      if (expected < 0) {
+        EXPECT_EQ(r.status, SOLVE_STATUS::IMPOSSIBLE) << "draw " << draw << " case " << i;
+        continue;
+      }
+      ASSERT_EQ(r.status, SOLVE_STATUS::MINIMAL) << "draw " << draw << " case " << i << " " << r.error;
+      EXPECT_EQ(r.moveCount, expected) << "draw " << draw << " case " << i << ": " << formatMoves(r.moves);
+      EXPECT_EQ(replay(p, r.moves), r.moveCount) << "draw " << draw << " case " << i;
+      recycled += std::count(r.moves.begin(), r.moves.end(), GameMove{PILE_WASTE, PILE_STOCK, 1, false}) > 0;
+    }
+    EXPECT_GE(compared, 50);
+  }
+  // The sample must include solutions that turn the waste over.
+  EXPECT_GT(recycled, 0);
+}
+
+TEST(Solver, SolvesARandomDealAndTheSolutionReplays) {
+  const Deal deal = createRandomDeal(1, 17);
+  const SolverResult r = solveDeal(deal, 1);
+  ASSERT_EQ(r.status, SOLVE_STATUS::MINIMAL) << r.error;
+  EXPECT_EQ(r.moveCount, 104);
+  Board b;
+  b.setUpDeal(deal, 1);
+  for (const GameMove& m : r.moves) ASSERT_TRUE(b.applyMove(m));
+  EXPECT_TRUE(b.isWon());
+  EXPECT_EQ(b.getMoveCount(), r.moveCount);
+  std::vector<GameMove> parsed;
+  ASSERT_TRUE(parseMoves(formatMoves(r.moves), parsed));
+  EXPECT_EQ(parsed, r.moves);
+}
+
+TEST(Solver, ABudgetTooSmallLeavesTheDealUndecided) {
+  SolverOptions options;
+  options.maxStates = 2000;
+  const SolverResult r = solveDeal(createRandomDeal(1, 5), 1, options);
+  EXPECT_TRUE(r.status == SOLVE_STATUS::UNDECIDED || r.status == SOLVE_STATUS::FOUND);
+  EXPECT_GT(r.lowerBound, 52);
+  if (r.status == SOLVE_STATUS::FOUND) {
+    EXPECT_GE(r.moveCount, r.lowerBound);
+  }
+}
