@@ -38,6 +38,10 @@ struct Column {
   uint8_t orig;  // the column the face-down cards were dealt to
   uint8_t len;   // face-up cards
   uint8_t up[13];
+  // Kept up to date by refreshColumn: the column's share of the lower bound.
+  uint8_t blockers;  // cards that must leave for a lower card of their suit beneath
+  uint8_t home;      // the starting column whose original cards lie here (255: none)
+  uint8_t depth;     // how many of them are still in place
 };
 
 struct State {
@@ -143,6 +147,7 @@ class Search {
   Key pack(const State& s) const;
   void unpack(const Key& k, State& s) const;
   void turnUp(Column& c) const;
+  void refreshColumn(Column& c) const;
   void removeFromHand(State& s, int index) const;
   int applyAutoMoves(State& s) const;
   int heuristic(const State& s) const;
@@ -315,29 +320,12 @@ void Search::setUpUntangle() {
   }
 }
 
-// How many of each column's original cards are still in place, read off the (sorted) state.
+// How many of each column's original cards are still in place, read off the columns.
 int Search::getUntangle(const State& s) const {
   if (untangle_.empty()) return 0;
   uint64_t index = 0;
-  for (const Column& c : s.cols) {
-    if (c.len == 0) continue;
-    int k;
-    int depth;
-    if (c.fd > 0) {
-      k = c.orig;
-      depth = c.fd + 1;
-    } else {
-      k = bottomOwner_[c.up[0]] - 1;
-      if (k < 0) continue;
-      depth = 1;
-    }
-    if (c.fd == origFd_[k]) {
-      // Still the run the column started with, as far as it matches.
-      depth = c.fd;
-      while (depth < origLen_[k] && depth - c.fd < c.len && c.up[depth - c.fd] == origCards_[k][depth]) ++depth;
-    }
-    index += static_cast<uint64_t>(depth) * stride_[k];
-  }
+  for (const Column& c : s.cols)
+    if (c.home != 255) index += static_cast<uint64_t>(c.depth) * stride_[c.home];
   return untangle_[index];
 }
 
@@ -400,6 +388,7 @@ State Search::createRoot() const {
     c.orig = static_cast<uint8_t>(col);
     c.len = static_cast<uint8_t>(position_.faceUp[col].size());
     for (int i = 0; i < c.len; ++i) c.up[i] = static_cast<uint8_t>(getIndex(position_.faceUp[col][i]));
+    refreshColumn(c);
   }
   return root;
 }
@@ -467,6 +456,7 @@ void Search::unpack(const Key& k, State& s) const {
   unpackColumn(static_cast<uint32_t>(k.w[3]) & mask28, s.cols[4]);
   unpackColumn(static_cast<uint32_t>(k.w[3] >> 28) & mask28, s.cols[5]);
   unpackColumn(c6, s.cols[6]);
+  for (Column& c : s.cols) refreshColumn(c);
 }
 
 void Search::turnUp(Column& c) const {
@@ -475,6 +465,41 @@ void Search::turnUp(Column& c) const {
     c.up[0] = fdCards_[c.orig][c.fd];
     c.len = 1;
   }
+}
+
+void Search::refreshColumn(Column& c) const {
+  const FdInfo& fi = fdInfo_[c.orig][c.fd];
+  int blockers = c.fd ? fi.blockers : 0;
+  // Face-up cards above a lower card of their suit must move first; one run move can carry them all.
+  if (c.fd) {
+    for (int i = 0; i < c.len; ++i) {
+      if (fi.minRank[suitOf(c.up[i])] < rankOf(c.up[i])) {
+        ++blockers;
+        break;
+      }
+    }
+  }
+  c.blockers = static_cast<uint8_t>(blockers);
+  c.home = 255;
+  c.depth = 0;
+  if (c.len == 0) return;
+  int k;
+  int depth;
+  if (c.fd > 0) {
+    k = c.orig;
+    depth = c.fd + 1;
+  } else {
+    k = bottomOwner_[c.up[0]] - 1;
+    if (k < 0) return;
+    depth = 1;
+  }
+  if (c.fd == origFd_[k]) {
+    // Still the run the column started with, as far as it matches.
+    depth = c.fd;
+    while (depth < origLen_[k] && depth - c.fd < c.len && c.up[depth - c.fd] == origCards_[k][depth]) ++depth;
+  }
+  c.home = static_cast<uint8_t>(k);
+  c.depth = static_cast<uint8_t>(depth);
 }
 
 void Search::removeFromHand(State& s, int index) const {
@@ -497,6 +522,7 @@ int Search::applyAutoMoves(State& s) const {
         s.found[suit] = static_cast<uint8_t>(rank);
         --c.len;
         turnUp(c);
+        refreshColumn(c);
         ++moves;
         changed = true;
       }
@@ -523,18 +549,7 @@ int Search::applyAutoMoves(State& s) const {
 
 int Search::heuristic(const State& s) const {
   int blockers = 0;
-  for (const Column& c : s.cols) {
-    const FdInfo& fi = fdInfo_[c.orig][c.fd];
-    blockers += fi.blockers;
-    // Face-up cards above a lower card of their suit must move first; one run move can carry them all.
-    for (int i = 0; i < c.len; ++i) {
-      const int card = c.up[i];
-      if (fi.minRank[suitOf(card)] < rankOf(card)) {
-        ++blockers;
-        break;
-      }
-    }
-  }
+  for (const Column& c : s.cols) blockers += c.blockers;
   int h = DECK_SIZE - s.found[0] - s.found[1] - s.found[2] - s.found[3] + std::max(blockers, getUntangle(s));
   return h + getHandTerm(s.hand, s.ptr);
 }
@@ -633,29 +648,51 @@ void Search::generateChildren(const State& s, int g, std::vector<Child>& out) co
     child.found[suitOf(t)]++;
     child.cols[a].len--;
     turnUp(child.cols[a]);
+    refreshColumn(child.cols[a]);
     addChild(out, child, g + 1, makeMove(KIND_HOME, t, TARGET_HOME));
   }
+  // Where each card could go: the columns topped by the two cards one rank higher of the
+  // other colour, or the first empty column for a king.
+  int8_t topColumn[DECK_SIZE];
+  std::memset(topColumn, -1, sizeof topColumn);
+  int emptyColumn = -1;
+  for (int b = 0; b < 7; ++b) {
+    if (s.cols[b].len)
+      topColumn[s.cols[b].up[s.cols[b].len - 1]] = static_cast<int8_t>(b);
+    else if (emptyColumn < 0)
+      emptyColumn = b;
+  }
+  auto destinations = [&](int card, int* cols, int* targets) {
+    int n = 0;
+    if (rankOf(card) == 13) {
+      if (emptyColumn >= 0) {
+        cols[n] = emptyColumn;
+        targets[n++] = TARGET_EMPTY;
+      }
+      return n;
+    }
+    for (int t = 1; t <= 3; t += 2) {
+      const int target = cardOf((suitOf(card) + t) & 3, rankOf(card) + 1);
+      if (topColumn[target] >= 0) {
+        cols[n] = topColumn[target];
+        targets[n++] = target;
+      }
+    }
+    return n;
+  };
+  int cols[2];
+  int targets[2];
   // Runs from column to column.
   for (int a = 0; a < 7; ++a) {
     const Column& col = s.cols[a];
     for (int i = 0; i < col.len; ++i) {
       const int c = col.up[i];
-      const bool isKing = rankOf(c) == 13;
       // A king that already heads a column with nothing beneath it has nowhere better to be.
-      if (i == 0 && col.fd == 0 && isKing) continue;
-      bool triedEmpty = false;
-      for (int b = 0; b < 7; ++b) {
+      if (i == 0 && col.fd == 0 && rankOf(c) == 13) continue;
+      const int n = destinations(c, cols, targets);
+      for (int d = 0; d < n; ++d) {
+        const int b = cols[d];
         if (b == a) continue;
-        const Column& dst = s.cols[b];
-        int target;
-        if (dst.len == 0) {
-          if (!isKing || triedEmpty) continue;
-          triedEmpty = true;
-          target = TARGET_EMPTY;
-        } else {
-          target = dst.up[dst.len - 1];
-          if (!fitsOn(c, target)) continue;
-        }
         child = s;
         Column& from = child.cols[a];
         Column& to = child.cols[b];
@@ -664,7 +701,9 @@ void Search::generateChildren(const State& s, int g, std::vector<Child>& out) co
         to.len = static_cast<uint8_t>(to.len + k);
         from.len = static_cast<uint8_t>(i);
         turnUp(from);
-        addChild(out, child, g + 1, makeMove(KIND_RUN, c, target));
+        refreshColumn(from);
+        refreshColumn(to);
+        addChild(out, child, g + 1, makeMove(KIND_RUN, c, targets[d]));
       }
     }
   }
@@ -682,22 +721,13 @@ void Search::generateChildren(const State& s, int g, std::vector<Child>& out) co
       child.found[suitOf(c)]++;
       addChild(out, child, cost, makeMove(KIND_HAND, c, TARGET_HOME));
     }
-    bool triedEmpty = false;
-    for (int b = 0; b < 7; ++b) {
-      const Column& dst = s.cols[b];
-      int target;
-      if (dst.len == 0) {
-        if (rankOf(c) != 13 || triedEmpty) continue;
-        triedEmpty = true;
-        target = TARGET_EMPTY;
-      } else {
-        target = dst.up[dst.len - 1];
-        if (!fitsOn(c, target)) continue;
-      }
-      child = s;
+    const int m = destinations(c, cols, targets);
+    for (int d = 0; d < m; ++d) {
+      Column& to = (child = s, child.cols[cols[d]]);
       removeFromHand(child, index);
-      child.cols[b].up[child.cols[b].len++] = static_cast<uint8_t>(c);
-      addChild(out, child, cost, makeMove(KIND_HAND, c, target));
+      to.up[to.len++] = static_cast<uint8_t>(c);
+      refreshColumn(to);
+      addChild(out, child, cost, makeMove(KIND_HAND, c, targets[d]));
     }
   }
   // Foundation cards back onto the tableau, unless nothing could ever need them there.
@@ -705,22 +735,13 @@ void Search::generateChildren(const State& s, int g, std::vector<Child>& out) co
     const int rank = s.found[suit];
     if (rank == 0 || isSafeHome(s.found, suit, rank)) continue;
     const int c = cardOf(suit, rank);
-    bool triedEmpty = false;
-    for (int b = 0; b < 7; ++b) {
-      const Column& dst = s.cols[b];
-      int target;
-      if (dst.len == 0) {
-        if (rank != 13 || triedEmpty) continue;
-        triedEmpty = true;
-        target = TARGET_EMPTY;
-      } else {
-        target = dst.up[dst.len - 1];
-        if (!fitsOn(c, target)) continue;
-      }
-      child = s;
+    const int m = destinations(c, cols, targets);
+    for (int d = 0; d < m; ++d) {
+      Column& to = (child = s, child.cols[cols[d]]);
       child.found[suit]--;
-      child.cols[b].up[child.cols[b].len++] = static_cast<uint8_t>(c);
-      addChild(out, child, g + 1, makeMove(KIND_DOWN, c, target));
+      to.up[to.len++] = static_cast<uint8_t>(c);
+      refreshColumn(to);
+      addChild(out, child, g + 1, makeMove(KIND_DOWN, c, targets[d]));
     }
   }
 }
