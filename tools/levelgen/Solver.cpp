@@ -42,6 +42,7 @@ struct Column {
   uint8_t blockers;  // cards that must leave for a lower card of their suit beneath
   uint8_t home;      // the starting column whose original cards lie here (255: none)
   uint8_t depth;     // how many of them are still in place
+  uint32_t code;     // the packed form of the column
 };
 
 struct State {
@@ -149,11 +150,11 @@ class Search {
   void turnUp(Column& c) const;
   void refreshColumn(Column& c) const;
   void removeFromHand(State& s, int index) const;
-  int applyAutoMoves(State& s) const;
+  int applyAutoMoves(State& s, unsigned columns = 0x7F, bool waste = true) const;
   int heuristic(const State& s) const;
   bool isTerminal(const State& s, int& remaining) const;
   void listHand(const State& s, HandChoice* out, int& n) const;
-  void addChild(std::vector<Child>& out, const State& child, int g, uint16_t move) const;
+  void addChild(std::vector<Child>& out, unsigned columns, bool waste) const;
   void generateChildren(const State& s, int g, std::vector<Child>& out) const;
 
   void clearTable();
@@ -420,7 +421,7 @@ void Search::unpackColumn(uint32_t code, Column& c) const {
 
 Key Search::pack(const State& s) const {
   uint32_t codes[7];
-  for (int i = 0; i < 7; ++i) codes[i] = columnCode(s.cols[i]);
+  for (int i = 0; i < 7; ++i) codes[i] = s.cols[i].code;
   // Columns are interchangeable: sorting their codes merges positions that differ only in order.
   for (int i = 1; i < 7; ++i) {
     const uint32_t v = codes[i];
@@ -480,6 +481,7 @@ void Search::refreshColumn(Column& c) const {
     }
   }
   c.blockers = static_cast<uint8_t>(blockers);
+  c.code = columnCode(c);
   c.home = 255;
   c.depth = 0;
   if (c.len == 0) return;
@@ -508,12 +510,16 @@ void Search::removeFromHand(State& s, int index) const {
   s.ptr = static_cast<uint8_t>(highestBitBelow(s.hand, index) + 1);
 }
 
-int Search::applyAutoMoves(State& s) const {
+// Plays every safe card home. A state fresh from the search has none, so after a move only the
+// columns it touched (and the waste, when the hand changed) need a look, unless a card went home.
+int Search::applyAutoMoves(State& s, unsigned columns, bool waste) const {
   int moves = 0;
-  bool changed = true;
-  while (changed) {
+  for (bool changed = true; changed;) {
     changed = false;
-    for (Column& c : s.cols) {
+    for (int k = 0; k < 7; ++k) {
+      if (!(columns >> k & 1)) continue;
+      Column& c = s.cols[k];
+      bool moved = false;
       while (c.len > 0) {
         const int t = c.up[c.len - 1];
         const int suit = suitOf(t);
@@ -522,14 +528,14 @@ int Search::applyAutoMoves(State& s) const {
         s.found[suit] = static_cast<uint8_t>(rank);
         --c.len;
         turnUp(c);
-        refreshColumn(c);
         ++moves;
-        changed = true;
+        moved = changed = true;
       }
+      if (moved) refreshColumn(c);
     }
     // With one card per draw the waste's top can go home just as safely; with three, taking it
     // would change which cards later draws turn up, so it stays a choice of the search.
-    if (draw_ == 1) {
+    if (draw_ == 1 && waste) {
       for (;;) {
         const int w = highestBitBelow(s.hand, s.ptr);
         if (w < 0) break;
@@ -542,6 +548,10 @@ int Search::applyAutoMoves(State& s) const {
         ++moves;
         changed = true;
       }
+    }
+    if (changed) {
+      columns = 0x7F;
+      waste = true;
     }
   }
   return moves;
@@ -628,28 +638,32 @@ void Search::listHand(const State& s, HandChoice* out, int& n) const {
   for (int k = 1; k <= fullDraws; ++k) add(all[std::min(k * draw_, total) - 1], passDraws + k);
 }
 
-void Search::addChild(std::vector<Child>& out, const State& child, int g, uint16_t move) const {
-  out.push_back({child, g, 0, move});
+// Finishes the child last added: safe cards home, then the estimate.
+void Search::addChild(std::vector<Child>& out, unsigned columns, bool waste) const {
   Child& c = out.back();
-  c.g += applyAutoMoves(c.state);
+  c.g += applyAutoMoves(c.state, columns, waste);
   c.f = c.g + heuristic(c.state);
 }
 
 void Search::generateChildren(const State& s, int g, std::vector<Child>& out) const {
   out.clear();
-  State child;
+  if (out.capacity() < 512) out.reserve(512);  // more children than any position can have
+  auto begin = [&](int cost, uint16_t move) -> State& {
+    out.push_back({s, cost, 0, move});
+    return out.back().state;
+  };
   // Cards from the tableau to their foundation.
   for (int a = 0; a < 7; ++a) {
     const Column& col = s.cols[a];
     if (!col.len) continue;
     const int t = col.up[col.len - 1];
     if (s.found[suitOf(t)] + 1 != rankOf(t)) continue;
-    child = s;
+    State& child = begin(g + 1, makeMove(KIND_HOME, t, TARGET_HOME));
     child.found[suitOf(t)]++;
     child.cols[a].len--;
     turnUp(child.cols[a]);
     refreshColumn(child.cols[a]);
-    addChild(out, child, g + 1, makeMove(KIND_HOME, t, TARGET_HOME));
+    addChild(out, 0x7F, true);
   }
   // Where each card could go: the columns topped by the two cards one rank higher of the
   // other colour, or the first empty column for a king.
@@ -693,7 +707,7 @@ void Search::generateChildren(const State& s, int g, std::vector<Child>& out) co
       for (int d = 0; d < n; ++d) {
         const int b = cols[d];
         if (b == a) continue;
-        child = s;
+        State& child = begin(g + 1, makeMove(KIND_RUN, c, targets[d]));
         Column& from = child.cols[a];
         Column& to = child.cols[b];
         const int k = col.len - i;
@@ -703,7 +717,7 @@ void Search::generateChildren(const State& s, int g, std::vector<Child>& out) co
         turnUp(from);
         refreshColumn(from);
         refreshColumn(to);
-        addChild(out, child, g + 1, makeMove(KIND_RUN, c, targets[d]));
+        addChild(out, 1u << a, false);
       }
     }
   }
@@ -716,18 +730,19 @@ void Search::generateChildren(const State& s, int g, std::vector<Child>& out) co
     const int c = handCards_[index];
     const int cost = g + choices[k].cost + 1;
     if (s.found[suitOf(c)] + 1 == rankOf(c)) {
-      child = s;
+      State& child = begin(cost, makeMove(KIND_HAND, c, TARGET_HOME));
       removeFromHand(child, index);
       child.found[suitOf(c)]++;
-      addChild(out, child, cost, makeMove(KIND_HAND, c, TARGET_HOME));
+      addChild(out, 0x7F, true);
     }
     const int m = destinations(c, cols, targets);
     for (int d = 0; d < m; ++d) {
-      Column& to = (child = s, child.cols[cols[d]]);
+      State& child = begin(cost, makeMove(KIND_HAND, c, targets[d]));
+      Column& to = child.cols[cols[d]];
       removeFromHand(child, index);
       to.up[to.len++] = static_cast<uint8_t>(c);
       refreshColumn(to);
-      addChild(out, child, cost, makeMove(KIND_HAND, c, targets[d]));
+      addChild(out, 1u << cols[d], true);
     }
   }
   // Foundation cards back onto the tableau, unless nothing could ever need them there.
@@ -737,11 +752,12 @@ void Search::generateChildren(const State& s, int g, std::vector<Child>& out) co
     const int c = cardOf(suit, rank);
     const int m = destinations(c, cols, targets);
     for (int d = 0; d < m; ++d) {
-      Column& to = (child = s, child.cols[cols[d]]);
+      State& child = begin(g + 1, makeMove(KIND_DOWN, c, targets[d]));
+      Column& to = child.cols[cols[d]];
       child.found[suit]--;
       to.up[to.len++] = static_cast<uint8_t>(c);
       refreshColumn(to);
-      addChild(out, child, g + 1, makeMove(KIND_DOWN, c, targets[d]));
+      addChild(out, 1u << cols[d], false);
     }
   }
 }
