@@ -68,6 +68,8 @@ class Board {
   const std::vector<PileCard>& getPile(int pileId) const { return piles_[pileId]; }
   /// The moves counted so far.
   int getMoveCount() const { return moveCount_; }
+  /// Sets the counter, for players that undo (the game counts every undo as a move).
+  void setMoveCount(int count) { moveCount_ = count; }
   /// Cards per draw.
   int getDrawCount() const { return drawCount_; }
   /// An exact text key of the position (pile by pile), for tests and reference searches.

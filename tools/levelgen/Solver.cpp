@@ -226,7 +226,7 @@ void Search::setUp() {
       minRank[suitOf(c)] = static_cast<uint8_t>(std::min<int>(minRank[suitOf(c)], rankOf(c)));
     }
   }
-  handSize_ = static_cast<int>(position_.talon.size());
+  handSize_ = std::min<int>(static_cast<int>(position_.talon.size()), STOCK_CARDS);
   for (int i = 0; i < handSize_; ++i) handCards_[i] = static_cast<uint8_t>(getIndex(position_.talon[i]));
   setUpHandConflicts();
   setUpUntangle();
