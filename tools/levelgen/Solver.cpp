@@ -13,6 +13,7 @@ namespace {
 constexpr int TARGET_EMPTY = 52;  // a king onto an empty column
 constexpr int TARGET_HOME = 53;   // onto its foundation
 constexpr int NO_BOUND = 1 << 20;
+constexpr int DEAD_END = NO_BOUND;  // the bound of a position that cannot be won
 
 struct CardTables {
   uint8_t rank[64];
@@ -560,7 +561,9 @@ int Search::applyAutoMoves(State& s, unsigned columns, bool waste) const {
 int Search::heuristic(const State& s) const {
   int blockers = 0;
   for (const Column& c : s.cols) blockers += c.blockers;
-  int h = DECK_SIZE - s.found[0] - s.found[1] - s.found[2] - s.found[3] + std::max(blockers, getUntangle(s));
+  const int untangle = getUntangle(s);
+  if (untangle == 255) return DEAD_END;  // even the relaxed problem cannot be won from here
+  int h = DECK_SIZE - s.found[0] - s.found[1] - s.found[2] - s.found[3] + std::max(blockers, untangle);
   return h + getHandTerm(s.hand, s.ptr);
 }
 
@@ -642,7 +645,8 @@ void Search::listHand(const State& s, HandChoice* out, int& n) const {
 void Search::addChild(std::vector<Child>& out, unsigned columns, bool waste) const {
   Child& c = out.back();
   c.g += applyAutoMoves(c.state, columns, waste);
-  c.f = c.g + heuristic(c.state);
+  const int h = heuristic(c.state);
+  c.f = h >= DEAD_END ? NO_BOUND : c.g + h;
 }
 
 void Search::generateChildren(const State& s, int g, std::vector<Child>& out) const {
@@ -834,6 +838,7 @@ Search::OUTCOME Search::runFirstPass(double deadline, SolverResult& result) {
   uint32_t index;
   insert(pack(root), index);
   nodes_[index] = {nodes_[index].key, 0, static_cast<uint16_t>(g0), makeMove(KIND_ROOT, 0, 0)};
+  if (heuristic(root) >= DEAD_END) return EXHAUSTED;
   push(g0 + WEIGHT * heuristic(root), index);
   std::vector<Child> children;
   State s;
@@ -854,7 +859,7 @@ Search::OUTCOME Search::runFirstPass(double deadline, SolverResult& result) {
       }
       generateChildren(s, g, children);
       for (const Child& c : children) {
-        if (!insert(pack(c.state), index)) continue;
+        if (c.f >= NO_BOUND || !insert(pack(c.state), index)) continue;
         nodes_[index].g = static_cast<uint16_t>(c.g);
         nodes_[index].parent = node;
         nodes_[index].move = c.move;
@@ -881,6 +886,7 @@ Search::OUTCOME Search::runShortest(double deadline, int upper, SolverResult& re
   uint32_t index;
   insert(pack(root), index);
   nodes_[index] = {nodes_[index].key, 0, static_cast<uint16_t>(g0), makeMove(KIND_ROOT, 0, 0)};
+  if (heuristic(root) >= DEAD_END) return EXHAUSTED;
   push(g0 + heuristic(root), {index, static_cast<uint16_t>(g0), -1});
 
   std::vector<Child> children;
@@ -908,7 +914,7 @@ Search::OUTCOME Search::runShortest(double deadline, int upper, SolverResult& re
       generateChildren(s, e.g, children);
       int nextF = NO_BOUND;
       for (const Child& c : children) {
-        if (c.f <= e.lowF) continue;
+        if (c.f <= e.lowF || c.f >= NO_BOUND) continue;
         if (c.f > static_cast<int>(f)) {
           nextF = std::min(nextF, c.f);
           continue;

@@ -246,7 +246,7 @@ TEST(Solver, SolvesARandomDealAndTheSolutionReplays) {
 TEST(Solver, ABudgetTooSmallLeavesTheDealUndecided) {
   SolverOptions options;
   options.maxStates = 2000;
-  const SolverResult r = solveDeal(createRandomDeal(1, 5), 1, options);
+  const SolverResult r = solveDeal(createRandomDeal(1, 17), 1, options);
   EXPECT_TRUE(r.status == SOLVE_STATUS::UNDECIDED || r.status == SOLVE_STATUS::FOUND);
   EXPECT_GT(r.lowerBound, 52);
   if (r.status == SOLVE_STATUS::FOUND) {

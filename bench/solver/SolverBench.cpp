@@ -1,0 +1,69 @@
+// Prints how the solver does on random draw-one deals: the share proved minimal, proved
+// impossible and left undecided within the per-deal budget, the times to a proven result, the
+// length of the minimal solutions and the peak memory.
+//
+//   bench_solver [--deals 1000] [--seed 2024] [--threads 2] [--time 30] [--states 20000000]
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "BatchSolver.h"
+#include "DealUtils.h"
+
+using namespace klondike;
+
+int main(int argc, char** argv) {
+  long deals = 1000;
+  unsigned long long seed = 2024;
+  int threads = 2;
+  double seconds = 30;
+  double states = 20e6;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string k = argv[i];
+    const char* v = argv[i + 1];
+    if (k == "--deals") deals = std::atol(v);
+    else if (k == "--seed") seed = std::strtoull(v, nullptr, 10);
+    else if (k == "--threads") threads = std::atoi(v);
+    else if (k == "--time") seconds = std::atof(v);
+    else if (k == "--states") states = std::atof(v);
+    else {
+      std::fprintf(stderr, "usage: bench_solver [--deals N] [--seed S] [--threads T] [--time SECONDS] [--states N]\n");
+      return 2;
+    }
+  }
+  if (deals < 1 || threads < 1 || seconds <= 0 || states < 1000) {
+    std::fprintf(stderr, "bench_solver: the counts and the time must be positive\n");
+    return 2;
+  }
+  std::vector<BatchItem> items(static_cast<size_t>(deals));
+  for (long i = 0; i < deals; ++i) {
+    items[i].index = static_cast<uint64_t>(i);
+    items[i].deal = createRandomDeal(seed, static_cast<uint64_t>(i));
+  }
+  SolverOptions options;
+  options.timeLimit = seconds;
+  options.maxStates = static_cast<size_t>(states);
+  std::printf("solver bench: %ld draw-one deals of seed %llu, %d threads, %.0f s and %.0f M states per deal\n", deals, seed,
+              threads, seconds, states / 1e6);
+  std::fflush(stdout);
+  const auto start = std::chrono::steady_clock::now();
+  auto last = start;
+  solveBatch(items, 1, options, threads, [&](const BatchItem&, size_t done) {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - last > std::chrono::seconds(30)) {
+      last = now;
+      std::fprintf(stderr, "  %zu of %ld deals, %.0f s\n", done, deals, std::chrono::duration<double>(now - start).count());
+    }
+  });
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::printf("%s", formatSummary(summarizeBatch(items, wall)).c_str());
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  std::printf("peak memory %.0f MB (resident, whole process)\n", usage.ru_maxrss / 1024.0);
+  return 0;
+}
