@@ -166,12 +166,13 @@ class Search {
   bool isOutOfBudget(double deadline, int phase, int lowerBound);
   OUTCOME runFirstPass(double deadline, SolverResult& result);
   OUTCOME runShortest(double deadline, int upper, SolverResult& result);
-  bool reconstruct(const std::vector<uint16_t>& path, int moveCount, std::vector<GameMove>& out) const;
+  int reconstruct(const std::vector<uint16_t>& path, std::vector<GameMove>& out) const;
   double elapsed() const;
 
   SolverOptions options_;
   Position position_;
   int draw_ = 1;
+  bool anyCost_ = false;  // looking for any solution: with one card per draw the boundary is dropped
   uint8_t fdCards_[7][8] = {};
   uint8_t handCards_[STOCK_CARDS] = {};
   int handSize_ = 0;
@@ -507,8 +508,9 @@ void Search::refreshColumn(Column& c) const {
 
 void Search::removeFromHand(State& s, int index) const {
   s.hand &= ~(1u << index);
-  // The waste now holds the cards below the one taken; its boundary is kept canonical.
-  s.ptr = static_cast<uint8_t>(highestBitBelow(s.hand, index) + 1);
+  // The waste now holds the cards below the one taken; its boundary is kept canonical. When
+  // only winning matters, drawing one card at a time reaches any hand card: the boundary is moot.
+  s.ptr = anyCost_ ? 0 : static_cast<uint8_t>(highestBitBelow(s.hand, index) + 1);
 }
 
 // Plays every safe card home. A state fresh from the search has none, so after a move only the
@@ -536,7 +538,7 @@ int Search::applyAutoMoves(State& s, unsigned columns, bool waste) const {
     }
     // With one card per draw the waste's top can go home just as safely; with three, taking it
     // would change which cards later draws turn up, so it stays a choice of the search.
-    if (draw_ == 1 && waste) {
+    if (draw_ == 1 && waste && !anyCost_) {
       for (;;) {
         const int w = highestBitBelow(s.hand, s.ptr);
         if (w < 0) break;
@@ -618,6 +620,10 @@ void Search::listHand(const State& s, HandChoice* out, int& n) const {
       out[n++] = {index, cost};
     }
   };
+  if (anyCost_) {
+    for (uint32_t bits = s.hand; bits; bits &= bits - 1) add(__builtin_ctz(bits), 0);
+    return;
+  }
   const int top = highestBitBelow(s.hand, s.ptr);
   if (top >= 0) add(top, 0);
   int stock[STOCK_CARDS];
@@ -827,6 +833,11 @@ bool Search::isOutOfBudget(double deadline, int phase, int lowerBound) {
 // impossible (every reachable state was seen).
 Search::OUTCOME Search::runFirstPass(double deadline, SolverResult& result) {
   clearTable();
+  anyCost_ = draw_ == 1;
+  struct Restore {
+    bool& flag;
+    ~Restore() { flag = false; }
+  } restore{anyCost_};
   constexpr int WEIGHT = 3;
   std::vector<std::vector<uint32_t>> open;
   auto push = [&open](int key, uint32_t node) {
@@ -834,6 +845,7 @@ Search::OUTCOME Search::runFirstPass(double deadline, SolverResult& result) {
     open[key].push_back(node);
   };
   State root = createRoot();
+  if (anyCost_) root.ptr = 0;
   const int g0 = applyAutoMoves(root);
   uint32_t index;
   insert(pack(root), index);
@@ -854,8 +866,10 @@ Search::OUTCOME Search::runFirstPass(double deadline, SolverResult& result) {
         std::vector<uint16_t> path;
         for (uint32_t i = node; moveKind(nodes_[i].move) != KIND_ROOT; i = nodes_[i].parent) path.push_back(nodes_[i].move);
         std::reverse(path.begin(), path.end());
-        result.moveCount = g + remaining;
-        return reconstruct(path, result.moveCount, result.moves) ? SOLVED : REPLAY_FAILED;
+        // Costs were not kept exactly here: the board counts the moves of the solution.
+        (void)remaining;
+        result.moveCount = reconstruct(path, result.moves);
+        return result.moveCount >= 0 ? SOLVED : REPLAY_FAILED;
       }
       generateChildren(s, g, children);
       for (const Child& c : children) {
@@ -909,7 +923,7 @@ Search::OUTCOME Search::runShortest(double deadline, int upper, SolverResult& re
         std::reverse(path.begin(), path.end());
         result.moveCount = e.g + remaining;
         result.lowerBound = result.moveCount;
-        return reconstruct(path, result.moveCount, result.moves) ? SOLVED : REPLAY_FAILED;
+        return reconstruct(path, result.moves) == result.moveCount ? SOLVED : REPLAY_FAILED;
       }
       generateChildren(s, e.g, children);
       int nextF = NO_BOUND;
@@ -934,7 +948,7 @@ Search::OUTCOME Search::runShortest(double deadline, int upper, SolverResult& re
 // Turns search moves into game moves by replaying them on the game's own board: draws and
 // recycles are added where a hand card is reached, and the safe moves after each move are
 // played out in the same way the search applied them.
-bool Search::reconstruct(const std::vector<uint16_t>& path, int moveCount, std::vector<GameMove>& out) const {
+int Search::reconstruct(const std::vector<uint16_t>& path, std::vector<GameMove>& out) const {
   Board board;
   board.setUpPosition(position_);
   out.clear();
@@ -980,7 +994,7 @@ bool Search::reconstruct(const std::vector<uint16_t>& path, int moveCount, std::
     for (bool changed = true; changed;) {
       changed = false;
       for (int p = PILE_FIRST_COLUMN; p <= PILE_LAST_COLUMN; ++p) changed = homeIfFits(p, true) || changed;
-      if (draw_ == 1) changed = homeIfFits(PILE_WASTE, true) || changed;
+      if (draw_ == 1 && !anyCost_) changed = homeIfFits(PILE_WASTE, true) || changed;
     }
   };
   auto findCard = [&](int code, int first, int last, int& count) {
@@ -1037,7 +1051,7 @@ bool Search::reconstruct(const std::vector<uint16_t>& path, int moveCount, std::
       moved = homeIfFits(p > PILE_LAST_COLUMN ? PILE_WASTE : p, false);
     ok = moved;
   }
-  return ok && board.isWon() && board.getMoveCount() == moveCount;
+  return ok && board.isWon() ? board.getMoveCount() : -1;
 }
 
 SolverResult Search::run() {
