@@ -156,7 +156,7 @@ class Search {
   bool isTerminal(const State& s, int& remaining) const;
   void listHand(const State& s, HandChoice* out, int& n) const;
   void addChild(std::vector<Child>& out, unsigned columns, bool waste) const;
-  void generateChildren(const State& s, int g, std::vector<Child>& out) const;
+  void generateChildren(const State& s, int g, std::vector<Child>& out, int due = NO_BOUND, int* later = nullptr) const;
 
   void clearTable();
   bool insert(const Key& key, uint32_t& index);
@@ -655,8 +655,27 @@ void Search::addChild(std::vector<Child>& out, unsigned columns, bool waste) con
   c.f = h >= DEAD_END ? NO_BOUND : c.g + h;
 }
 
-void Search::generateChildren(const State& s, int g, std::vector<Child>& out) const {
+// Children whose estimate is sure to exceed `due` may be left out, the least such estimate
+// going to `later` (partial expansion asks for the others when their turn comes).
+void Search::generateChildren(const State& s, int g, std::vector<Child>& out, int due, int* later) const {
   out.clear();
+  const bool filter = due < NO_BOUND && later != nullptr;
+  int notHome = 0;
+  int tableau = 0;
+  if (filter) {
+    notHome = DECK_SIZE - s.found[0] - s.found[1] - s.found[2] - s.found[3];
+    int blockers = 0;
+    for (const Column& c : s.cols) blockers += c.blockers;
+    tableau = std::max(blockers, getUntangle(s));
+  }
+  auto skip = [&](int estimate) {
+    if (!filter || estimate <= due) return false;
+    *later = std::min(*later, estimate);
+    return true;
+  };
+  auto goesHomeAtOnce = [&](int card) {
+    return s.found[suitOf(card)] + 1 == rankOf(card) && isSafeHome(s.found, suitOf(card), rankOf(card));
+  };
   if (out.capacity() < 512) out.reserve(512);  // more children than any position can have
   auto begin = [&](int cost, uint16_t move) -> State& {
     out.push_back({s, cost, 0, move});
@@ -746,6 +765,15 @@ void Search::generateChildren(const State& s, int g, std::vector<Child>& out) co
       addChild(out, 0x7F, true);
     }
     const int m = destinations(c, cols, targets);
+    if (m > 0 && filter && !goesHomeAtOnce(c)) {
+      // Placing the card on the tableau changes nothing else unless the waste's new top goes home.
+      State rest;
+      rest.hand = s.hand;
+      removeFromHand(rest, index);
+      const int top = draw_ == 1 && !anyCost_ ? highestBitBelow(rest.hand, rest.ptr) : -1;
+      if ((top < 0 || !goesHomeAtOnce(handCards_[top])) && skip(cost + notHome + tableau + getHandTerm(rest.hand, rest.ptr)))
+        continue;
+    }
     for (int d = 0; d < m; ++d) {
       State& child = begin(cost, makeMove(KIND_HAND, c, targets[d]));
       Column& to = child.cols[cols[d]];
@@ -761,6 +789,8 @@ void Search::generateChildren(const State& s, int g, std::vector<Child>& out) co
     if (rank == 0 || isSafeHome(s.found, suit, rank)) continue;
     const int c = cardOf(suit, rank);
     const int m = destinations(c, cols, targets);
+    // One more card away from home and one move spent: the estimate rises by two at least.
+    if (m > 0 && skip(g + 2 + notHome + tableau + getHandTerm(s.hand, s.ptr))) continue;
     for (int d = 0; d < m; ++d) {
       State& child = begin(g + 1, makeMove(KIND_DOWN, c, targets[d]));
       Column& to = child.cols[cols[d]];
@@ -925,8 +955,8 @@ Search::OUTCOME Search::runShortest(double deadline, int upper, SolverResult& re
         result.lowerBound = result.moveCount;
         return reconstruct(path, result.moves) == result.moveCount ? SOLVED : REPLAY_FAILED;
       }
-      generateChildren(s, e.g, children);
       int nextF = NO_BOUND;
+      generateChildren(s, e.g, children, static_cast<int>(f), &nextF);
       for (const Child& c : children) {
         if (c.f <= e.lowF || c.f >= NO_BOUND) continue;
         if (c.f > static_cast<int>(f)) {
