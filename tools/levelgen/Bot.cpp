@@ -9,8 +9,8 @@
 namespace klondike {
 namespace {
 
-constexpr int MOVE_LIMIT = 800;
-constexpr int UNDO_LIMIT = 8;      // times a stuck game is taken back to try another line
+constexpr int MOVE_LIMIT = 1500;
+constexpr int UNDO_LIMIT = 40;      // times a stuck game is taken back to try another line
 constexpr double WHIM = 0.12;      // chance of taking some reasonable move other than the best
 
 struct Choice {

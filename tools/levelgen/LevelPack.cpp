@@ -21,6 +21,8 @@ namespace {
 
 constexpr int LEVELS_PER_DESERT = 25;
 constexpr int DESERTS_PER_WORLD = 4;
+// A level the bot wins fewer games of is "hard": it gets the generous multipliers of the others.
+constexpr int ENOUGH_WINS = 4;
 
 struct Candidate {
   uint64_t index = 0;
@@ -126,21 +128,23 @@ int starsFor(int moves, int optimal, const std::array<float, 2>& stars) {
 }
 
 void setStars(const PackConfig& config, std::vector<Candidate>& levels, double& defaultThree, double& defaultTwo) {
-  constexpr int ENOUGH_WINS = 4;
-  std::vector<double> threes, twos;
-  for (const Candidate& c : levels) {
-    if (c.wins < ENOUGH_WINS) continue;
-    threes.push_back(quantile(c.ratios, config.threeStarQuantile));
-    twos.push_back(quantile(c.ratios, config.twoStarQuantile));
-  }
-  defaultThree = threes.empty() ? 1.3 : quantile(threes, 0.5);
-  defaultTwo = twos.empty() ? 1.8 : quantile(twos, 0.5);
-  for (Candidate& c : levels) {
-    double three = c.wins >= ENOUGH_WINS ? quantile(c.ratios, config.threeStarQuantile) : defaultThree;
-    double two = c.wins >= ENOUGH_WINS ? quantile(c.ratios, config.twoStarQuantile) : defaultTwo;
+  auto clampPair = [&](double three, double two) {
     three = std::clamp(roundUp(three), config.minThreeStars, config.maxThreeStars);
     two = std::clamp(roundUp(std::max(two, three + config.minStarGap)), three + config.minStarGap, config.maxTwoStars);
-    c.stars = {static_cast<float>(three), static_cast<float>(two)};
+    return std::array<float, 2>{static_cast<float>(three), static_cast<float>(two)};
+  };
+  std::vector<double> threes, twos;
+  for (Candidate& c : levels) {
+    if (c.wins < ENOUGH_WINS) continue;
+    c.stars = clampPair(quantile(c.ratios, config.threeStarQuantile), quantile(c.ratios, config.twoStarQuantile));
+    threes.push_back(c.stars[0]);
+    twos.push_back(c.stars[1]);
+  }
+  // Hard levels take multipliers as generous as those of the hardest tenth of the others.
+  defaultThree = threes.empty() ? 1.3 : quantile(threes, 0.9);
+  defaultTwo = twos.empty() ? 1.6 : quantile(twos, 0.9);
+  for (Candidate& c : levels) {
+    if (c.wins < ENOUGH_WINS) c.stars = clampPair(defaultThree, defaultTwo);
     // A player who loses a game tries again and wins it in the end, late: one star.
     double sum = 0;
     for (double r : c.ratios) sum += starsFor(static_cast<int>(std::lround(r * c.moves)), c.moves, c.stars);
@@ -243,6 +247,7 @@ bool loadPackConfig(const std::string& path, PackConfig& config, std::string& er
   setters["max_three_stars"] = real(config.maxThreeStars, 1, 10);
   setters["min_star_gap"] = real(config.minStarGap, 0, 10);
   setters["max_two_stars"] = real(config.maxTwoStars, 1, 10);
+  setters["max_hard_share"] = real(config.maxHardShare, 0, 1);
   setters["water_share_first"] = real(config.waterShareFirst, 0, 1);
   setters["water_share_last"] = real(config.waterShareLast, 0, 1);
   int lineNo = 0;
@@ -278,9 +283,26 @@ bool buildLevelPack(const PackConfig& config, PackReport& report, std::string& e
             ", " + std::to_string(config.levels) + " needed: run levelgen batch on more deals";
     return false;
   }
-  // The first deals of the stream that were proved, so the pack does not depend on the order of the file.
-  std::vector<Candidate> chosen(all.begin(), all.begin() + config.levels);
-  runBot(config, chosen);
+  // The first deals of the stream that were proved (so the pack does not depend on the order of
+  // the file), but no more than a set share of deals that the bot rarely wins: those go to the
+  // last levels, and a pack made mostly of them would not rise gently.
+  runBot(config, all);
+  const int maxHard = static_cast<int>(std::lround(config.maxHardShare * config.levels));
+  std::vector<int> easyFrom(all.size() + 1, 0);  // easy candidates from position i on
+  for (size_t i = all.size(); i-- > 0;) easyFrom[i] = easyFrom[i + 1] + (all[i].wins >= ENOUGH_WINS);
+  std::vector<Candidate> chosen;
+  int hard = 0;
+  for (size_t i = 0; i < all.size() && static_cast<int>(chosen.size()) < config.levels; ++i) {
+    const bool isHard = all[i].wins < ENOUGH_WINS;
+    // Keep a hard deal while the share allows it, or when the easy ones left cannot fill the pack.
+    if (isHard && hard >= maxHard && easyFrom[i] >= config.levels - static_cast<int>(chosen.size())) continue;
+    hard += isHard;
+    chosen.push_back(all[i]);
+  }
+  if (static_cast<int>(chosen.size()) < config.levels) {
+    error = "not enough candidates for " + std::to_string(config.levels) + " levels";
+    return false;
+  }
   double defaultThree = 0, defaultTwo = 0;
   setStars(config, chosen, defaultThree, defaultTwo);
 
@@ -325,15 +347,20 @@ bool buildLevelPack(const PackConfig& config, PackReport& report, std::string& e
   text << "water requirement per desert (typical stars on first wins -> requirement):\n";
   for (int d = 0; d < deserts; ++d) {
     double typical = 0;
-    for (int l = d * LEVELS_PER_DESERT + 1; l <= std::min(config.levels, (d + 1) * LEVELS_PER_DESERT); ++l)
+    double wins = 0;
+    int count = 0;
+    for (int l = d * LEVELS_PER_DESERT + 1; l <= std::min(config.levels, (d + 1) * LEVELS_PER_DESERT); ++l) {
       typical += atLevel[l]->expectedStars;
+      wins += static_cast<double>(atLevel[l]->wins) / config.botGames;
+      ++count;
+    }
     const double share =
         config.waterShareFirst + (config.waterShareLast - config.waterShareFirst) * (deserts > 1 ? d / (deserts - 1.0) : 0.0);
     const int water = static_cast<int>(std::lround(share * typical));
     if (d % DESERTS_PER_WORLD == 0) report.water.push_back({0, 0, 0, 0});
     report.water.back()[d % DESERTS_PER_WORLD] = water;
-    std::snprintf(line, sizeof line, "  world %d desert %d: %.1f -> %d\n", d / DESERTS_PER_WORLD + 1,
-                  d % DESERTS_PER_WORLD + 1, typical, water);
+    std::snprintf(line, sizeof line, "  world %d desert %d: %.1f -> %d (bot wins %.0f %% of its games)\n",
+                  d / DESERTS_PER_WORLD + 1, d % DESERTS_PER_WORLD + 1, typical, water, 100.0 * wins / std::max(count, 1));
     text << line;
   }
   std::vector<double> optimal, winRate, three, two;
@@ -343,6 +370,11 @@ bool buildLevelPack(const PackConfig& config, PackReport& report, std::string& e
     three.push_back(c.stars[0]);
     two.push_back(c.stars[1]);
   }
+  int hardLevels = 0;
+  for (const Candidate& c : chosen) hardLevels += c.wins < ENOUGH_WINS;
+  std::snprintf(line, sizeof line, "%d levels the bot rarely wins (at most %.0f %% allowed)\n", hardLevels,
+                100 * config.maxHardShare);
+  text << line;
   std::snprintf(line, sizeof line,
                 "%d levels from %zu proven-minimal deals; optimal moves: median %.0f (%.0f to %.0f)\n"
                 "bot wins: median %.0f %% of games; three stars up to x%.2f (median), two up to x%.2f (median); "

@@ -31,6 +31,8 @@ struct PackConfig {
   double maxThreeStars = 1.60;
   double minStarGap = 0.15;
   double maxTwoStars = 2.50;
+  /// At most this share of the levels may be deals the bot rarely wins.
+  double maxHardShare = 0.25;
   /// Share of a typical player's stars that fills a desert's pool, from the first desert to the last.
   double waterShareFirst = 0.70;
   double waterShareLast = 0.85;
