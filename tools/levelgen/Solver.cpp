@@ -538,7 +538,18 @@ int Search::applyAutoMoves(State& s, unsigned columns, bool waste) const {
     }
     // With one card per draw the waste's top can go home just as safely; with three, taking it
     // would change which cards later draws turn up, so it stays a choice of the search.
-    if (draw_ == 1 && waste && !anyCost_) {
+    if (anyCost_ && waste) {
+      // Any hand card can be reached, so every safe one goes home.
+      for (uint32_t bits = s.hand; bits; bits &= bits - 1) {
+        const int i = __builtin_ctz(bits);
+        const int t = handCards_[i];
+        if (s.found[suitOf(t)] + 1 != rankOf(t) || !isSafeHome(s.found, suitOf(t), rankOf(t))) continue;
+        s.found[suitOf(t)] = static_cast<uint8_t>(rankOf(t));
+        removeFromHand(s, i);
+        ++moves;
+        changed = true;
+      }
+    } else if (draw_ == 1 && waste) {
       for (;;) {
         const int w = highestBitBelow(s.hand, s.ptr);
         if (w < 0) break;
@@ -1020,11 +1031,33 @@ int Search::reconstruct(const std::vector<uint16_t>& path, std::vector<GameMove>
     if (safeOnly && !isSafeHome(found, getSuit(code), getRank(code))) return false;
     return play({pileId, foundationFor(code), 1, false});
   };
+  auto drawTo = [&](int code) {
+    bool ok = true;
+    for (int guard = 0; ok && guard < 2 * STOCK_CARDS + 2; ++guard) {
+      const auto& waste = board.getPile(PILE_WASTE);
+      if (!waste.empty() && waste.back().code == code) break;
+      ok = board.getPile(PILE_STOCK).empty() ? play({PILE_WASTE, PILE_STOCK, 1, false}) : play({PILE_STOCK, PILE_WASTE, 1, false});
+    }
+    return ok;
+  };
   auto autoMoves = [&]() {
     for (bool changed = true; changed;) {
       changed = false;
       for (int p = PILE_FIRST_COLUMN; p <= PILE_LAST_COLUMN; ++p) changed = homeIfFits(p, true) || changed;
       if (draw_ == 1 && !anyCost_) changed = homeIfFits(PILE_WASTE, true) || changed;
+      if (anyCost_) {
+        // The first pass sends every safe hand card home, wherever it lies in the hand.
+        uint8_t found[4];
+        foundationRanks(found);
+        std::vector<int> hand;
+        for (const PileCard& c : board.getPile(PILE_WASTE)) hand.push_back(c.code);
+        for (const PileCard& c : board.getPile(PILE_STOCK)) hand.push_back(c.code);
+        for (int code : hand) {
+          if (found[getSuit(code)] + 1 != getRank(code) || !isSafeHome(found, getSuit(code), getRank(code))) continue;
+          if (drawTo(code) && homeIfFits(PILE_WASTE, false)) changed = true;
+          break;
+        }
+      }
     }
   };
   auto findCard = [&](int code, int first, int last, int& count) {
@@ -1053,13 +1086,7 @@ int Search::reconstruct(const std::vector<uint16_t>& path, std::vector<GameMove>
         break;
       }
       case KIND_HAND: {
-        for (int guard = 0; ok && guard < 2 * STOCK_CARDS + 2; ++guard) {
-          const auto& waste = board.getPile(PILE_WASTE);
-          if (!waste.empty() && waste.back().code == code) break;
-          ok = board.getPile(PILE_STOCK).empty() ? play({PILE_WASTE, PILE_STOCK, 1, false})
-                                                 : play({PILE_STOCK, PILE_WASTE, 1, false});
-        }
-        ok = ok && play({PILE_WASTE, destinationFor(code, target), 1, false});
+        ok = drawTo(code) && play({PILE_WASTE, destinationFor(code, target), 1, false});
         break;
       }
       case KIND_DOWN: {

@@ -62,8 +62,9 @@ struct SolverOptions {
   std::function<void(const SolverProgress&)> onProgress;
   /// Seconds between progress reports.
   double progressInterval = 5.0;
-  /// Share of the time budget the depth-first pass may use before the shortest-path search starts.
-  double firstPassShare = 0.25;
+  /// Share of the time budget the first pass may use looking for any solution (it stops at the
+  /// first one, which is quick on most deals; a deal that takes long is mostly an impossible one).
+  double firstPassShare = 0.6;
 };
 
 /// The outcome of a search.
