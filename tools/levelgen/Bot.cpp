@@ -28,7 +28,7 @@ class BotPlayer {
     int undos = 0;
     while (board_.getMoveCount() < MOVE_LIMIT && !board_.isWon()) {
       if (board_.canAutoComplete()) {
-        board_.applyMove({PILE_NONE, PILE_NONE, 1, true});
+        apply({PILE_NONE, PILE_NONE, 1, true});
         ++actions_;
         continue;
       }
@@ -36,7 +36,7 @@ class BotPlayer {
       if (choose(options)) {
         // Remember the position and the lines not taken, in case the game gets stuck.
         if (options.size() > 1) history_.push_back({board_, actions_, {options.begin() + 1, options.end()}});
-        board_.applyMove(options.front());
+        apply(options.front());
         ++actions_;
         idle = 0;
         continue;
@@ -48,14 +48,19 @@ class BotPlayer {
         idle = 0;
         continue;
       }
-      board_.applyMove(board_.getPile(PILE_STOCK).empty() ? GameMove{PILE_WASTE, PILE_STOCK, 1, false}
-                                                          : GameMove{PILE_STOCK, PILE_WASTE, 1, false});
+      apply(board_.getPile(PILE_STOCK).empty() ? GameMove{PILE_WASTE, PILE_STOCK, 1, false}
+                                               : GameMove{PILE_STOCK, PILE_WASTE, 1, false});
       ++actions_;
     }
-    return {board_.isWon(), board_.getMoveCount()};
+    return {board_.isWon(), board_.getMoveCount(), log_};
   }
 
  private:
+  void apply(const GameMove& move) {
+    board_.applyMove(move);
+    log_.push_back(move);
+  }
+
   int foundationRank(int suit) const {
     for (int f = PILE_FIRST_FOUNDATION; f <= PILE_LAST_FOUNDATION; ++f) {
       const auto& p = board_.getPile(f);
@@ -221,7 +226,7 @@ class BotPlayer {
       const GameMove move = snap.untried.front();
       snap.untried.erase(snap.untried.begin());
       history_.resize(at + 1);
-      board_.applyMove(move);
+      apply(move);
       ++actions_;
       return true;
     }
@@ -232,6 +237,7 @@ class BotPlayer {
   std::mt19937_64 rng_;
   std::vector<Snapshot> history_;
   int actions_ = 0;
+  std::vector<GameMove> log_;
 };
 
 }  // namespace

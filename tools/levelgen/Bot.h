@@ -6,6 +6,9 @@
 
 #include <cstdint>
 
+#include <vector>
+
+#include "Board.h"
 #include "Cards.h"
 
 namespace klondike {
@@ -15,6 +18,8 @@ struct BotGame {
   bool won = false;
   /// Moves on the game's move counter when it ended.
   int moves = 0;
+  /// Every move made, in order, including those later taken back.
+  std::vector<GameMove> log;
 };
 
 /// Plays one game of the deal; `seed` picks among equally good moves.
