@@ -89,6 +89,11 @@ RefPtr<Label> Label::createWithTTF(const TTFConfig& config, const std::string& t
     return l;
 }
 
+Label::~Label() {
+    // Letters may outlive the label in a caller's hands; they stop reporting to it.
+    for (auto& l : letters_) l->label_ = nullptr;
+}
+
 bool Label::init() {
     anchorPoint_ = Vec2::ANCHOR_MIDDLE;
     cascadeColor_ = true;
@@ -333,6 +338,11 @@ size_t Label::getVertexCount() const {
     size_t n = 0;
     for (const auto& v : pageVertices_) n += v.size();
     return n;
+}
+
+const std::vector<V3F_C4B_T2F>& Label::getVertices(size_t page) const {
+    static const std::vector<V3F_C4B_T2F> none;
+    return page < pageVertices_.size() ? pageVertices_[page] : none;
 }
 
 void Label::updateDisplayedColor(const Color3B& p) {

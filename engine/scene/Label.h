@@ -51,6 +51,7 @@ public:
                                        TextVAlignment vAlignment = TextVAlignment::TOP);
     static RefPtr<Label> createWithTTF(const TTFConfig& config, const std::string& text,
                                        TextHAlignment hAlignment = TextHAlignment::LEFT, float maxLineWidth = 0);
+    ~Label() override;
     bool init() override;
     bool initWithTTF(const TTFConfig& config, const std::string& text);
 
@@ -100,6 +101,8 @@ public:
 
     /// Vertices the label draws (4 per visible glyph, twice with an outline).
     size_t getVertexCount() const;
+    /// Vertices of one atlas page in label space, outlines first, then letters in text order.
+    const std::vector<V3F_C4B_T2F>& getVertices(size_t page = 0) const;
 
 private:
     friend class LabelLetter;
