@@ -132,12 +132,11 @@ DeploymentSettings DeploymentSettings::createDefaults() {
     s.payServerUrl = build_settings::kPayServerUrl;
     s.contentHost = build_settings::kContentHost;
     s.storeKey = build_settings::kStoreKey;
-    // Not yet build settings of their own; same reserved domain as the servers.
-    s.installUrl = "https://install.zovavezad.example";
-    s.trackingKey = "ZVDESKTOPTRACKKEY001";
-    s.sharePageHost = "https://share.zovavezad.example";
-    s.sharePictureHost = "https://pictures.zovavezad.example";
-    s.storePageHost = "https://store.zovavezad.example";
+    s.installUrl = build_settings::kInstallUrl;
+    s.trackingKey = build_settings::kTrackingKey;
+    s.sharePageHost = build_settings::kSharePageHost;
+    s.sharePictureHost = build_settings::kSharePictureHost;
+    s.storePageHost = build_settings::kStorePageHost;
     return s;
 }
 
