@@ -12,8 +12,8 @@ RefPtr<DualFacesButton> DualFacesButton::create(const std::string& face1File, co
     return createRef<DualFacesButton>(face1File, face1Color, face2File, face2Color);
 }
 
-bool DualFacesButton::init(const std::string& face1File, const Color3B& face1Color, const std::string& face2File,
-                           const Color3B& face2Color) {
+bool DualFacesButton::init(const std::string& face1File, const Color3B& face1Color,
+                           const std::string& face2File, const Color3B& face2Color) {
     if (!Node::init()) return false;
     face1File_ = face1File;
     face1Color_ = face1Color;
@@ -39,7 +39,8 @@ bool DualFacesButton::init(const std::string& face1File, const Color3B& face1Col
 
     listener_ = createButtonTouchListener(
         this, [this](Touch* t, Event* e) { return onTouchBegan(t, e); },
-        [this](Touch* t, Event* e) { onTouchMoved(t, e); }, [this](Touch* t, Event* e) { onTouchEnded(t, e); },
+        [this](Touch* t, Event* e) { onTouchMoved(t, e); },
+        [this](Touch* t, Event* e) { onTouchEnded(t, e); },
         [this](Touch* t, Event* e) { onTouchCancelled(t, e); });
     if (!listener_) return false;
     setNormalState();
@@ -54,8 +55,12 @@ void DualFacesButton::showFace(const std::string& file, const Color3B& color) {
     if (state_ != BUTTON_STATE_DISABLED) sprite_->setColor(color);
 }
 
-bool DualFacesButton::isDisplayFace1() const { return sprite_->getName() == face1File_; }
-bool DualFacesButton::isDisplayFace2() const { return sprite_->getName() == face2File_; }
+bool DualFacesButton::isDisplayFace1() const {
+    return sprite_->getName() == face1File_;
+}
+bool DualFacesButton::isDisplayFace2() const {
+    return sprite_->getName() == face2File_;
+}
 
 void DualFacesButton::setDisplayFace1() {
     if (!isDisplayFace1()) showFace(face1File_, face1Color_);
@@ -94,7 +99,9 @@ void DualFacesButton::setFace2Color(const Color3B& color) {
     if (isDisplayFace2() && state_ != BUTTON_STATE_DISABLED) sprite_->setColor(color);
 }
 
-Color3B DualFacesButton::getShownFaceColor() const { return isDisplayFace2() ? face2Color_ : face1Color_; }
+Color3B DualFacesButton::getShownFaceColor() const {
+    return isDisplayFace2() ? face2Color_ : face1Color_;
+}
 
 bool DualFacesButton::isInside(Touch* touch) const {
     Vec2 p = convertToNodeSpace(touch->getLocation());

@@ -12,8 +12,10 @@
 class DualFacesButton : public engine::Node {
 public:
     /// Shows face 1 at first.
-    static engine::RefPtr<DualFacesButton> create(const std::string& face1File, const engine::Color3B& face1Color,
-                                                  const std::string& face2File, const engine::Color3B& face2Color);
+    static engine::RefPtr<DualFacesButton> create(const std::string& face1File,
+                                                  const engine::Color3B& face1Color,
+                                                  const std::string& face2File,
+                                                  const engine::Color3B& face2Color);
     bool init(const std::string& face1File, const engine::Color3B& face1Color, const std::string& face2File,
               const engine::Color3B& face2Color);
 

@@ -33,7 +33,8 @@ bool MaskLayer::init() {
     if (!touchListener_) return false;
     touchListener_->setSwallowTouches(true);
     touchListener_->onTouchBegan = [](Touch*, Event*) { return true; };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener_.get(), this);
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        touchListener_.get(), this);
     enableResponseGo2Parent(this);
     return true;
 }

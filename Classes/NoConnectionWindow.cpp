@@ -54,8 +54,8 @@ bool NoConnectionWindow::init() {
     addPicture(content_.get(), "res/ui/window_result_tip_no.png", Vec2(tip.x - 255, tip.y));
 
     font.fontSize = 56;
-    backButton_ =
-        UIComponentButton::create(font, locale->getText("button_back"), Color4F(Color3B(214, 89, 76)), 200, 80);
+    backButton_ = UIComponentButton::create(font, locale->getText("button_back"),
+                                            Color4F(Color3B(214, 89, 76)), 200, 80);
     if (!backButton_) return false;
     backButton_->setPosition(480, 88);
     backButton_->setTouchEvent([this] { backButtonCallback(); });

@@ -31,7 +31,8 @@ bool PromptPopupWindow::init(const std::string& text, const Vec2& restFractions)
     content_->addChild(textLabel_.get());
 
     font.fontSize = 56;
-    okButton_ = UIComponentButton::create(font, locale->getText("button_ok"), Color4F(Color3B(87, 145, 36)), 336, 80);
+    okButton_ =
+        UIComponentButton::create(font, locale->getText("button_ok"), Color4F(Color3B(87, 145, 36)), 336, 80);
     if (!okButton_) return false;
     okButton_->setAnchorPoint(Vec2::ANCHOR_MIDDLE_TOP);
     okButton_->setPosition(360, 100);

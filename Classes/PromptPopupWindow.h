@@ -11,7 +11,8 @@
 class PromptPopupWindow : public UIBaseWindow {
 public:
     /// `text` is shown as given (already localised); the panel's centre rests at (W * x, H * y).
-    static engine::RefPtr<PromptPopupWindow> create(const std::string& text, const engine::Vec2& restFractions);
+    static engine::RefPtr<PromptPopupWindow> create(const std::string& text,
+                                                    const engine::Vec2& restFractions);
     bool init(const std::string& text, const engine::Vec2& restFractions);
 
     /// Ends the current game, shows the map's HUD and closes the window.

@@ -45,7 +45,8 @@ bool TintButton::init(const std::string& iconFile, const Color3B& normalColor, c
 
     listener_ = createButtonTouchListener(
         this, [this](Touch* t, Event* e) { return onTouchBegan(t, e); },
-        [this](Touch* t, Event* e) { onTouchMoved(t, e); }, [this](Touch* t, Event* e) { onTouchEnded(t, e); },
+        [this](Touch* t, Event* e) { onTouchMoved(t, e); },
+        [this](Touch* t, Event* e) { onTouchEnded(t, e); },
         [this](Touch* t, Event* e) { onTouchCancelled(t, e); });
     if (!listener_) return false;
     setNormalState();
@@ -129,6 +130,10 @@ void TintButton::setDisabledState() {
     state_ = BUTTON_STATE_DISABLED;
 }
 
-void TintButton::setTextContent(const std::string& text) { label_->setString(text); }
+void TintButton::setTextContent(const std::string& text) {
+    label_->setString(text);
+}
 
-void TintButton::setTextColor(const Color3B& color) { label_->setTextColor(Color4B(color, 255)); }
+void TintButton::setTextColor(const Color3B& color) {
+    label_->setTextColor(Color4B(color, 255));
+}

@@ -13,10 +13,11 @@ class TintButton : public engine::Node {
 public:
     /// Icon from the picture file, caption `text` in `fontConfig` under it.
     static engine::RefPtr<TintButton> create(const std::string& iconFile, const engine::Color3B& normalColor,
-                                             const engine::Color3B& selectedColor, const engine::TTFConfig& fontConfig,
-                                             const std::string& text);
-    bool init(const std::string& iconFile, const engine::Color3B& normalColor, const engine::Color3B& selectedColor,
-              const engine::TTFConfig& fontConfig, const std::string& text);
+                                             const engine::Color3B& selectedColor,
+                                             const engine::TTFConfig& fontConfig, const std::string& text);
+    bool init(const std::string& iconFile, const engine::Color3B& normalColor,
+              const engine::Color3B& selectedColor, const engine::TTFConfig& fontConfig,
+              const std::string& text);
 
     /// The tap sound (empty: silent).
     virtual std::string getAudioEffectName() const { return audioEffectName_; }

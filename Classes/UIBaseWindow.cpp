@@ -29,11 +29,20 @@ bool UIBaseWindow::init(ENTER_TYPE enterType, FINAL_POS finalPos) {
     const Size& size = getContentSize();
     float w = size.width, h = size.height;
     switch (enterType) {
-        case ENTER_TYPE_LEFT: content_->setPosition(-w / 2, h / 2); break;
-        case ENTER_TYPE_RIGHT: content_->setPosition(1.5f * w, h / 2); break;
-        case ENTER_TYPE_BOTTOM: content_->setPosition(w / 2, -h / 2); break;
-        case ENTER_TYPE_TOP: content_->setPosition(w / 2, 1.5f * h); break;
-        default: break;
+        case ENTER_TYPE_LEFT:
+            content_->setPosition(-w / 2, h / 2);
+            break;
+        case ENTER_TYPE_RIGHT:
+            content_->setPosition(1.5f * w, h / 2);
+            break;
+        case ENTER_TYPE_BOTTOM:
+            content_->setPosition(w / 2, -h / 2);
+            break;
+        case ENTER_TYPE_TOP:
+            content_->setPosition(w / 2, 1.5f * h);
+            break;
+        default:
+            break;
     }
     addChild(mask_.get());
     addChild(content_.get());
@@ -42,11 +51,14 @@ bool UIBaseWindow::init(ENTER_TYPE enterType, FINAL_POS finalPos) {
     if (!touchListener_) return false;
     touchListener_->setSwallowTouches(true);
     touchListener_->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener_.get(), this);
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        touchListener_.get(), this);
     return true;
 }
 
-bool UIBaseWindow::onTouchBegan(Touch* /*touch*/, Event* /*event*/) { return true; }
+bool UIBaseWindow::onTouchBegan(Touch* /*touch*/, Event* /*event*/) {
+    return true;
+}
 
 Vec2 UIBaseWindow::getRestPosition() const {
     const Size& size = getContentSize();
@@ -74,9 +86,9 @@ void UIBaseWindow::onEnter() {
     content_->stopAllActionsByTag(kPanelTag);
     auto move = EaseElasticOut::create(MoveTo::create(0.5f, getRestPosition()).get(), 0.8f);
     auto arrive = Sequence::create(DelayTime::create(STAGE_DELAY).get(), CallFunc::create([this] {
-                                       setContentTouchable(true);
-                                       onEnterStage();
-                                   }).get());
+                                                                             setContentTouchable(true);
+                                                                             onEnterStage();
+                                                                         }).get());
     auto entrance = Spawn::create(move.get(), arrive.get());
     entrance->setTag(kPanelTag);
     content_->runAction(entrance.get());
@@ -98,7 +110,8 @@ void UIBaseWindow::runExit() {
 
     const Size& size = getContentSize();
     content_->stopAllActionsByTag(kPanelTag);
-    auto slide = EaseSineIn::create(MoveTo::create(EXIT_DURATION, Vec2(size.width / 2, -size.height / 2)).get());
+    auto slide =
+        EaseSineIn::create(MoveTo::create(EXIT_DURATION, Vec2(size.width / 2, -size.height / 2)).get());
     slide->setTag(kPanelTag);
     content_->runAction(slide.get());
 }

@@ -25,7 +25,8 @@ RefPtr<Label> createCaptionLabel(const TTFConfig& fontConfig, const std::string&
     return blank;
 }
 
-RefPtr<EventListenerTouchOneByOne> createButtonTouchListener(Node* button, std::function<bool(Touch*, Event*)> began,
+RefPtr<EventListenerTouchOneByOne> createButtonTouchListener(Node* button,
+                                                             std::function<bool(Touch*, Event*)> began,
                                                              std::function<void(Touch*, Event*)> moved,
                                                              std::function<void(Touch*, Event*)> ended,
                                                              std::function<void(Touch*, Event*)> cancelled) {
@@ -36,7 +37,8 @@ RefPtr<EventListenerTouchOneByOne> createButtonTouchListener(Node* button, std::
     listener->onTouchMoved = std::move(moved);
     listener->onTouchEnded = std::move(ended);
     listener->onTouchCancelled = std::move(cancelled);
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener.get(), button);
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener.get(),
+                                                                                          button);
     return listener;
 }
 
@@ -45,8 +47,8 @@ RefPtr<UIComponentButton> UIComponentButton::create(const TTFConfig& fontConfig,
     return createRef<UIComponentButton>(fontConfig, text, color, width, height);
 }
 
-bool UIComponentButton::init(const TTFConfig& fontConfig, const std::string& text, const Color4F& color, float width,
-                             float height) {
+bool UIComponentButton::init(const TTFConfig& fontConfig, const std::string& text, const Color4F& color,
+                             float width, float height) {
     if (!Node::init()) return false;
     normalColor_ = Color3B(Color4B(color));
 
@@ -85,7 +87,8 @@ bool UIComponentButton::init(const TTFConfig& fontConfig, const std::string& tex
 
     listener_ = createButtonTouchListener(
         this, [this](Touch* t, Event* e) { return onTouchBegan(t, e); },
-        [this](Touch* t, Event* e) { onTouchMoved(t, e); }, [this](Touch* t, Event* e) { onTouchEnded(t, e); },
+        [this](Touch* t, Event* e) { onTouchMoved(t, e); },
+        [this](Touch* t, Event* e) { onTouchEnded(t, e); },
         [this](Touch* t, Event* e) { onTouchCancelled(t, e); });
     if (!listener_) return false;
     setNormalState();
@@ -149,7 +152,8 @@ void UIComponentButton::setNormalState() {
     leaveDisabled();
     body_->stopAllActions();
     float s = body_->getScale();
-    auto ease = EaseElasticOut::create(ScaleTo::create(getButtonTransitionDuration(s, 1.0f), 1.0f).get(), 0.3f);
+    auto ease =
+        EaseElasticOut::create(ScaleTo::create(getButtonTransitionDuration(s, 1.0f), 1.0f).get(), 0.3f);
     body_->runAction(ease.get());
     state_ = BUTTON_STATE_NORMAL;
 }
@@ -159,7 +163,8 @@ void UIComponentButton::setSelectedState() {
     leaveDisabled();
     body_->stopAllActions();
     float s = body_->getScale();
-    auto ease = EaseElasticOut::create(ScaleTo::create(getButtonTransitionDuration(s, 0.6f), 0.6f).get(), 0.3f);
+    auto ease =
+        EaseElasticOut::create(ScaleTo::create(getButtonTransitionDuration(s, 0.6f), 0.6f).get(), 0.3f);
     body_->runAction(ease.get());
     state_ = BUTTON_STATE_PRESSED;
 }
@@ -180,20 +185,31 @@ void UIComponentButton::popIn(float fromScale, float duration) {
     auto grow = EaseElasticOut::create(ScaleTo::create(duration, 1.0f).get(), 0.3f);
     // A button disabled meanwhile keeps its listener off.
     auto seq = Sequence::create(grow.get(), CallFunc::create([this] {
-                                    if (state_ != BUTTON_STATE_DISABLED) listener_->setEnabled(true);
-                                }).get());
+                                                if (state_ != BUTTON_STATE_DISABLED)
+                                                    listener_->setEnabled(true);
+                                            }).get());
     body_->runAction(seq.get());
 }
 
-void UIComponentButton::onEnterStage() { popIn(0.3f, 0.5f); }
+void UIComponentButton::onEnterStage() {
+    popIn(0.3f, 0.5f);
+}
 
-void UIComponentButton::onBtnAction() { popIn(0.7f, 0.4f); }
+void UIComponentButton::onBtnAction() {
+    popIn(0.7f, 0.4f);
+}
 
-void UIComponentButton::setTextColor(const Color3B& color) { label_->setTextColor(Color4B(color.r, color.g, color.b, 255)); }
+void UIComponentButton::setTextColor(const Color3B& color) {
+    label_->setTextColor(Color4B(color.r, color.g, color.b, 255));
+}
 
-void UIComponentButton::setTextContent(const std::string& text) { label_->setString(text); }
+void UIComponentButton::setTextContent(const std::string& text) {
+    label_->setString(text);
+}
 
-void UIComponentButton::setTextOffsetPosition(const Vec2& offset) { label_->setPosition(label_->getPosition() + offset); }
+void UIComponentButton::setTextOffsetPosition(const Vec2& offset) {
+    label_->setPosition(label_->getPosition() + offset);
+}
 
 void UIComponentButton::addChildEx(Node* node) {
     if (!ENGINE_CHECK(node, "addChildEx")) return;

@@ -29,12 +29,14 @@ float getButtonTransitionDuration(float currentScale, float targetScale);
 
 /// A label of the font configuration; when the font cannot be read, an empty label that still
 /// holds the text, so a missing font costs the letters but never the widget.
-engine::RefPtr<engine::Label> createCaptionLabel(const engine::TTFConfig& fontConfig, const std::string& text);
+engine::RefPtr<engine::Label> createCaptionLabel(const engine::TTFConfig& fontConfig,
+                                                 const std::string& text);
 
 /// Registers a swallowing one-touch listener for a button node at scene-graph priority.
 engine::RefPtr<engine::EventListenerTouchOneByOne> createButtonTouchListener(
     engine::Node* button, std::function<bool(engine::Touch*, engine::Event*)> began,
-    std::function<void(engine::Touch*, engine::Event*)> moved, std::function<void(engine::Touch*, engine::Event*)> ended,
+    std::function<void(engine::Touch*, engine::Event*)> moved,
+    std::function<void(engine::Touch*, engine::Event*)> ended,
     std::function<void(engine::Touch*, engine::Event*)> cancelled);
 
 /// The window text button.
@@ -44,10 +46,11 @@ public:
     static constexpr const char* BACKGROUND_FILE = "res/ui/icon/white_solid_circle_r36.png";
 
     /// A w x h button of the colour (alpha ignored) with the caption `text` in `fontConfig`.
-    static engine::RefPtr<UIComponentButton> create(const engine::TTFConfig& fontConfig, const std::string& text,
-                                                    const engine::Color4F& color, float width, float height);
-    bool init(const engine::TTFConfig& fontConfig, const std::string& text, const engine::Color4F& color, float width,
-              float height);
+    static engine::RefPtr<UIComponentButton> create(const engine::TTFConfig& fontConfig,
+                                                    const std::string& text, const engine::Color4F& color,
+                                                    float width, float height);
+    bool init(const engine::TTFConfig& fontConfig, const std::string& text, const engine::Color4F& color,
+              float width, float height);
 
     /// The tap sound (empty: silent).
     virtual std::string getAudioEffectName() const { return audioEffectName_; }

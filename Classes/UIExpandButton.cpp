@@ -30,8 +30,8 @@ RefPtr<UIExpandButton> UIExpandButton::create(const std::string& iconFile, const
     return createRef<UIExpandButton>(iconFile, text, std::move(openCallback), std::move(closeCallback));
 }
 
-bool UIExpandButton::init(const std::string& iconFile, const std::string& text, std::function<void()> openCallback,
-                          std::function<void()> closeCallback) {
+bool UIExpandButton::init(const std::string& iconFile, const std::string& text,
+                          std::function<void()> openCallback, std::function<void()> closeCallback) {
     openCallback_ = std::move(openCallback);
     closeCallback_ = std::move(closeCallback);
     setContentSize(Size(60, 93));
@@ -69,7 +69,8 @@ bool UIExpandButton::init(const std::string& iconFile, const std::string& text, 
 
     listener_ = createButtonTouchListener(
         this, [this](Touch* t, Event* e) { return onTouchBegan(t, e); },
-        [this](Touch* t, Event* e) { onTouchMoved(t, e); }, [this](Touch* t, Event* e) { onTouchEnded(t, e); },
+        [this](Touch* t, Event* e) { onTouchMoved(t, e); },
+        [this](Touch* t, Event* e) { onTouchEnded(t, e); },
         [this](Touch* t, Event* e) { onTouchCancelled(t, e); });
     return listener_ != nullptr;
 }
@@ -140,8 +141,8 @@ void UIExpandButton::fold(bool open) {
                                         : RefPtr<ActionInterval>(EaseSineIn::create(scale.get()).get());
     auto callback = open ? openCallback_ : closeCallback_;
     auto containerSeq = Sequence::create(eased.get(), CallFunc::create([callback] {
-                                             if (callback) callback();
-                                         }).get());
+                                                          if (callback) callback();
+                                                      }).get());
     containerSeq->setTag(kFoldTag);
     container_->runAction(containerSeq.get());
 
@@ -154,6 +155,10 @@ void UIExpandButton::fold(bool open) {
     backdrop_->runAction(backdropMove.get());
 }
 
-void UIExpandButton::setOpenState() { fold(true); }
+void UIExpandButton::setOpenState() {
+    fold(true);
+}
 
-void UIExpandButton::setCloseState() { fold(false); }
+void UIExpandButton::setCloseState() {
+    fold(false);
+}

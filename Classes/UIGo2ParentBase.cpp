@@ -12,10 +12,11 @@ void UIGo2ParentBase::enableResponseGo2Parent(Node* node) {
         return;
     }
     if (!ENGINE_CHECK(node, "enableResponseGo2Parent")) return;
-    go2ParentListener_ = EventListenerCustom::create(EVENT_GO2PARENT, [this](EventCustom* e) { onEventGo2Parent(e); });
+    go2ParentListener_ =
+        EventListenerCustom::create(EVENT_GO2PARENT, [this](EventCustom* e) { onEventGo2Parent(e); });
     if (!go2ParentListener_) return;
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(go2ParentListener_.get(),
-                                                                                         node);
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        go2ParentListener_.get(), node);
 }
 
 void UIGo2ParentBase::disableResponseGo2Parent() {

@@ -20,7 +20,9 @@ std::string directoryOf(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-bool isString(const rapidjson::Value& v, const char* key) { return v.HasMember(key) && v[key].IsString(); }
+bool isString(const rapidjson::Value& v, const char* key) {
+    return v.HasMember(key) && v[key].IsString();
+}
 
 // Parses the description; false on anything out of shape.
 bool parseDescription(const std::string& text, ArmatureData& out, std::vector<std::string>& sheets) {
@@ -38,7 +40,8 @@ bool parseDescription(const std::string& text, ArmatureData& out, std::vector<st
     }
     if (!doc.HasMember("animations") || !doc["animations"].IsArray()) return false;
     for (const auto& a : doc["animations"].GetArray()) {
-        if (!a.IsObject() || !isString(a, "name") || !a.HasMember("frames") || !a["frames"].IsArray()) return false;
+        if (!a.IsObject() || !isString(a, "name") || !a.HasMember("frames") || !a["frames"].IsArray())
+            return false;
         ArmatureAnimationData anim;
         anim.name = a["name"].GetString();
         for (const auto& f : a["frames"].GetArray()) {
@@ -105,7 +108,9 @@ void ArmatureDataManager::removeArmatureFile(const std::string& file) {
     nameOfFile_.erase(it);
 }
 
-RefPtr<Armature> Armature::create(const std::string& name) { return createRef<Armature>(name); }
+RefPtr<Armature> Armature::create(const std::string& name) {
+    return createRef<Armature>(name);
+}
 
 bool Armature::init(const std::string& name) {
     const ArmatureData* data = ArmatureDataManager::getInstance()->getArmatureData(name);
@@ -139,7 +144,8 @@ bool Armature::init(const std::string& name) {
 bool Armature::playAnimation(const ArmatureAnimationData& animation) {
     std::vector<RefPtr<SpriteFrame>> frames;
     for (const auto& name : animation.frames)
-        if (SpriteFrame* f = SpriteFrameCache::getInstance()->getSpriteFrameByName(name)) frames.emplace_back(f);
+        if (SpriteFrame* f = SpriteFrameCache::getInstance()->getSpriteFrameByName(name))
+            frames.emplace_back(f);
     if (frames.empty()) {
         log("Armature: animation %s of %s has no known frame", animation.name.c_str(), data_.name.c_str());
         return false;
@@ -170,8 +176,12 @@ bool Armature::play(const std::string& animationName) {
     return false;
 }
 
-void Armature::stop() { display_->stopAllActionsByTag(kPlayTag); }
+void Armature::stop() {
+    display_->stopAllActionsByTag(kPlayTag);
+}
 
-bool Armature::isPlaying() const { return display_->getActionByTag(kPlayTag) != nullptr; }
+bool Armature::isPlaying() const {
+    return display_->getActionByTag(kPlayTag) != nullptr;
+}
 
 }  // namespace engine

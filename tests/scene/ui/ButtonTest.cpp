@@ -142,12 +142,16 @@ TEST_F(ButtonTest, TintButtonHitAreaIsTwiceItsWidthCentred) {
     struct Case {
         float x;
         bool presses;
-    } cases[] = {{left - 0.4f * w, true}, {left - 0.55f * w, false}, {left + 1.4f * w, true},
-                 {left + 1.55f * w, false}, {360, true}};
+    } cases[] = {{left - 0.4f * w, true},
+                 {left - 0.55f * w, false},
+                 {left + 1.4f * w, true},
+                 {left + 1.55f * w, false},
+                 {360, true}};
     for (const auto& c : cases) {
         callbacks_ = 0;
         touchDown(Vec2(c.x, y));
-        EXPECT_EQ(b->getState() == BUTTON_STATE_PRESSED, c.presses) << "x offset " << (c.x - left) / w << " w";
+        EXPECT_EQ(b->getState() == BUTTON_STATE_PRESSED, c.presses)
+            << "x offset " << (c.x - left) / w << " w";
         touchUp(Vec2(c.x, y));
         EXPECT_EQ(callbacks_, c.presses ? 1 : 0) << "x offset " << (c.x - left) / w << " w";
         advance(0.1f);
@@ -241,7 +245,8 @@ TEST_F(ButtonTest, DualFacesButtonFaceSettersAffectOnlyTheFaceShown) {
 
 TEST_F(ButtonTest, ExpandButtonUnfoldsOnTapAndFoldsOnTheNext) {
     int opened = 0, closed = 0;
-    auto b = UIExpandButton::create("res/ui/icon/game_center.png", "Games", [&] { ++opened; }, [&] { ++closed; });
+    auto b = UIExpandButton::create(
+        "res/ui/icon/game_center.png", "Games", [&] { ++opened; }, [&] { ++closed; });
     ASSERT_TRUE(b);
     b->setPosition(360, 640);
     scene()->addChild(b.get());
@@ -306,7 +311,7 @@ TEST_F(ButtonTest, TextSettersAndAddChildEx) {
 TEST(ButtonDuration, IsTheScaleDistanceOverTwenty) {
     struct Case {
         float from, to, seconds;
-    } cases[] = {{1.0f, 0.6f, 0.02f}, {0.6f, 1.0f, 0.02f}, {1.0f, 1.6f, 0.03f}, {1.3f, 1.0f, 0.015f},
+    } cases[] = {{1.0f, 0.6f, 0.02f}, {0.6f, 1.0f, 0.02f},    {1.0f, 1.6f, 0.03f}, {1.3f, 1.0f, 0.015f},
                  {0.8f, 0.6f, 0.01f}, {1.05f, 1.0f, 0.0025f}, {1.0f, 1.0f, 0.0f}};
     for (const auto& c : cases)
         EXPECT_NEAR(getButtonTransitionDuration(c.from, c.to), c.seconds, 1e-6f) << c.from << " -> " << c.to;

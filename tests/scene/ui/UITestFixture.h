@@ -25,7 +25,8 @@ namespace zvtest {
 inline engine::TTFConfig uiTestFont(float size = 40) {
     engine::TTFConfig config;
     config.fontSize = size;
-    for (const char* p : {ZV_SOURCE_ROOT "/res/font/tovik_QEL.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"})
+    for (const char* p :
+         {ZV_SOURCE_ROOT "/res/font/tovik_QEL.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"})
         if (std::filesystem::exists(p)) {
             config.fontFilePath = p;
             break;
@@ -55,7 +56,9 @@ protected:
         AudioManager::getInstance()->end();
         HeadlessTest::TearDown();
     }
-    static engine::EventDispatcher* dispatcher() { return engine::Director::getInstance()->getEventDispatcher(); }
+    static engine::EventDispatcher* dispatcher() {
+        return engine::Director::getInstance()->getEventDispatcher();
+    }
     /// How many times a sound file was started.
     static size_t playsOf(const std::string& file) {
         const auto& calls = engine::AudioEngine::getRecordedCalls();

@@ -28,7 +28,8 @@ public:
     bool init(const Vec2& buttonAt, ENTER_TYPE enter, FINAL_POS finalPos) {
         if (!UIBaseWindow::init(enter, finalPos)) return false;
         content_->setContentSize(engine::Size(600, 400));
-        button_ = UIComponentButton::create(zvtest::uiTestFont(56), "Go", Color4F(Color3B(87, 145, 36)), 200, 80);
+        button_ =
+            UIComponentButton::create(zvtest::uiTestFont(56), "Go", Color4F(Color3B(87, 145, 36)), 200, 80);
         button_->setPosition(buttonAt);
         button_->setTouchEvent([this] { ++presses; });
         content_->addChild(button_.get());

@@ -5,9 +5,9 @@
 #include <fstream>
 
 #include "engine/scene/Armature.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
-#include "engine/scene/Scene.h"
 #include "support/HeadlessApp.h"
 
 using engine::Armature;
@@ -49,7 +49,9 @@ TEST_F(ArmatureTest, PlaysFramesInTurnAndLoops) {
     EXPECT_FALSE(tovik->playWithIndex(1));
     ASSERT_TRUE(tovik->playWithIndex(0));
     auto* cache = engine::SpriteFrameCache::getInstance();
-    auto frameAt = [&](int i) { return cache->getSpriteFrameByName("tovik_wait_0" + std::to_string(i) + ".png"); };
+    auto frameAt = [&](int i) {
+        return cache->getSpriteFrameByName("tovik_wait_0" + std::to_string(i) + ".png");
+    };
     advance(0.35f);
     EXPECT_EQ(tovik->getDisplay()->getSpriteFrame(), frameAt(3));
     advance(0.8f);  // 1.15 s: into the second loop
@@ -61,7 +63,8 @@ TEST_F(ArmatureTest, PlaysFramesInTurnAndLoops) {
 
 TEST_F(ArmatureTest, OneShotAnimationEnds) {
     ASSERT_TRUE(manager()->addArmatureFile(TOVIK));
-    std::string path = write("once.ExportJson", R"({"format":"zovavezad-frame-animation","version":1,"name":"once",
+    std::string path =
+        write("once.ExportJson", R"({"format":"zovavezad-frame-animation","version":1,"name":"once",
         "sheets":[], "animations":[{"name":"blink","frames":["tovik_wait_00.png","tovik_wait_01.png"],
         "frameDuration":0.05,"loop":false}]})");
     ASSERT_TRUE(manager()->addArmatureFile(path));
