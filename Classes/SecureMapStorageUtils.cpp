@@ -100,7 +100,6 @@ void SecureMapStorageUtils::setItem(const std::string& key, const std::string& v
     rc |= bindText(replace_, 1, encrypt(key));
     rc |= bindText(replace_, 2, encrypt(value));
     rc |= sqlite3_step(replace_);
-    // Reset at once: a statement left running would hold its transaction open.
     sqlite3_reset(replace_);
     if (!isDoneOrOk(rc)) report("Error in SecureMapStorageUtils.setItem()");
 }
@@ -120,8 +119,8 @@ std::string SecureMapStorageUtils::getItem(const std::string& key) {
     const unsigned char* text = stepRc == SQLITE_ROW ? sqlite3_column_text(select_, 0) : nullptr;
     const bool hasRow = text != nullptr;
     if (hasRow) stored.assign(reinterpret_cast<const char*>(text), static_cast<size_t>(sqlite3_column_bytes(select_, 0)));
-    // A SELECT left on its row keeps the read open, and with it every later write of this
-    // connection uncommitted; finish it before returning.
+    // A SELECT left on its row keeps a read lock on the file until the next call, and its reset would
+    // then report this call's outcome again; finish it now.
     sqlite3_reset(select_);
     return hasRow ? decrypt(stored) : std::string();
 }
