@@ -8,6 +8,7 @@
 #include <string_view>
 #include <type_traits>
 #include <unordered_map>
+#include <utility>
 
 #include "engine/core/Ref.h"
 #include "engine/core/Value.h"
@@ -22,19 +23,19 @@ public:
     LocaleArg(T v) : kind_(sizeof(T) > 4 ? Kind::INT64 : Kind::INT), int_(static_cast<int64_t>(v)) {}
     LocaleArg(double v) : kind_(Kind::DOUBLE), double_(v) {}
     LocaleArg(const char* text) : kind_(Kind::STRING), text_(text ? text : "") {}
-    LocaleArg(const std::string& text) : kind_(Kind::STRING), text_(text) {}
+    LocaleArg(std::string text) : kind_(Kind::STRING), text_(std::move(text)) {}
     LocaleArg(std::string_view text) : kind_(Kind::STRING), text_(text) {}
 
     Kind getKind() const { return kind_; }
     int64_t getInt() const { return int_; }
     double getDouble() const { return double_; }
-    std::string_view getText() const { return text_; }
+    const std::string& getText() const { return text_; }
 
 private:
     Kind kind_;
     int64_t int_ = 0;
     double double_ = 0;
-    std::string_view text_;
+    std::string text_;  // a copy, so an argument never outlives its text
 };
 
 /// Process-wide text table; main thread only.
