@@ -10,9 +10,11 @@ out = subprocess.run([binary, "--benchmark_format=json", "--benchmark_repetition
                       "--benchmark_enable_random_interleaving=true", "--benchmark_min_time=0.2",
                       "--benchmark_filter=BM_(Set|Get)", "--benchmark_report_aggregates_only=true"],
                      check=True, capture_output=True, text=True).stdout
-medians = {b["run_name"]: b["real_time"] for b in json.loads(out)["benchmarks"] if b.get("aggregate_name") == "median"}
+medians = {b["run_name"]: b for b in json.loads(out)["benchmarks"] if b.get("aggregate_name") == "median"}
 for op in ("Set", "Get"):
     for arg, label in (("1", "in a transaction"), ("0", "without a transaction")):
         raw, prot = medians[f"BM_{op}Raw/{arg}"], medians[f"BM_{op}Protected/{arg}"]
-        print(f"{op.lower()}Item {label}: raw {raw:.0f} ns, protected {prot:.0f} ns, "
-              f"protected keeps {100 * raw / prot:.0f}% of the raw throughput")
+        real = raw["real_time"] / prot["real_time"]
+        cpu = raw["cpu_time"] / prot["cpu_time"]
+        print(f"{op.lower()}Item {label}: raw {raw['real_time']:.0f} ns, protected {prot['real_time']:.0f} ns "
+              f"(medians): protected keeps {100 * real:.0f}% of the raw throughput ({100 * cpu:.0f}% by CPU time)")
