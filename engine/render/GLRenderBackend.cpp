@@ -402,8 +402,9 @@ private:
     }
 
     void bindTexture(int unit, Texture2D* t) {
-        GLuint name = prepareTexture(t);
+        // Select the unit first: an upload binds the texture to the active unit.
         glActiveTexture(GL_TEXTURE0 + unit);
+        GLuint name = prepareTexture(t);
         glBindTexture(GL_TEXTURE_2D, name);
         if (unit) glActiveTexture(GL_TEXTURE0);
     }

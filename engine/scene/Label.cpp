@@ -335,6 +335,11 @@ size_t Label::getVertexCount() const {
     return n;
 }
 
+const std::vector<V3F_C4B_T2F>& Label::getVertices(size_t page) const {
+    static const std::vector<V3F_C4B_T2F> none;
+    return page < pageVertices_.size() ? pageVertices_[page] : none;
+}
+
 void Label::updateDisplayedColor(const Color3B& p) {
     Node::updateDisplayedColor(p);
     rebuildVertices();

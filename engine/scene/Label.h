@@ -100,6 +100,8 @@ public:
 
     /// Vertices the label draws (4 per visible glyph, twice with an outline).
     size_t getVertexCount() const;
+    /// Vertices of one atlas page in label space, outlines first, then letters in text order.
+    const std::vector<V3F_C4B_T2F>& getVertices(size_t page = 0) const;
 
 private:
     friend class LabelLetter;
