@@ -1,0 +1,14 @@
+/// The loading picture; runs the start-up chain and, once it succeeded, moves on to the play scene.
+#pragma once
+
+#include "engine/scene/Scene.h"
+
+/// Shown by GameLoadingScene.
+class LoadingLayer : public engine::Layer {
+public:
+    ENGINE_CREATE_FUNC(LoadingLayer)
+    /// The picture, then the start-up chain; false when the chain fails. On success the play scene
+    /// replaces the running scene 1 s later.
+    bool init() override;
+    const char* getDescription() const override { return "LoadingLayer"; }
+};
