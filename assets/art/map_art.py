@@ -368,12 +368,17 @@ def trail(s, road, edge, width=36):
 
 
 def pool_rim(stone, dark):
-    """A low stone ledge around the pool's basin (180 x 90 below the tree), page units."""
+    """A low stone ledge around the pool's basin (180 x 90 below the tree), page units. Inside it lies still
+    water: the game draws the filling pool over it, and removes that pool once it is full."""
     x0, x1 = POOL_CX - 90, POOL_CX + 90
     y0, y1 = BASE_H - 450, BASE_H - 360
     out = [rect(x0 - 9, y0 - 7, x1 - x0 + 18, y1 - y0 + 16, 14, fill=dark),
            rect(x0 - 8, y0 - 8, x1 - x0 + 16, y1 - y0 + 14, 13, fill=stone),
-           rect(x0 - 3, y0 - 3, x1 - x0 + 6, y1 - y0 + 6, 6, fill=(150, 100, 56))]
+           rect(x0 - 3, y0 - 3, x1 - x0 + 6, y1 - y0 + 6, 6, fill=(64, 160, 214)),
+           rect(x0 - 3, y0 - 3, x1 - x0 + 6, 14, 6, fill=(40, 128, 190), opacity=0.7)]
+    for k, (dx, dy, w) in enumerate(((30, 34, 40), (100, 52, 50), (50, 70, 34), (130, 26, 30))):
+        out.append(path("M%g,%g q%g,-5 %g,0" % (x0 + dx, y0 + dy, w / 2, w), fill="none", stroke=(200, 236, 255),
+                        stroke_width=2.4, stroke_linecap="round", opacity=0.8))
     for k in range(9):
         x = x0 + 8 + k * 20.5
         out.append(ellipse(x, y1 + 5, 8, 3.5, fill=shade(stone, 1.12), opacity=0.9))

@@ -279,7 +279,7 @@ def green_land(i):
     crest = 18
     clip = s.clip(path("M0,%d C180,%d 360,%d 540,%d C630,%d 690,%d 720,%d L720,%d L0,%d Z" % (
         crest + 4, crest - 6, crest + 8, crest - 2, crest - 8, crest + 2, crest + 4, BASE_H, BASE_H)))
-    grass = mix((132, 204, 84), wi["sand"], 0.12)
+    grass = mix(mix((132, 204, 84), wi["sand"], 0.18), wi["rock"], 0.08)
     g = [rect(0, 0, BASE_W, BASE_H, fill=s.linear([(0, shade(grass, 1.15)), (1, shade(grass, 0.9))]))]
     g.append(ground_ripples(s, shade(grass, 0.85), 0.6))
     g.append(ellipse(POOL_CX, BASE_H - 405, 118, 62, fill=shade(grass, 0.88), opacity=0.6))

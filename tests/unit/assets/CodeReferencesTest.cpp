@@ -31,6 +31,7 @@ TEST(CodeReferences, ScannerReadsLiteralsAndFlagsWhatIsMissing) {
         auto bg = Sprite::create("res/bg/BG_image.png");      /* "res/ui/also_a_comment.png" */
         auto glow = frame("card_glow.png"), face = frame(prefix + "A.png");
         play(format("res/audio/fold_%d.mp3", combo)); play("res/audio/missing.mp3");
+        play("res/audio/fold_" + n + ".mp3"); play("res/audio/gone_" + n + ".mp3");
         frame(format("water_anima%02d.png", i)); frame("no_such_frame.png"); label("Hello world.png");
         char quote = '"'; auto share = "sh1_win100.jpg"; auto dir = "res/level/"; auto esc = "res/ui/\x.png";
     )SRC";
@@ -44,7 +45,8 @@ TEST(CodeReferences, ScannerReadsLiteralsAndFlagsWhatIsMissing) {
     index.frameNames = {"card_glow.png", "Heart_A.png", "water_anima00.png", "water_anima21.png"};
     index.remoteNames = {"sh1_win100.jpg"};
     std::vector<std::string> missing = unresolvedReferences(lits, index);
-    std::vector<std::string> expected = {"res/audio/missing.mp3", "no_such_frame.png", "res/ui/x.png"};
+    std::vector<std::string> expected = {"res/audio/missing.mp3", "res/audio/gone_", "no_such_frame.png",
+                                         "res/ui/x.png"};
     EXPECT_EQ(missing, expected);
 }
 

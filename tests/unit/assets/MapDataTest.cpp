@@ -46,7 +46,9 @@ TEST(Worlds, DescriptionNamesOnlyPackagedFiles) {
         for (const char* key : {"worldName", "worldResourceTmx", "upBackground", "middleBackground", "downBackground",
                                 "greenLand"}) {
             ASSERT_TRUE(w.HasMember(key) && w[key].IsString()) << key;
-            if (std::string(key) != "worldName") EXPECT_TRUE(exists(w[key].GetString())) << w[key].GetString();
+            if (std::string(key) != "worldName") {
+                EXPECT_TRUE(exists(w[key].GetString())) << w[key].GetString();
+            }
         }
         ASSERT_TRUE(w.HasMember("water") && w["water"].IsArray());
         ASSERT_EQ(w["water"].Size(), 4u);

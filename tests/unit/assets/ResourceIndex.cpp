@@ -260,6 +260,12 @@ bool resolves(const std::string& lit, const ResourceIndex& index) {
         bool isDir = std::any_of(index.files.begin(), index.files.end(),
                                  [&](const std::string& f) { return f.rfind(dir, 0) == 0; });
         if (isDir) return true;
+        // A stem the code completes ("res/audio/fold_" + n + ".mp3") must begin some file.
+        std::string last = lit.substr(lit.find_last_of('/') + 1);
+        if (!pattern && !last.empty() && last.find('.') == std::string::npos) {
+            return std::any_of(index.files.begin(), index.files.end(),
+                               [&](const std::string& f) { return f.rfind(lit, 0) == 0; });
+        }
         if (!pattern) return index.files.count(lit) > 0;
         return anyMatches(index.files, std::regex(patternToRegex(lit)));
     }
