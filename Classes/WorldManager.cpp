@@ -28,8 +28,11 @@ bool WorldManager::parse(const std::string& json) {
     worlds_.clear();
     rapidjson::Document doc;
     doc.Parse(json.c_str(), json.size());
-    // A missing or broken file leaves the catalogue empty.
-    if (doc.HasParseError() || !doc.IsObject()) return false;
+    // A missing or broken file leaves the catalogue empty; the game then has no levels to show.
+    if (doc.HasParseError() || !doc.IsObject()) {
+        engine::log("<WorldManager | the world catalogue cannot be read");
+        return true;
+    }
     auto list = doc.FindMember("worlds");
     if (list == doc.MemberEnd() || !list->value.IsArray()) return true;
 

@@ -45,7 +45,8 @@ public:
 
     /// Reads and parses the world file; what parse() returns.
     bool initialize();
-    /// Fills the catalogue from a JSON text (the file's content); a text that does not parse leaves it empty.
+    /// Fills the catalogue from a JSON text (the file's content); a text that does not parse leaves it
+    /// empty. Always true.
     bool parse(const std::string& json);
     /// The world of that id, or null.
     const worldData* getWorldResouce(int worldId) const;
