@@ -228,8 +228,9 @@ void DevServer::addAdminRoutes(httplib::Server& server) {
 }
 
 void DevServer::addServiceRoutes(httplib::Server& server, SERVICE service, const std::string& kind) {
+    // The base URL's path, with or without its final slash ("/tovik/" or "/tovik").
     std::string path(RidazoredIvu::getServicePath(service));
-    server.Post(path, [this, service, kind](const httplib::Request& req, httplib::Response& res) {
+    server.Post(path + "?", [this, service, kind](const httplib::Request& req, httplib::Response& res) {
         ByteVector bytes(req.body.begin(), req.body.end());
         CStlVectorReader reader(bytes);
         MessageHeader header;
