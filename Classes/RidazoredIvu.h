@@ -147,9 +147,9 @@ struct BIShare {
 
 /// One catalogue entry, for dispatch by name at run time.
 struct MessageInfo {
-    std::string_view name;
-    MESSAGE_KIND kind;
-    std::optional<int> priority;
+    std::string_view name;        ///< the name in the header
+    MESSAGE_KIND kind;            ///< posted or request/response
+    std::optional<int> priority;  ///< empty when the sender chooses it or the message is not queued
 };
 
 namespace detail {
@@ -161,8 +161,8 @@ constexpr std::array<MessageInfo, sizeof...(M)> makeCatalogue() {
 
 /// Every message of the protocol.
 inline constexpr auto MESSAGE_CATALOGUE =
-    detail::makeCatalogue<BIAppWake, BIAppSleep, BIUiAct, BLUpdLevel, BIRptPlay, BLUpdGold, SODevLogin, BLGetUser,
-                          ACNewOrder, ACPaid, BIPay, BIDelayStats, BIShare>();
+    detail::makeCatalogue<BIAppWake, BIAppSleep, BIUiAct, BLUpdLevel, BIRptPlay, BLUpdGold, SODevLogin,
+                          BLGetUser, ACNewOrder, ACPaid, BIPay, BIDelayStats, BIShare>();
 
 /// The catalogue entry named `name`, or null for a name the catalogue does not hold.
 const MessageInfo* getMessageInfo(std::string_view name);
@@ -193,6 +193,14 @@ bool writeRecord(const R& record, ByteVector& out) {
     if (record.Serialize(writer)) return true;
     out.clear();
     return false;
+}
+
+/// Reads a whole message (the server's side): the header, then the request record that follows it.
+/// On false the header and record hold the fields read before the failure.
+template <typename R>
+bool readMessage(const ByteVector& bytes, QelSerDes_STL::MessageHeader& header, R& request) {
+    QelSerDes_STL::CStlVectorReader reader(bytes);
+    return header.Deserialize(reader) && request.Deserialize(reader);
 }
 
 /// Reads a record from the front of `bytes`; on false `record` holds the fields read before the failure.

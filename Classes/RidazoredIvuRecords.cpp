@@ -8,13 +8,14 @@ using QelSerDes_STL::CSerDes;
 
 bool PlayResult::Serialize(CStlVectorWriter& w) const {
     return w.WriteVarInt(Level) && w.WriteVarUInt(GlobalId) && w.WriteVarUInt(GlobalRev) &&
-           w.WriteVarInt(StartTime) && w.WriteVarInt(DurationMs) && w.WriteVarUInt(Moves) && w.WriteByte(Trees) &&
-           w.WriteVarUInt(Score);
+           w.WriteVarInt(StartTime) && w.WriteVarInt(DurationMs) && w.WriteVarUInt(Moves) &&
+           w.WriteByte(Trees) && w.WriteVarUInt(Score);
 }
 
 bool PlayResult::Deserialize(CStlVectorReader& r) {
-    return r.ReadVarInt(Level) && r.ReadVarUInt(GlobalId) && r.ReadVarUInt(GlobalRev) && r.ReadVarInt(StartTime) &&
-           r.ReadVarInt(DurationMs) && r.ReadVarUInt(Moves) && r.ReadPrimitive(Trees) && r.ReadVarUInt(Score);
+    return r.ReadVarInt(Level) && r.ReadVarUInt(GlobalId) && r.ReadVarUInt(GlobalRev) &&
+           r.ReadVarInt(StartTime) && r.ReadVarInt(DurationMs) && r.ReadVarUInt(Moves) &&
+           r.ReadPrimitive(Trees) && r.ReadVarUInt(Score);
 }
 
 bool PlayOperation::Serialize(CStlVectorWriter& w) const {
@@ -32,13 +33,18 @@ bool PlayReport::Serialize(CStlVectorWriter& w) const {
 }
 
 bool PlayReport::Deserialize(CStlVectorReader& r) {
-    return r.ReadVarUInt(Level) && r.ReadVarUInt(GlobalId) && r.ReadVarUInt(GlobalRev) && r.ReadVarInt(StartTime) &&
-           r.ReadVarInt(EndTime) && r.ReadPrimitive(Passed) && CSerDes::Deserialize(r, Operation);
+    return r.ReadVarUInt(Level) && r.ReadVarUInt(GlobalId) && r.ReadVarUInt(GlobalRev) &&
+           r.ReadVarInt(StartTime) && r.ReadVarInt(EndTime) && r.ReadPrimitive(Passed) &&
+           CSerDes::Deserialize(r, Operation);
 }
 
-bool TimeStamp::Serialize(CStlVectorWriter& w) const { return w.WriteVarInt(Time); }
+bool TimeStamp::Serialize(CStlVectorWriter& w) const {
+    return w.WriteVarInt(Time);
+}
 
-bool TimeStamp::Deserialize(CStlVectorReader& r) { return r.ReadVarInt(Time); }
+bool TimeStamp::Deserialize(CStlVectorReader& r) {
+    return r.ReadVarInt(Time);
+}
 
 bool UiAction::Serialize(CStlVectorWriter& w) const {
     return w.WriteVarUInt(Id) && w.WriteVarInt(Time) && w.WriteVarUInt(Act);
@@ -56,23 +62,28 @@ bool ShareLog::Deserialize(CStlVectorReader& r) {
     return r.ReadVarInt(Time) && r.ReadVarUInt(Type) && r.ReadVarUInt(From);
 }
 
-bool GoldBalance::Serialize(CStlVectorWriter& w) const { return w.WriteVarUInt(Balance) && w.WriteVarInt(Time); }
+bool GoldBalance::Serialize(CStlVectorWriter& w) const {
+    return w.WriteVarUInt(Balance) && w.WriteVarInt(Time);
+}
 
-bool GoldBalance::Deserialize(CStlVectorReader& r) { return r.ReadVarUInt(Balance) && r.ReadVarInt(Time); }
+bool GoldBalance::Deserialize(CStlVectorReader& r) {
+    return r.ReadVarUInt(Balance) && r.ReadVarInt(Time);
+}
 
 bool DeviceIdInfo::Serialize(CStlVectorWriter& w) const {
     return w.WriteVarUInt(AppId) && CSerDes::Serialize(w, DeviceConfiguration) && w.WriteVarUInt(Reserved3) &&
-           CSerDes::Serialize(w, Reserved4) && CSerDes::Serialize(w, Reserved5) && CSerDes::Serialize(w, OpenId) &&
-           CSerDes::Serialize(w, VendorId) && CSerDes::Serialize(w, IDFA) && CSerDes::Serialize(w, Reserved9) &&
-           CSerDes::Serialize(w, IMEI) && CSerDes::Serialize(w, IMSI) && CSerDes::Serialize(w, Reserved12) &&
-           CSerDes::Serialize(w, Reserved13) && w.WriteVarInt(Time);
+           CSerDes::Serialize(w, Reserved4) && CSerDes::Serialize(w, Reserved5) &&
+           CSerDes::Serialize(w, OpenId) && CSerDes::Serialize(w, VendorId) && CSerDes::Serialize(w, IDFA) &&
+           CSerDes::Serialize(w, Reserved9) && CSerDes::Serialize(w, IMEI) && CSerDes::Serialize(w, IMSI) &&
+           CSerDes::Serialize(w, Reserved12) && CSerDes::Serialize(w, Reserved13) && w.WriteVarInt(Time);
 }
 
 bool DeviceIdInfo::Deserialize(CStlVectorReader& r) {
     return r.ReadVarUInt(AppId) && CSerDes::Deserialize(r, DeviceConfiguration) && r.ReadVarUInt(Reserved3) &&
            CSerDes::Deserialize(r, Reserved4) && CSerDes::Deserialize(r, Reserved5) &&
-           CSerDes::Deserialize(r, OpenId) && CSerDes::Deserialize(r, VendorId) && CSerDes::Deserialize(r, IDFA) &&
-           CSerDes::Deserialize(r, Reserved9) && CSerDes::Deserialize(r, IMEI) && CSerDes::Deserialize(r, IMSI) &&
+           CSerDes::Deserialize(r, OpenId) && CSerDes::Deserialize(r, VendorId) &&
+           CSerDes::Deserialize(r, IDFA) && CSerDes::Deserialize(r, Reserved9) &&
+           CSerDes::Deserialize(r, IMEI) && CSerDes::Deserialize(r, IMSI) &&
            CSerDes::Deserialize(r, Reserved12) && CSerDes::Deserialize(r, Reserved13) && r.ReadVarInt(Time);
 }
 
@@ -112,9 +123,13 @@ bool Order::Deserialize(CStlVectorReader& r) {
            r.ReadVarInt(Time);
 }
 
-bool OrderInfo::Serialize(CStlVectorWriter& w) const { return w.WriteVarUInt(OrderId) && w.WriteVarUInt(Reserved2); }
+bool OrderInfo::Serialize(CStlVectorWriter& w) const {
+    return w.WriteVarUInt(OrderId) && w.WriteVarUInt(Reserved2);
+}
 
-bool OrderInfo::Deserialize(CStlVectorReader& r) { return r.ReadVarUInt(OrderId) && r.ReadVarUInt(Reserved2); }
+bool OrderInfo::Deserialize(CStlVectorReader& r) {
+    return r.ReadVarUInt(OrderId) && r.ReadVarUInt(Reserved2);
+}
 
 bool PaidReceipt::Serialize(CStlVectorWriter& w) const {
     return w.WriteVarUInt(AppId) && w.WriteVarUInt(OrderId) && w.WriteVarUInt(Reserved3) &&
@@ -127,21 +142,23 @@ bool PaidReceipt::Deserialize(CStlVectorReader& r) {
 }
 
 bool PayStep::Serialize(CStlVectorWriter& w) const {
-    return w.WriteVarInt(Time) && w.WriteVarUInt(Step) && w.WriteVarUInt(OrderId) && w.WriteVarUInt(MethodToPay) &&
-           w.WriteVarUInt(SdkStatus) && CSerDes::Serialize(w, SdkMessage);
+    return w.WriteVarInt(Time) && w.WriteVarUInt(Step) && w.WriteVarUInt(OrderId) &&
+           w.WriteVarUInt(MethodToPay) && w.WriteVarUInt(SdkStatus) && CSerDes::Serialize(w, SdkMessage);
 }
 
 bool PayStep::Deserialize(CStlVectorReader& r) {
-    return r.ReadVarInt(Time) && r.ReadVarUInt(Step) && r.ReadVarUInt(OrderId) && r.ReadVarUInt(MethodToPay) &&
-           r.ReadVarUInt(SdkStatus) && CSerDes::Deserialize(r, SdkMessage);
+    return r.ReadVarInt(Time) && r.ReadVarUInt(Step) && r.ReadVarUInt(OrderId) &&
+           r.ReadVarUInt(MethodToPay) && r.ReadVarUInt(SdkStatus) && CSerDes::Deserialize(r, SdkMessage);
 }
 
 bool DelayStats::Serialize(CStlVectorWriter& w) const {
-    return w.WriteVarInt(Time) && w.WriteVarUInt(AvgTimes) && w.WriteVarUInt(AvgValue) && w.WriteVarUInt(Variance);
+    return w.WriteVarInt(Time) && w.WriteVarUInt(AvgTimes) && w.WriteVarUInt(AvgValue) &&
+           w.WriteVarUInt(Variance);
 }
 
 bool DelayStats::Deserialize(CStlVectorReader& r) {
-    return r.ReadVarInt(Time) && r.ReadVarUInt(AvgTimes) && r.ReadVarUInt(AvgValue) && r.ReadVarUInt(Variance);
+    return r.ReadVarInt(Time) && r.ReadVarUInt(AvgTimes) && r.ReadVarUInt(AvgValue) &&
+           r.ReadVarUInt(Variance);
 }
 
 uint8_t getPackedCard(int cardCode) {

@@ -21,14 +21,14 @@ inline constexpr uint32_t RESERVED_NUMBER = 0;
 
 /// One finished level (body of "BLUpdLevel", element of `UserInfo`).
 struct PlayResult {
-    int32_t Level = 0;        ///< VarInt (a VarUInt in the play report)
-    uint64_t GlobalId = 0;    ///< VarUInt
-    uint64_t GlobalRev = 0;   ///< VarUInt
-    int64_t StartTime = 0;    ///< VarInt, epoch milliseconds
-    int64_t DurationMs = 0;   ///< VarInt
-    uint16_t Moves = 0;       ///< VarUInt
-    uint8_t Trees = 0;        ///< byte, 1 to 3
-    uint16_t Score = 0;       ///< VarUInt, the score's low 16 bits
+    int32_t Level = 0;       ///< VarInt (a VarUInt in the play report)
+    uint64_t GlobalId = 0;   ///< VarUInt
+    uint64_t GlobalRev = 0;  ///< VarUInt
+    int64_t StartTime = 0;   ///< VarInt, epoch milliseconds
+    int64_t DurationMs = 0;  ///< VarInt
+    uint16_t Moves = 0;      ///< VarUInt
+    uint8_t Trees = 0;       ///< byte, 1 to 3
+    uint16_t Score = 0;      ///< VarUInt, the score's low 16 bits
 
     /// Writes the fields in wire order.
     bool Serialize(CStlVectorWriter& writer) const;
@@ -244,12 +244,12 @@ struct PaidReceipt {
 
 /// One step of a purchase (body of "BIPay").
 struct PayStep {
-    int64_t Time = 0;         ///< VarInt
-    uint32_t Step = 0;        ///< VarUInt
-    uint64_t OrderId = 0;     ///< VarUInt
-    uint32_t MethodToPay = 0; ///< VarUInt
-    uint64_t SdkStatus = 0;   ///< VarUInt, the host's signed 32-bit status sign-extended (see setSdkStatus)
-    std::string SdkMessage;   ///< text
+    int64_t Time = 0;          ///< VarInt
+    uint32_t Step = 0;         ///< VarUInt
+    uint64_t OrderId = 0;      ///< VarUInt
+    uint32_t MethodToPay = 0;  ///< VarUInt
+    uint64_t SdkStatus = 0;    ///< VarUInt, the host's signed 32-bit status sign-extended (see setSdkStatus)
+    std::string SdkMessage;    ///< text
 
     /// Stores the host's status sign-extended, so a negative one takes nine bytes on the wire.
     void setSdkStatus(int32_t status) { SdkStatus = static_cast<uint64_t>(static_cast<int64_t>(status)); }

@@ -11,7 +11,7 @@ Value::Value(ValueVector v) : data_(new ValueVector(std::move(v))) {}
 Value::Value(ValueMap v) : data_(new ValueMap(std::move(v))) {}
 Value::Value(ValueMapIntKey v) : data_(new ValueMapIntKey(std::move(v))) {}
 Value::Value(const Value& o) { copyFrom(o); }
-Value::Value(Value&& o) noexcept : data_(o.data_) { o.data_ = std::monostate{}; }
+Value::Value(Value&& o) noexcept : data_(std::move(o.data_)) { o.data_ = std::monostate{}; }
 Value& Value::operator=(const Value& o) {
     if (this != &o) {
         Value tmp(o);
@@ -22,7 +22,7 @@ Value& Value::operator=(const Value& o) {
 Value& Value::operator=(Value&& o) noexcept {
     if (this != &o) {
         clear();
-        data_ = o.data_;
+        data_ = std::move(o.data_);
         o.data_ = std::monostate{};
     }
     return *this;
@@ -122,7 +122,10 @@ const ValueVector& Value::asValueVector() const {
     return emptyVector();
 }
 ValueVector& Value::asValueVector() {
-    if (getType() != Type::VECTOR) *this = Value(ValueVector{});
+    if (getType() != Type::VECTOR) {
+        clear();
+        data_ = new ValueVector();
+    }
     return *std::get<ValueVector*>(data_);
 }
 const ValueMap& Value::asValueMap() const {
@@ -130,7 +133,10 @@ const ValueMap& Value::asValueMap() const {
     return emptyMap();
 }
 ValueMap& Value::asValueMap() {
-    if (getType() != Type::MAP) *this = Value(ValueMap{});
+    if (getType() != Type::MAP) {
+        clear();
+        data_ = new ValueMap();
+    }
     return *std::get<ValueMap*>(data_);
 }
 const ValueMapIntKey& Value::asIntKeyMap() const {
@@ -138,7 +144,10 @@ const ValueMapIntKey& Value::asIntKeyMap() const {
     return emptyIntMap();
 }
 ValueMapIntKey& Value::asIntKeyMap() {
-    if (getType() != Type::INT_KEY_MAP) *this = Value(ValueMapIntKey{});
+    if (getType() != Type::INT_KEY_MAP) {
+        clear();
+        data_ = new ValueMapIntKey();
+    }
     return *std::get<ValueMapIntKey*>(data_);
 }
 

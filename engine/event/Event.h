@@ -107,6 +107,7 @@ private:
     bool enabled_ = true;
     bool registered_ = false;
     bool removed_ = false;
+    bool paused_ = false;
     Node* node_ = nullptr;
     int fixedPriority_ = 0;
     uint64_t serial_ = 0;

@@ -20,7 +20,9 @@ RefPtr<EventListenerCustom> EventListenerCustom::create(const std::string& name,
 }
 
 void EventDispatcher::addListener(EventListener* l) {
+    ++listenerVersion_;
     l->registered_ = true;
+    l->paused_ = false;
     l->removed_ = false;
     l->serial_ = ++serial_;
     listeners_.emplace_back(l);
@@ -77,7 +79,6 @@ void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive) 
             needsCompact_ = true;
         }
     }
-    pausedNodes_.erase(node);
     if (!dispatching_) compact();
 }
 
@@ -103,16 +104,14 @@ void EventDispatcher::removeAllEventListeners() {
 
 void EventDispatcher::pauseEventListenersForTarget(Node* node, bool recursive) {
     if (!node) return;
-    pausedNodes_.emplace(node, 0);
-    if (recursive)
-        for (auto& c : node->getChildren()) pauseEventListenersForTarget(c.get(), true);
+    for (auto& l : listeners_)
+        if (l->node_ && (l->node_ == node || (recursive && isDescendantOrSelf(l->node_, node)))) l->paused_ = true;
 }
 
 void EventDispatcher::resumeEventListenersForTarget(Node* node, bool recursive) {
     if (!node) return;
-    pausedNodes_.erase(node);
-    if (recursive)
-        for (auto& c : node->getChildren()) resumeEventListenersForTarget(c.get(), true);
+    for (auto& l : listeners_)
+        if (l->node_ && (l->node_ == node || (recursive && isDescendantOrSelf(l->node_, node)))) l->paused_ = false;
 }
 
 size_t EventDispatcher::getListenerCount() const {
@@ -128,11 +127,12 @@ bool EventDispatcher::hasListenersForTarget(Node* node) const {
 bool EventDispatcher::isPausedListener(const EventListener* l) const {
     if (!l->enabled_ || l->removed_) return true;
     if (!l->node_) return false;
-    return !l->node_->isRunning() || pausedNodes_.count(l->node_) != 0;
+    return l->paused_ || !l->node_->isRunning();
 }
 
 void EventDispatcher::compact() {
     if (!needsCompact_) return;
+    ++listenerVersion_;
     listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(),
                                     [](const RefPtr<EventListener>& l) { return l->removed_; }),
                      listeners_.end());
@@ -154,11 +154,14 @@ void collectDrawOrder(Node* node, const std::unordered_set<Node*>& wanted,
 }
 }  // namespace
 
-std::vector<EventListener*> EventDispatcher::orderedListeners(EventListener::Type type) {
+const std::vector<EventListener*>& EventDispatcher::orderedListeners(EventListener::Type type) {
+    OrderCache& cache = caches_[static_cast<int>(type)];
+    if (cache.graphVersion == Node::getSceneGraphVersion() && cache.listenerVersion == listenerVersion_)
+        return cache.listeners;
     std::vector<EventListener*> negative, graph, positive;
     std::unordered_set<Node*> nodes;
     for (auto& l : listeners_) {
-        if (l->getType() != type || isPausedListener(l.get())) continue;
+        if (l->getType() != type || l->removed_) continue;
         if (l->node_) {
             graph.push_back(l.get());
             nodes.insert(l->node_);
@@ -179,7 +182,7 @@ std::vector<EventListener*> EventDispatcher::orderedListeners(EventListener::Typ
         uint32_t counter = 0;
         if (Scene* scene = Director::getInstance()->getRunningScene())
             collectDrawOrder(scene, nodes, order, counter);
-        // Nodes outside the running scene are not running, so they were filtered above; front first.
+        // Front first; nodes off stage sort last and are skipped at dispatch as not running.
         std::stable_sort(graph.begin(), graph.end(), [&](EventListener* a, EventListener* b) {
             auto oa = order[a->node_], ob = order[b->node_];
             if (oa.first != ob.first) return oa.first > ob.first;
@@ -187,12 +190,14 @@ std::vector<EventListener*> EventDispatcher::orderedListeners(EventListener::Typ
             return a->serial_ > b->serial_;
         });
     }
-    std::vector<EventListener*> all;
-    all.reserve(negative.size() + graph.size() + positive.size());
-    all.insert(all.end(), negative.begin(), negative.end());
-    all.insert(all.end(), graph.begin(), graph.end());
-    all.insert(all.end(), positive.begin(), positive.end());
-    return all;
+    cache.listeners.clear();
+    cache.listeners.insert(cache.listeners.end(), negative.begin(), negative.end());
+    cache.listeners.insert(cache.listeners.end(), graph.begin(), graph.end());
+    cache.listeners.insert(cache.listeners.end(), positive.begin(), positive.end());
+    // Sorting may have sorted children, which bumps nothing, but the walk itself must not be repeated.
+    cache.graphVersion = Node::getSceneGraphVersion();
+    cache.listenerVersion = listenerVersion_;
+    return cache.listeners;
 }
 
 void EventDispatcher::dispatchTouch(EventTouch::Code code, Touch* touch) {
@@ -200,10 +205,21 @@ void EventDispatcher::dispatchTouch(EventTouch::Code code, Touch* touch) {
     RefPtr<Touch> keepTouch(touch);
     ++dispatching_;
     EventTouch event(code);
-    auto ordered = orderedListeners(EventListener::Type::TOUCH_ONE_BY_ONE);
-    std::vector<RefPtr<EventListener>> keep(ordered.begin(), ordered.end());
-    for (EventListener* base : ordered) {
-        auto* l = static_cast<EventListenerTouchOneByOne*>(base);
+    // Copied: handlers may add or remove listeners. Ended and moved go only to the touch's claimers.
+    std::vector<RefPtr<EventListener>> ordered;
+    if (code == EventTouch::Code::BEGAN) {
+        const auto& all = orderedListeners(EventListener::Type::TOUCH_ONE_BY_ONE);
+        ordered.reserve(all.size());
+        for (EventListener* l : all)
+            if (!isPausedListener(l)) ordered.emplace_back(l);
+    } else {
+        for (EventListener* l : orderedListeners(EventListener::Type::TOUCH_ONE_BY_ONE)) {
+            auto& claimed = static_cast<EventListenerTouchOneByOne*>(l)->claimed_;
+            if (std::find(claimed.begin(), claimed.end(), touch) != claimed.end()) ordered.emplace_back(l);
+        }
+    }
+    for (auto& held : ordered) {
+        auto* l = static_cast<EventListenerTouchOneByOne*>(held.get());
         if (l->removed_) continue;
         event.setCurrentTarget(l->node_);
         bool claimedNow = false;
@@ -232,10 +248,11 @@ void EventDispatcher::dispatchTouch(EventTouch::Code code, Touch* touch) {
 }
 
 void EventDispatcher::dispatchKeyboard(EventKeyboard* e) {
-    auto ordered = orderedListeners(EventListener::Type::KEYBOARD);
-    std::vector<RefPtr<EventListener>> keep(ordered.begin(), ordered.end());
-    for (EventListener* base : ordered) {
-        auto* l = static_cast<EventListenerKeyboard*>(base);
+    std::vector<RefPtr<EventListener>> ordered;
+    for (EventListener* l : orderedListeners(EventListener::Type::KEYBOARD))
+        if (!isPausedListener(l)) ordered.emplace_back(l);
+    for (auto& held : ordered) {
+        auto* l = static_cast<EventListenerKeyboard*>(held.get());
         if (l->removed_ || isPausedListener(l)) continue;
         e->setCurrentTarget(l->node_);
         auto& fn = e->isPressed() ? l->onKeyPressed : l->onKeyReleased;
@@ -245,10 +262,12 @@ void EventDispatcher::dispatchKeyboard(EventKeyboard* e) {
 }
 
 void EventDispatcher::dispatchCustom(EventCustom* e) {
-    auto ordered = orderedListeners(EventListener::Type::CUSTOM);
-    std::vector<RefPtr<EventListener>> keep(ordered.begin(), ordered.end());
-    for (EventListener* base : ordered) {
-        auto* l = static_cast<EventListenerCustom*>(base);
+    std::vector<RefPtr<EventListener>> ordered;
+    for (EventListener* l : orderedListeners(EventListener::Type::CUSTOM))
+        if (static_cast<EventListenerCustom*>(l)->getEventName() == e->getEventName() && !isPausedListener(l))
+            ordered.emplace_back(l);
+    for (auto& held : ordered) {
+        auto* l = static_cast<EventListenerCustom*>(held.get());
         if (l->removed_ || isPausedListener(l) || l->getEventName() != e->getEventName()) continue;
         e->setCurrentTarget(l->node_);
         if (l->callback) l->callback(e);

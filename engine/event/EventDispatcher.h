@@ -36,14 +36,20 @@ public:
 
 private:
     void addListener(EventListener* l);
-    std::vector<EventListener*> orderedListeners(EventListener::Type type);
+    /// Listeners of a type in dispatch order, cached until listeners or the scene graph change.
+    const std::vector<EventListener*>& orderedListeners(EventListener::Type type);
     void dispatchKeyboard(EventKeyboard* e);
     void dispatchCustom(EventCustom* e);
     bool isPausedListener(const EventListener* l) const;
     void compact();
 
     std::vector<RefPtr<EventListener>> listeners_;
-    std::unordered_map<Node*, int> pausedNodes_;
+    struct OrderCache {
+        std::vector<EventListener*> listeners;
+        uint64_t graphVersion = ~0ull, listenerVersion = ~0ull;
+    };
+    OrderCache caches_[3];
+    uint64_t listenerVersion_ = 0;
     bool enabled_ = true;
     int dispatching_ = 0;
     bool needsCompact_ = false;

@@ -70,6 +70,7 @@ void Director::setNextScene() {
     RefPtr<Scene> old = runningScene_;
     runningScene_ = nextScene_;
     nextScene_ = nullptr;
+    Node::bumpSceneGraphVersion();
     if (old) {
         old->onExit();
         old->cleanup();

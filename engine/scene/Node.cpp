@@ -54,6 +54,7 @@ void Node::addChild(Node* child, int z, const std::string& name) {
 
 void Node::insertChild(Node* child, int z) {
     if (!ENGINE_CHECK(child->parent_ == nullptr && child != this, "Node::addChild")) return;
+    ++sceneGraphVersion_;
     children_.emplace_back(child);
     child->parent_ = this;
     child->localZOrder_ = z;
@@ -69,6 +70,7 @@ void Node::insertChild(Node* child, int z) {
 }
 
 void Node::detachChild(size_t index, bool cleanup) {
+    ++sceneGraphVersion_;
     RefPtr<Node> child = children_[index];
     if (running_ || child->running_) child->onExit();
     if (cleanup) child->cleanup();
@@ -96,6 +98,7 @@ void Node::removeChildByName(const std::string& name, bool cleanup) {
 }
 
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
+    ++sceneGraphVersion_;
     auto children = std::move(children_);
     children_.clear();
     for (auto& c : children) {
@@ -131,6 +134,7 @@ Scene* Node::getScene() const {
 void Node::setLocalZOrder(int z) {
     if (localZOrder_ == z) return;
     localZOrder_ = z;
+    ++sceneGraphVersion_;
     if (parent_) parent_->childrenNeedSort_ = true;
 }
 
@@ -279,6 +283,7 @@ void Node::setCascadeOpacityEnabled(bool e) {
 
 // ---- lifecycle ----
 void Node::onEnter() {
+    ++sceneGraphVersion_;
     running_ = true;
     resume();
     auto children = children_;  // onEnter may add or remove children
@@ -287,6 +292,7 @@ void Node::onEnter() {
 }
 
 void Node::onExit() {
+    ++sceneGraphVersion_;
     pause();
     running_ = false;
     auto children = children_;

@@ -52,7 +52,10 @@ public:
     virtual void setLocalZOrder(int z);
     int getLocalZOrder() const { return localZOrder_; }
     /// Changes the z-order within the whole frame (draw order across the tree; 0 keeps tree order).
-    void setGlobalZOrder(float z) { globalZOrder_ = z; }
+    void setGlobalZOrder(float z) {
+        globalZOrder_ = z;
+        ++sceneGraphVersion_;
+    }
     float getGlobalZOrder() const { return globalZOrder_; }
     /// Order of arrival among siblings (tie-break of equal z-orders).
     uint64_t getOrderOfArrival() const { return orderOfArrival_; }
@@ -184,6 +187,10 @@ public:
     /// World transform computed in the last visit.
     const Mat4& getModelViewTransform() const { return modelView_; }
 
+    /// Changes whenever any node's parent, z-order or stage presence changes (draw-order caches key on it).
+    static uint64_t getSceneGraphVersion() { return sceneGraphVersion_; }
+    static void bumpSceneGraphVersion() { ++sceneGraphVersion_; }
+
     /// Describes the node for scene dumps ("Node", "Sprite", "Label", ...).
     virtual const char* getDescription() const { return "Node"; }
     /// Text shown by the node, for scene dumps (labels return their string).
@@ -195,6 +202,7 @@ protected:
     void detachChild(size_t index, bool cleanup);
     bool childrenNeedSort_ = false;
 
+    static inline uint64_t sceneGraphVersion_ = 0;
     Node* parent_ = nullptr;
     std::vector<RefPtr<Node>> children_;
     int localZOrder_ = 0;

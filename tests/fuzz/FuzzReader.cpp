@@ -63,13 +63,20 @@ bool checkRawRead(CStlVectorReader& reader) {
 
 bool runStep(unsigned char op, CStlVectorReader& reader) {
     switch (op % 10) {
-        case 0: return checkVarUInt<unsigned long long>(reader);
-        case 1: return checkVarUInt<uint8_t>(reader);
-        case 2: return checkVarInt<long long>(reader);
-        case 3: return checkVarInt<int32_t>(reader);
-        case 4: return checkText<std::string>(reader);
-        case 5: return checkText<ByteVector>(reader);
-        case 6: return checkRawRead(reader);
+        case 0:
+            return checkVarUInt<unsigned long long>(reader);
+        case 1:
+            return checkVarUInt<uint8_t>(reader);
+        case 2:
+            return checkVarInt<long long>(reader);
+        case 3:
+            return checkVarInt<int32_t>(reader);
+        case 4:
+            return checkText<std::string>(reader);
+        case 5:
+            return checkText<ByteVector>(reader);
+        case 6:
+            return checkRawRead(reader);
         case 7: {
             QelSerDes_STL::MessageHeader header;
             return header.Deserialize(reader);

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "SecureMapStorageUtils.h"
 #include "engine/event/NotificationCenter.h"
 #include "engine/platform/Director.h"
 #include "engine/platform/FileUtils.h"
@@ -25,6 +26,8 @@ TempDir::~TempDir() {
 
 void HeadlessTest::SetUp() {
     using namespace engine;
+    // The protected store opens its database in the writable directory: each test gets a fresh one.
+    SecureMapStorageUtils::destroyInstance();
     dataDir_ = std::make_unique<TempDir>();
     auto* fu = FileUtils::getInstance();
     fu->setDefaultResourceRootPath(ZV_SOURCE_ROOT);
@@ -44,6 +47,7 @@ void HeadlessTest::TearDown() {
     NotificationCenter::getInstance()->clear();
     WallClock::useRealTime();
     SettingsStore::reload();
+    SecureMapStorageUtils::destroyInstance();
     dataDir_.reset();
 }
 

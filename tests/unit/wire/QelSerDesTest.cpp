@@ -114,7 +114,8 @@ TEST(WireVarInt, UsesSignAndMagnitudeNotZigZag) {
 }
 
 TEST(WireVarInt, ThirtyTwoBitTargetsRoundTripSignExtendedValues) {
-    const int32_t values[] = {0, -1, 1, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()};
+    const int32_t values[] = {0, -1, 1, std::numeric_limits<int32_t>::min(),
+                              std::numeric_limits<int32_t>::max()};
     for (int32_t v : values) {
         ByteVector out;
         CStlVectorWriter writer(out);

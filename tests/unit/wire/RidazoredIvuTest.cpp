@@ -61,7 +61,8 @@ struct Golden<PlayOperation> {
 template <>
 struct Golden<PlayReport> {
     static PlayReport sample() { return makePlayReport(); }
-    static constexpr const char* hex = "03 E9 07 02 80 90 E1 AB B3 54 D0 87 E9 AB B3 54 01 02 B8 17 01 0B F4 03 3D 04";
+    static constexpr const char* hex =
+        "03 E9 07 02 80 90 E1 AB B3 54 D0 87 E9 AB B3 54 01 02 B8 17 01 0B F4 03 3D 04";
 };
 
 template <>
@@ -102,8 +103,8 @@ struct Golden<DeviceIdInfo> {
         return d;
     }
     static constexpr const char* hex =
-        "01 08 65 6E 5F 55 53 2C 65 6E 00 00 00 06 6F 70 65 6E 2D 31 06 76 65 6E 64 2D 32 06 69 64 66 61 2D 33 "
-        "00 03 33 35 39 06 33 31 30 32 36 30 00 00 80 90 E1 AB B3 54";
+        "01 08 65 6E 5F 55 53 2C 65 6E 00 00 00 06 6F 70 65 6E 2D 31 06 76 65 6E 64 2D 32 "
+        "06 69 64 66 61 2D 33 00 03 33 35 39 06 33 31 30 32 36 30 00 00 80 90 E1 AB B3 54";
 };
 
 template <>
@@ -127,8 +128,8 @@ struct Golden<UserInfo> {
         return {42, 900, {makePlayResult(), late}};
     }
     static constexpr const char* hex =
-        "2A 84 07 02 06 E9 07 02 80 90 E1 AB B3 54 D0 F7 07 57 03 E1 21 CA 01 07 01 82 90 E1 AB B3 54 03 C8 01 01 "
-        "FF FF 03";
+        "2A 84 07 02 06 E9 07 02 80 90 E1 AB B3 54 D0 F7 07 57 03 E1 21 "
+        "CA 01 07 01 82 90 E1 AB B3 54 03 C8 01 01 FF FF 03";
 };
 
 template <>
@@ -145,7 +146,8 @@ struct Golden<Order> {
         o.Time = kTime;
         return o;
     }
-    static constexpr const char* hex = "01 03 55 53 44 01 0B 67 6F 6C 64 5F 70 61 63 6B 5F 32 F2 03 01 80 90 E1 AB B3 54";
+    static constexpr const char* hex =
+        "01 03 55 53 44 01 0B 67 6F 6C 64 5F 70 61 63 6B 5F 32 F2 03 01 80 90 E1 AB B3 54";
 };
 
 template <>
@@ -192,9 +194,9 @@ struct Golden<DelayStats> {
 template <typename R>
 class WireRecord : public ::testing::Test {};
 
-using AllRecords = ::testing::Types<PlayResult, PlayOperation, PlayReport, TimeStamp, UiAction, ShareLog, GoldBalance,
-                                    DeviceIdInfo, LoginResult, UserInfo, OrderItem, Order, OrderInfo, PaidReceipt,
-                                    PayStep, DelayStats>;
+using AllRecords = ::testing::Types<PlayResult, PlayOperation, PlayReport, TimeStamp, UiAction, ShareLog,
+                                    GoldBalance, DeviceIdInfo, LoginResult, UserInfo, OrderItem, Order,
+                                    OrderInfo, PaidReceipt, PayStep, DelayStats>;
 TYPED_TEST_SUITE(WireRecord, AllRecords);
 
 TYPED_TEST(WireRecord, WritesItsFieldsInWireOrder) {
@@ -231,6 +233,33 @@ TYPED_TEST(WireRecord, IgnoresBytesAfterTheRecord) {
     ASSERT_TRUE(back.Deserialize(reader));
     EXPECT_TRUE(back == Golden<TypeParam>::sample());
     EXPECT_EQ(reader.getPosition(), size);
+}
+
+template <typename M>
+class WireWholeMessage : public ::testing::Test {};
+
+using AllMessages = ::testing::Types<BIAppWake, BIAppSleep, BIUiAct, BLUpdLevel, BIRptPlay, BLUpdGold,
+                                     SODevLogin, BLGetUser, ACNewOrder, ACPaid, BIPay, BIDelayStats, BIShare>;
+TYPED_TEST_SUITE(WireWholeMessage, AllMessages);
+
+TYPED_TEST(WireWholeMessage, RoundTripsHeaderAndRequest) {
+    using Request = typename TypeParam::RequestType;
+    ByteVector out;
+    ASSERT_TRUE(writeMessage<TypeParam>(77, Golden<Request>::sample(), out));
+    // Every name is shorter than 128 bytes, so its length is one byte.
+    const ByteVector nameLength = {static_cast<unsigned char>(TypeParam::kName.size())};
+    EXPECT_EQ(toHex(out),
+              "05 4D " + toHex(nameLength) + " " + textHex(TypeParam::kName) + " " + Golden<Request>::hex);
+
+    QelSerDes_STL::MessageHeader header;
+    Request request{};
+    ASSERT_TRUE(readMessage(out, header, request));
+    EXPECT_EQ(header, QelSerDes_STL::MessageHeader(77, std::string(TypeParam::kName)));
+    EXPECT_TRUE(request == Golden<Request>::sample());
+    EXPECT_NE(getMessageInfo(TypeParam::kName), nullptr);
+
+    out.pop_back();
+    EXPECT_FALSE(readMessage(out, header, request));
 }
 
 TEST(WireMessage, AppWakeIsHeaderThenDoubledTime) {
@@ -346,14 +375,19 @@ TEST(WireCatalogue, ListsEveryMessageWithKindAndPriority) {
         MESSAGE_KIND kind;
         std::optional<int> priority;
     } expected[] = {
-        {"BIAppWake", MESSAGE_KIND::POSTED, 1},       {"BIAppSleep", MESSAGE_KIND::POSTED, 0},
-        {"BIUiAct", MESSAGE_KIND::POSTED, {}},        {"BLUpdLevel", MESSAGE_KIND::POSTED, 1},
-        {"BIRptPlay", MESSAGE_KIND::POSTED, 0},       {"BLUpdGold", MESSAGE_KIND::POSTED, 1},
+        {"BIAppWake", MESSAGE_KIND::POSTED, 1},
+        {"BIAppSleep", MESSAGE_KIND::POSTED, 0},
+        {"BIUiAct", MESSAGE_KIND::POSTED, {}},
+        {"BLUpdLevel", MESSAGE_KIND::POSTED, 1},
+        {"BIRptPlay", MESSAGE_KIND::POSTED, 0},
+        {"BLUpdGold", MESSAGE_KIND::POSTED, 1},
         {"SODevLogin", MESSAGE_KIND::REQUEST_RESPONSE, {}},
         {"BLGetUser", MESSAGE_KIND::REQUEST_RESPONSE, {}},
         {"ACNewOrder", MESSAGE_KIND::REQUEST_RESPONSE, {}},
-        {"ACPaid", MESSAGE_KIND::POSTED, 1},          {"BIPay", MESSAGE_KIND::POSTED, 0},
-        {"BIDelayStats", MESSAGE_KIND::POSTED, 0},    {"BIShare", MESSAGE_KIND::POSTED, 0},
+        {"ACPaid", MESSAGE_KIND::POSTED, 1},
+        {"BIPay", MESSAGE_KIND::POSTED, 0},
+        {"BIDelayStats", MESSAGE_KIND::POSTED, 0},
+        {"BIShare", MESSAGE_KIND::POSTED, 0},
     };
     ASSERT_EQ(MESSAGE_CATALOGUE.size(), std::size(expected));
     for (const auto& e : expected) {
@@ -390,10 +424,18 @@ TEST(WireRouting, FirstTwoCharactersPickTheService) {
         std::string_view name;
         SERVICE service;
     } cases[] = {
-        {"ACNewOrder", SERVICE::PAYMENT}, {"ACPaid", SERVICE::PAYMENT},   {"ACSomethingNew", SERVICE::PAYMENT},
-        {"AC", SERVICE::PAYMENT},         {"SODevLogin", SERVICE::SIGN_ON}, {"SOx", SERVICE::SIGN_ON},
-        {"BLGetUser", SERVICE::GAME},     {"BIPay", SERVICE::GAME},       {"ac", SERVICE::GAME},
-        {"A", SERVICE::GAME},             {"S", SERVICE::GAME},           {"", SERVICE::GAME},
+        {"ACNewOrder", SERVICE::PAYMENT},
+        {"ACPaid", SERVICE::PAYMENT},
+        {"ACSomethingNew", SERVICE::PAYMENT},
+        {"AC", SERVICE::PAYMENT},
+        {"SODevLogin", SERVICE::SIGN_ON},
+        {"SOx", SERVICE::SIGN_ON},
+        {"BLGetUser", SERVICE::GAME},
+        {"BIPay", SERVICE::GAME},
+        {"ac", SERVICE::GAME},
+        {"A", SERVICE::GAME},
+        {"S", SERVICE::GAME},
+        {"", SERVICE::GAME},
         {"XACPaid", SERVICE::GAME},
     };
     for (const auto& c : cases) {
@@ -412,8 +454,9 @@ TEST(WireSenderHelpers, PricesAreSinglePrecisionCentsTruncated) {
         float dollars;
         uint32_t cents;
     } cases[] = {
-        {0.99f, 99}, {4.99f, 498}, {19.99f, 1999}, {49.99f, 4999}, {99.99f, 9999},
-        {0.0f, 0},   {-1.0f, 0},   {std::nanf(""), 0}, {1e12f, std::numeric_limits<uint32_t>::max()},
+        {0.99f, 99},    {4.99f, 498},       {19.99f, 1999},
+        {49.99f, 4999}, {99.99f, 9999},     {0.0f, 0},
+        {-1.0f, 0},     {std::nanf(""), 0}, {1e12f, std::numeric_limits<uint32_t>::max()},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(getPriceInCents(c.dollars), c.cents) << c.dollars;
