@@ -127,9 +127,14 @@ public:
 
     void stop() {
         if (pid_ > 0) {
+            // A clean stop waits for idle keep-alive connections to time out; tests need not wait.
             kill(pid_, SIGTERM);
             int status = 0;
-            waitpid(pid_, &status, 0);
+            for (int i = 0; i < 100 && waitpid(pid_, &status, WNOHANG) == 0; ++i) usleep(10000);
+            if (waitpid(pid_, &status, WNOHANG) == 0) {
+                kill(pid_, SIGKILL);
+                waitpid(pid_, &status, 0);
+            }
             pid_ = -1;
         }
         if (!dataDir_.empty()) {
