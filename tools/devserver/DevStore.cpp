@@ -1,5 +1,6 @@
 #include "DevStore.h"
 
+#include <openssl/evp.h>
 #include <openssl/rand.h>
 
 #include <chrono>
@@ -60,13 +61,27 @@ std::string randomToken() {
     return out;
 }
 
+/// Tokens are kept only as their SHA-256, so the database never holds a usable secret.
+std::string tokenHash(const std::string& token) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    EVP_Digest(token.data(), token.size(), digest, &length, EVP_sha256(), nullptr);
+    static const char* hex = "0123456789abcdef";
+    std::string out;
+    for (unsigned int i = 0; i < length; ++i) {
+        out += hex[digest[i] >> 4];
+        out += hex[digest[i] & 15];
+    }
+    return out;
+}
+
+/// An account row (user_id, device_key, gold, last_msg_id); the token is not readable from the store.
 Account readAccount(Stmt& s) {
     Account a;
     a.userId = s.i64(0);
     a.deviceKey = s.text(1);
-    a.token = s.text(2);
-    a.gold = static_cast<uint32_t>(s.i64(3));
-    a.lastMsgId = static_cast<uint64_t>(s.i64(4));
+    a.gold = static_cast<uint32_t>(s.i64(2));
+    a.lastMsgId = static_cast<uint64_t>(s.i64(3));
     return a;
 }
 
@@ -82,7 +97,7 @@ bool DevStore::open(const std::string& path, std::string& error) {
     const char* schema =
         "PRAGMA journal_mode=WAL;"
         "CREATE TABLE IF NOT EXISTS accounts(user_id INTEGER PRIMARY KEY AUTOINCREMENT, device_key TEXT,"
-        " token TEXT UNIQUE, gold INTEGER NOT NULL DEFAULT 0, last_msg_id INTEGER NOT NULL DEFAULT 0,"
+        " token_hash TEXT UNIQUE, gold INTEGER NOT NULL DEFAULT 0, last_msg_id INTEGER NOT NULL DEFAULT 0,"
         " created_ms INTEGER);"
         "CREATE INDEX IF NOT EXISTS accounts_device ON accounts(device_key);"
         "CREATE TABLE IF NOT EXISTS levels(user_id INTEGER, level INTEGER, global_id INTEGER, global_rev INTEGER,"
@@ -113,16 +128,24 @@ bool DevStore::exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nu
 std::pair<Account, bool> DevStore::findOrCreateAccount(const std::string& deviceKey) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!deviceKey.empty()) {
-        Stmt s(db_, "SELECT user_id, device_key, token, gold, last_msg_id FROM accounts WHERE device_key=?"
+        Stmt s(db_, "SELECT user_id, device_key, gold, last_msg_id FROM accounts WHERE device_key=?"
                     " ORDER BY user_id LIMIT 1;");
         s.bind(1, deviceKey);
-        if (s.step()) return {readAccount(s), false};
+        if (s.step()) {
+            // Every sign-on hands out a new token; the one given before stops working.
+            Account a = readAccount(s);
+            a.token = randomToken();
+            Stmt up(db_, "UPDATE accounts SET token_hash=? WHERE user_id=?;");
+            up.bind(1, tokenHash(a.token)).bind(2, a.userId);
+            up.step();
+            return {a, false};
+        }
     }
     Account a;
     a.deviceKey = deviceKey;
     a.token = randomToken();
-    Stmt ins(db_, "INSERT INTO accounts(device_key, token, created_ms) VALUES(?,?,?);");
-    ins.bind(1, deviceKey).bind(2, a.token).bind(3, nowMs());
+    Stmt ins(db_, "INSERT INTO accounts(device_key, token_hash, created_ms) VALUES(?,?,?);");
+    ins.bind(1, deviceKey).bind(2, tokenHash(a.token)).bind(3, nowMs());
     ins.step();
     a.userId = sqlite3_last_insert_rowid(db_);
     return {a, true};
@@ -130,15 +153,15 @@ std::pair<Account, bool> DevStore::findOrCreateAccount(const std::string& device
 
 std::optional<Account> DevStore::findAccountByToken(const std::string& token) {
     std::lock_guard<std::mutex> lock(mutex_);
-    Stmt s(db_, "SELECT user_id, device_key, token, gold, last_msg_id FROM accounts WHERE token=?;");
-    s.bind(1, token);
+    Stmt s(db_, "SELECT user_id, device_key, gold, last_msg_id FROM accounts WHERE token_hash=?;");
+    s.bind(1, tokenHash(token));
     if (s.step()) return readAccount(s);
     return std::nullopt;
 }
 
 std::optional<Account> DevStore::findAccount(int64_t userId) {
     std::lock_guard<std::mutex> lock(mutex_);
-    Stmt s(db_, "SELECT user_id, device_key, token, gold, last_msg_id FROM accounts WHERE user_id=?;");
+    Stmt s(db_, "SELECT user_id, device_key, gold, last_msg_id FROM accounts WHERE user_id=?;");
     s.bind(1, userId);
     if (s.step()) return readAccount(s);
     return std::nullopt;
@@ -147,7 +170,7 @@ std::optional<Account> DevStore::findAccount(int64_t userId) {
 std::vector<Account> DevStore::listAccounts() {
     std::lock_guard<std::mutex> lock(mutex_);
     std::vector<Account> out;
-    Stmt s(db_, "SELECT user_id, device_key, token, gold, last_msg_id FROM accounts ORDER BY user_id;");
+    Stmt s(db_, "SELECT user_id, device_key, gold, last_msg_id FROM accounts ORDER BY user_id;");
     while (s.step()) out.push_back(readAccount(s));
     return out;
 }

@@ -16,7 +16,7 @@ namespace devserver {
 struct Account {
     int64_t userId = 0;
     std::string deviceKey;
-    std::string token;
+    std::string token;  ///< only right after sign-on; the store keeps a digest
     uint32_t gold = 0;
     uint64_t lastMsgId = 0;
 };
@@ -52,7 +52,8 @@ public:
     bool open(const std::string& path, std::string& error);
     ~DevStore();
 
-    /// The account registered for a device key, or a new one (second = true when created).
+    /// The account registered for a device key, or a new one (second = true when created), with a fresh
+    /// token that replaces the account's previous one.
     std::pair<Account, bool> findOrCreateAccount(const std::string& deviceKey);
     std::optional<Account> findAccountByToken(const std::string& token);
     std::optional<Account> findAccount(int64_t userId);

@@ -49,7 +49,7 @@ TEST_F(QueueTest, SignOnCreatesThenFindsTheAccountAndSavesNothing) {
     Login again = signOn("device-A");
     EXPECT_EQ(again.result.AccountState, ACCOUNT_STATE_EXISTING);
     EXPECT_EQ(again.result.UserId, first.result.UserId);
-    EXPECT_EQ(again.result.Token, first.result.Token);
+    EXPECT_NE(again.result.Token, first.result.Token);  // a new sign-on replaces the token
     EXPECT_EQ(index(), (std::map<std::string, std::string>{}));
     EXPECT_EQ(item("key_msg_id"), "2");
 }
