@@ -1,8 +1,16 @@
 #!/usr/bin/env bash
-# Starts the built game from build dir $1; extra arguments go to the game.
+# Starts the built desktop game from build dir $1 in a window; extra arguments go to the game
+# (--headless, --script FILE, --level N, --data-dir DIR; see --help).
 set -euo pipefail
-bin="$1/host/desktop/zovavezad"; shift
+build="$1"; shift
+bin="$build/host/desktop/zovavezad"
 if [ ! -x "$bin" ]; then
-  echo "The desktop game is not built yet." >&2; exit 1
+  echo "The desktop game is not built yet ($bin is missing)." >&2; exit 1
+fi
+headless=0
+for a in "$@"; do [ "$a" = "--headless" ] && headless=1; done
+if [ $headless -eq 0 ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "No display found: start ./play from a desktop session, or run it with --headless." >&2
+  exit 1
 fi
 exec "$bin" "$@"

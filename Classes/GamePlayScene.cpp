@@ -1,0 +1,42 @@
+#include "GamePlayScene.h"
+
+#include "AudioManager.h"
+#include "BGLayer.h"
+#include "CardsLayer.h"
+#include "MonitorKeyBackLayer.h"
+#include "engine/core/Log.h"
+
+namespace {
+// Until the map, the HUD and the lives timer exist, their places hold empty nodes of the right
+// name, so look-ups by name behave as for a missing layer of that kind.
+engine::RefPtr<engine::Node> createPlaceholderLayer(const char* name) {
+    auto layer = engine::Layer::create();
+    if (layer) layer->setName(name);
+    return layer;
+}
+}  // namespace
+
+bool GamePlayScene::init() {
+    if (!Scene::init()) return false;
+    const std::pair<const char*, engine::RefPtr<engine::Node>> children[] = {
+        {"table background", BGLayer::create()},
+        {"card table", CardsLayer::create()},
+        {"map", createPlaceholderLayer("MapLayer")},
+        {"HUD", createPlaceholderLayer("UILayer")},
+        {"lives timer", engine::Node::create()},
+        {"back-key monitor", MonitorKeyBackLayer::create()},
+    };
+    for (const auto& [what, node] : children) {
+        if (!node) {
+            engine::log("GamePlayScene: the %s could not be created", what);
+            return false;
+        }
+        addChild(node.get());
+    }
+    return true;
+}
+
+void GamePlayScene::onExit() {
+    AudioManager::getInstance()->stopAll();
+    Scene::onExit();
+}
