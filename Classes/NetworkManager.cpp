@@ -13,6 +13,7 @@
 
 #include "BuildSettings.h"
 #include "DBUtils.h"
+#include "DeploymentSettings.h"
 #include "GameAuxiliary.h"
 #include "SecureMapStorageUtils.h"
 #include "engine/core/Log.h"
@@ -98,9 +99,6 @@ NetworkManager* NetworkManager::getInstance() {
 
 NetworkManager::NetworkManager() : tokenTime_(now()) {
     defaultDeviceFacts(deviceModel_, osVersion_);
-    setServiceBaseUrl(SERVICE::GAME, build_settings::kGameServerUrl);
-    setServiceBaseUrl(SERVICE::SIGN_ON, build_settings::kSignOnServerUrl);
-    setServiceBaseUrl(SERVICE::PAYMENT, build_settings::kPayServerUrl);
 }
 
 void NetworkManager::reset() {
@@ -372,11 +370,20 @@ void NetworkManager::storeRequestDelayInfo(int64_t delay) {
 }
 
 void NetworkManager::setServiceBaseUrl(SERVICE service, const std::string& url) {
-    urls_[static_cast<int>(service)] = composeServiceUrl(url, service);
+    urlOverrides_[static_cast<int>(service)] = url.empty() ? std::string() : composeServiceUrl(url, service);
 }
 
-const std::string& NetworkManager::getServiceBaseUrl(SERVICE service) const {
-    return urls_[static_cast<int>(service)];
+std::string NetworkManager::getServiceBaseUrl(SERVICE service) const {
+    const std::string& override = urlOverrides_[static_cast<int>(service)];
+    if (!override.empty()) return override;
+    // Read at every send: the host may install the run-time settings after this manager exists.
+    const DeploymentSettings& settings = DeploymentSettings::getCurrent();
+    switch (service) {
+        case SERVICE::SIGN_ON: return composeServiceUrl(settings.signOnServerUrl, service);
+        case SERVICE::PAYMENT: return composeServiceUrl(settings.payServerUrl, service);
+        case SERVICE::GAME: break;
+    }
+    return composeServiceUrl(settings.gameServerUrl, service);
 }
 
 std::string NetworkManager::composeServiceUrl(const std::string& hostOrUrl, SERVICE service) {

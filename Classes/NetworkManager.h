@@ -91,9 +91,11 @@ public:
 
     /// The header lines sent with every message ("Name:value").
     const std::vector<std::string>& getHttpHeaders() const { return headers_; }
-    /// Base URL of a service; a host alone gets the shipped port and path.
+    /// Overrides a service's base URL (a host alone gets the shipped port and path); an empty text goes
+    /// back to the deployment settings.
     void setServiceBaseUrl(RidazoredIvu::SERVICE service, const std::string& url);
-    const std::string& getServiceBaseUrl(RidazoredIvu::SERVICE service) const;
+    /// The override, else the deployment settings' URL of the service, composed as above.
+    std::string getServiceBaseUrl(RidazoredIvu::SERVICE service) const;
     /// The shipped address of a service on a host ("https://h" → "https://h:7784/tovik/"); a URL that
     /// already has a path is kept as it is.
     static std::string composeServiceUrl(const std::string& hostOrUrl, RidazoredIvu::SERVICE service);
@@ -130,7 +132,7 @@ private:
     std::map<int, ResponseHandler> handlers_;
     int64_t tokenTime_ = 0;
     bool refreshing_ = false;
-    std::string urls_[3];
+    std::string urlOverrides_[3];
     std::string deviceModel_, osVersion_;
     bool rooted_ = false;
     std::function<RidazoredIvu::DeviceIdInfo()> deviceIdBuilder_;

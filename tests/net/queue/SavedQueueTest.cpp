@@ -1,5 +1,6 @@
 // Posted messages in the protected store: ids, storage keys, acknowledgement, the size limit and
 // eviction order, the index at start-up, and a manager that is not ready.
+#include "DeploymentSettings.h"
 #include "QueueFixture.h"
 
 namespace queuetest {
@@ -190,6 +191,21 @@ TEST(ServiceUrl, HostAloneGetsTheShippedPortAndPath) {
         {"http://127.0.0.1:4000/custom/", SERVICE::GAME, "http://127.0.0.1:4000/custom/"},
     };
     for (const Case& c : cases) EXPECT_EQ(NetworkManager::composeServiceUrl(c.in, c.service), c.out) << c.in;
+}
+
+TEST(ServiceUrl, WithoutOverrideTheDeploymentSettingsInForceAreUsed) {
+    auto* nm = NetworkManager::getInstance();
+    DeploymentSettings settings = DeploymentSettings::createDefaults();
+    settings.payServerUrl = "http://127.0.0.1:4100";
+    DeploymentSettings::setCurrent(settings);
+    nm->setServiceBaseUrl(SERVICE::PAYMENT, "");
+    EXPECT_EQ(nm->getServiceBaseUrl(SERVICE::PAYMENT), "http://127.0.0.1:4100/pay/");
+    nm->setServiceBaseUrl(SERVICE::PAYMENT, "http://127.0.0.1:4200/pay/");
+    EXPECT_EQ(nm->getServiceBaseUrl(SERVICE::PAYMENT), "http://127.0.0.1:4200/pay/");
+    DeploymentSettings::setCurrent(DeploymentSettings::createDefaults());
+    nm->setServiceBaseUrl(SERVICE::PAYMENT, "");
+    EXPECT_EQ(nm->getServiceBaseUrl(SERVICE::PAYMENT),
+              NetworkManager::composeServiceUrl(DeploymentSettings::createDefaults().payServerUrl, SERVICE::PAYMENT));
 }
 
 }  // namespace
