@@ -4,6 +4,7 @@
 #include "AudioManager.h"
 #include "BGLayer.h"
 #include "CardsLayer.h"
+#include "MapLayer.h"
 #include "MonitorKeyBackLayer.h"
 #include "engine/core/Log.h"
 
@@ -22,7 +23,7 @@ bool GamePlayScene::init() {
     const std::pair<const char*, engine::RefPtr<engine::Node>> children[] = {
         {"table background", BGLayer::create()},
         {"card table", CardsLayer::create()},
-        {"map", createPlaceholderLayer("MapLayer")},
+        {"map", [] { engine::RefPtr<engine::Node> map = MapLayer::create(); return map ? map : createPlaceholderLayer("MapLayer"); }()},
         {"HUD", createPlaceholderLayer("UILayer")},
         {"lives timer", engine::Node::create()},
         {"back-key monitor", MonitorKeyBackLayer::create()},
