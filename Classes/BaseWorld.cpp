@@ -1,7 +1,9 @@
 #include "BaseWorld.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <set>
 
 #include "AudioCues.h"
 #include "AudioManager.h"
@@ -13,7 +15,10 @@
 #include "engine/action/Actions.h"
 #include "engine/action/Ease.h"
 #include "engine/core/Log.h"
+#include "engine/platform/AsyncTaskPool.h"
 #include "engine/platform/Director.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/Image.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/DrawNode.h"
@@ -83,6 +88,40 @@ RefPtr<Label> createLabel(const std::string& text, const std::string& font, floa
         if (label) label->setString(text);
     }
     return label;
+}
+
+/// Loads a picture into the texture cache with all the pixel work (decoding, flipping, premultiplying)
+/// on the task pool, so the main thread only files the finished texture; `done` runs on the main thread
+/// with the texture, or null when the picture cannot be read.
+void loadTextureInBackground(const std::string& file, std::function<void(Texture2D*)> done) {
+    const std::string key = FileUtils::getInstance()->fullPathForFilename(file);
+    if (Texture2D* cached = key.empty() ? nullptr : TextureCache::getInstance()->getTextureForKey(key)) {
+        RefPtr<Texture2D> keep(cached);
+        Director::getInstance()->runOnMainThread([keep, done] { done(keep.get()); });
+        return;
+    }
+    // The worker fills the holder; the main thread takes the texture out of it, so the texture's count
+    // is only ever touched by one thread at a time.
+    struct Holder {
+        RefPtr<Texture2D> texture;
+    };
+    auto holder = std::make_shared<Holder>();
+    AsyncTaskPool::getInstance()->enqueue(
+        [key, holder] {
+            Image image;
+            if (!key.empty() && image.initWithImageFile(key)) holder->texture = Texture2D::createWithImage(image);
+        },
+        [key, holder, done] {
+            RefPtr<Texture2D> texture = std::move(holder->texture);
+            auto* cache = TextureCache::getInstance();
+            if (Texture2D* cached = cache->getTextureForKey(key)) {
+                texture = cached;
+            } else if (texture) {
+                texture->setPath(key);
+                cache->addTexture(texture.get(), key);
+            }
+            done(texture.get());
+        });
 }
 
 }  // namespace
@@ -155,25 +194,25 @@ void BaseWorld::loadMapAsync(int worldId, const LoadFinished& callback, void* us
     partsLoaded_ = 0;
     loadBoard();
     loadBaseDesert();
-    loadDecorate();
     partsExpected_ = ASYNC_PARTS;
 
-    // Each completion holds the world, so it stays alive until every part has arrived.
+    // Each completion holds the world, so it stays alive until every part has arrived. What the main
+    // thread builds from an arrival is spread over frames, so that no frame of a swipe carries it all.
     RefPtr<BaseWorld> self(this);
-    auto* textures = TextureCache::getInstance();
-    textures->addImageAsync(data->upBackground, [self](Texture2D* t) {
+    loadDecorateAsync();
+    loadTextureInBackground(data->upBackground, [self](Texture2D* t) {
         self->loadUpperBand(t);
         self->onPartLoaded();
     });
-    textures->addImageAsync(data->middleBackground, [self](Texture2D* t) {
+    loadTextureInBackground(data->middleBackground, [self](Texture2D* t) {
         self->loadMiddleBand(t);
         self->onPartLoaded();
     });
-    textures->addImageAsync(data->downBackground, [self](Texture2D* t) {
+    loadTextureInBackground(data->downBackground, [self](Texture2D* t) {
         self->loadFarBand(t);
         self->onPartLoaded();
     });
-    textures->addImageAsync(data->greenLand, [self](Texture2D* t) {
+    loadTextureInBackground(data->greenLand, [self](Texture2D* t) {
         self->greenLandTexture_ = t;
         self->onPartLoaded();
     });
@@ -183,22 +222,66 @@ void BaseWorld::loadMapAsync(int worldId, const LoadFinished& callback, void* us
             // A map that failed to parse gets no buttons, trees or pools; the load still completes.
             if (ENGINE_CHECK(map, "loadTmxCallback")) {
                 self->loadTileMap(map);
-                self->initLevNum();
-                self->loadBigTree();
-                self->loadPool();
+                ++self->pendingSteps_;
+                self->initLevNumInSteps(0);
             }
             self->onPartLoaded();
         },
         nullptr);
 }
 
+void BaseWorld::runNextFrame(std::function<void()> step) {
+    RefPtr<BaseWorld> self(this);
+    Director::getInstance()->runOnMainThread([self, step = std::move(step)] { step(); });
+}
+
+void BaseWorld::initLevNumInSteps(size_t first) {
+    constexpr size_t kButtonsPerFrame = 25;
+    const size_t count = initLevNum(first, kButtonsPerFrame);
+    if (count == kButtonsPerFrame) {
+        runNextFrame([this, first] { initLevNumInSteps(first + kButtonsPerFrame); });
+        return;
+    }
+    runNextFrame([this] {
+        loadBigTree();
+        runNextFrame([this] {
+            loadPool();
+            --pendingSteps_;
+            tryFinishLoad();
+        });
+    });
+}
+
+void BaseWorld::loadDecorateAsync() {
+    const worldData* data = WorldManager::getInstance()->getWorldResouce(worldId_);
+    if (!data) return;
+    std::set<std::string> files;
+    for (const auto& entry : data->decorate) files.insert(entry.decorateRes);
+    // The pictures are decoded in the background; the sprites come once all of them are in the cache.
+    ++pendingSteps_;
+    auto waiting = std::make_shared<size_t>(files.size() + 1);
+    RefPtr<BaseWorld> self(this);
+    auto arrived = [self, waiting](Texture2D*) {
+        if (--*waiting != 0) return;
+        self->loadDecorate();
+        --self->pendingSteps_;
+        self->tryFinishLoad();
+    };
+    for (const auto& file : files) loadTextureInBackground(file, arrived);
+    arrived(nullptr);
+}
+
 void BaseWorld::onPartLoaded() {
     ++partsLoaded_;
-    if (partsLoaded_ != partsExpected_) return;
+    tryFinishLoad();
+}
+
+void BaseWorld::tryFinishLoad() {
+    if (partsExpected_ == 0 || partsLoaded_ != partsExpected_ || pendingSteps_ != 0 || !loadFinished_) return;
     loadGreensward();
     LoadFinished done = std::move(loadFinished_);
     loadFinished_ = nullptr;
-    if (done) done(callbackArg_);
+    done(callbackArg_);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -291,12 +374,16 @@ void BaseWorld::loadTileMap(CustomTMXTiledMap* map) {
     addHolder(50, Vec2(1, 1), Vec2(45, hudBottom_), -1)->addChild(map);
 }
 
-void BaseWorld::initLevNum() {
-    if (!ENGINE_CHECK(tileMap_, "initLevNum")) return;
+void BaseWorld::initLevNum() { initLevNum(0, SIZE_MAX); }
+
+size_t BaseWorld::initLevNum(size_t first, size_t count) {
+    if (!ENGINE_CHECK(tileMap_, "initLevNum")) return 0;
     const TMXObjectGroupInfo* group = tileMap_->getObjectGroup("objectlev");
-    if (!group) return;
+    if (!group || first >= group->objects.size()) return 0;
+    const size_t end = std::min(group->objects.size(), first + std::min(count, group->objects.size()));
     const Size tile = tileMap_->getTileSize();
-    for (const auto& object : group->objects) {
+    for (size_t i = first; i < end; ++i) {
+        const TMXObjectInfo& object = group->objects[i];
         const int level = object.getProperty("level").asInt();
         auto button = MapLevelButton::create(level);
         if (!button) continue;
@@ -306,6 +393,7 @@ void BaseWorld::initLevNum() {
         button->setName(name);
         tileMap_->addChild(button.get(), 2);
     }
+    return end - first;
 }
 
 void BaseWorld::loadBigTree() {

@@ -108,8 +108,16 @@ protected:
     void loadBaseDesert();
     void loadUpperBand(engine::Texture2D* texture);
     void loadDecorate();
+    /// Decodes the decoration pictures in the background, then places the decorations.
+    void loadDecorateAsync();
     void loadTileMap(CustomTMXTiledMap* map);
     void initLevNum();
+    /// Buttons for `count` objects of "objectlev" from `first`; how many objects it went through.
+    size_t initLevNum(size_t first, size_t count);
+    /// A background load builds its buttons a few at a time, then trees, then pools, a frame each.
+    void initLevNumInSteps(size_t first);
+    /// Runs a step at the start of the next frame, holding the world until then.
+    void runNextFrame(std::function<void()> step);
     void loadBigTree();
     void loadPool();
     void createPool(engine::Node* map, int slot, int stars, int water, float ratio);
@@ -119,8 +127,10 @@ protected:
     engine::RefPtr<engine::Sprite> createGreenLandSprite() const;
     float playBigPoplarGrowupAnimat(int slot, int stage);
     void playBigPoplarEarthGreenAnimat(int slot);
-    /// Counts one arrived part; the last one finishes the load.
+    /// Counts one arrived part.
     void onPartLoaded();
+    /// Finishes a background load once every part has arrived and every step built from them has run.
+    void tryFinishLoad();
     /// x of the base desert's left edge in world coordinates.
     float getBaseDesertLeft() const;
 
@@ -131,6 +141,8 @@ protected:
     void* callbackArg_ = nullptr;
     int partsLoaded_ = 0;
     int partsExpected_ = 0;
+    /// Steps of a background load still to run on the main thread (decorations, buttons, trees, pools).
+    int pendingSteps_ = 0;
     engine::RefPtr<TileSprite> baseDesert_;
     engine::RefPtr<TileSprite> middleBand_;
     engine::RefPtr<TileSprite> farBand_;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <set>
 
 #include "AudioCues.h"
 #include "AudioManager.h"
@@ -19,7 +20,9 @@
 #include "engine/action/Ease.h"
 #include "engine/core/Log.h"
 #include "engine/event/EventDispatcher.h"
+#include "engine/platform/AsyncTaskPool.h"
 #include "engine/platform/Director.h"
+#include "engine/render/RenderBackend.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/SpriteFrameCache.h"
@@ -142,6 +145,7 @@ bool MapLayer::init() {
                                                            [this](EventCustom* e) { updateAllLevel(e); });
     setName("MapLayer");
     enableResponseGo2Parent(this);
+    schedule([this](float) { runOneJob(); }, "map_jobs");
     return true;
 }
 
@@ -173,8 +177,11 @@ bool MapLayer::loadWorld(int worldId) {
 
 void MapLayer::loadWorldAsync(int worldId) {
     RefPtr<MapLayer> self(this);
-    WorldFactory::getInstance()->createWorldAsync(
-        worldId, [self](Node* world, void* userData) { self->loadWorldCallback(world, userData); }, nullptr);
+    // Started at the next frame: the frame of the swipe that asks for it has enough to do already.
+    Director::getInstance()->runOnMainThread([self, worldId] {
+        WorldFactory::getInstance()->createWorldAsync(
+            worldId, [self](Node* world, void* userData) { self->loadWorldCallback(world, userData); }, nullptr);
+    });
 }
 
 void MapLayer::loadWorldCallback(Node* node, void*) {
@@ -193,13 +200,52 @@ void MapLayer::loadWorldCallback(Node* node, void*) {
 }
 
 void MapLayer::removeWorld(int worldId) {
-    if (container_ && getWorld(worldId)) container_->removeChildByTag(worldId);
+    RefPtr<BaseWorld> world(getWorld(worldId));
+    if (!world) return;
+    container_->removeChild(world.get(), false);
+    // Taking a world apart and freeing its pictures are spread over the next frames, one job a frame,
+    // so the swipe that dropped it keeps its pace.
+    if (CustomTMXTiledMap* map = world->getTileMap()) {
+        // The level buttons are most of a world: they go 25 a frame.
+        const size_t batches = (map->getChildrenCount() + 24) / 25;
+        for (size_t i = 0; i < batches; ++i)
+            jobs_.push_back([world] {
+                CustomTMXTiledMap* tiles = world->getTileMap();
+                for (int n = 0; n < 25 && tiles->getChildrenCount() > 0; ++n)
+                    tiles->removeChild(tiles->getChildren().back().get());
+            });
+    }
+    jobs_.push_back([world]() mutable {
+        world->cleanup();
+        world = nullptr;
+    });
+    purgeWorldPictures(worldId);
 }
 
-void MapLayer::purgeCaches() {
-    // Sheets of other layers must keep their frames, so only pictures nothing shows any more are freed;
-    // the map's own frames are kept by its preloaded sprites.
-    TextureCache::getInstance()->removeUnusedTextures();
+void MapLayer::purgeWorldPictures(int worldId) {
+    const worldData* data = WorldManager::getInstance()->getWorldResouce(worldId);
+    if (!data) return;
+    std::set<std::string> files = {data->upBackground, data->middleBackground, data->downBackground, data->greenLand};
+    for (const auto& entry : data->decorate) files.insert(entry.decorateRes);
+    // Only pictures nothing shows any more go: another world or layer may still use the same file.
+    for (const auto& file : files)
+        jobs_.push_back([file] {
+            auto* cache = TextureCache::getInstance();
+            RefPtr<Texture2D> texture(cache->getTextureForKey(file));
+            if (!texture || texture->getReferenceCount() != 2) return;  // held by the cache and here only
+            cache->removeTextureForKey(file);
+            // The GPU copy goes here, on the thread that owns the device; the pixels are given back on a
+            // worker, where returning megabytes to the system costs no frame.
+            RenderBackend::releaseHandle(GpuResource::TEXTURE, texture->getGpuHandle());
+            AsyncTaskPool::getInstance()->enqueue([texture]() mutable { texture = nullptr; });
+        });
+}
+
+void MapLayer::runOneJob() {
+    if (jobs_.empty()) return;
+    auto job = std::move(jobs_.front());
+    jobs_.pop_front();
+    job();
 }
 
 void MapLayer::updateRation() {
@@ -301,7 +347,6 @@ void MapLayer::onTouchEnded(Touch* touch, Event*) {
         const int current = static_cast<int>(curWorld_);
         if (current < WorldManager::getInstance()->getWorldCount() - 1) {
             removeWorld(current + 2);
-            purgeCaches();
         }
         if (current > 1) loadWorldAsync(current - 1);
     }
@@ -371,7 +416,6 @@ bool MapLayer::nextPage(float& duration, bool animate, bool lockMessage, bool im
             const int current = static_cast<int>(curWorld_);
             if (current > 2) {
                 removeWorld(current - 2);
-                purgeCaches();
             }
             if (current < WorldManager::getInstance()->getWorldCount()) loadWorldAsync(current + 1);
         }
@@ -394,7 +438,6 @@ float MapLayer::playUnlockAnimation(bool animate, bool immediate) {
         const int current = static_cast<int>(curWorld_);
         if (current > 2) {
             removeWorld(current - 2);
-            purgeCaches();
         }
         if (current < WorldManager::getInstance()->getWorldCount()) loadWorldAsync(current + 1);
     }
@@ -494,7 +537,6 @@ void MapLayer::skipLevel(unsigned page, unsigned level) {
     if (page < 1 || w < 1 || w > worldCount) return;
     for (int id = 1; id <= worldCount; ++id)
         if (std::abs(id - w) > 1) removeWorld(id);
-    purgeCaches();
     curWorld_ = preWorld_ = static_cast<unsigned>(w);
     for (int id = std::max(1, w - 1); id <= std::min(worldCount, w + 1); ++id) {
         if (getWorld(id)) continue;

@@ -4,6 +4,8 @@
 /// lowers itself while a level is played. Other layers find it as the running scene's child "MapLayer".
 #pragma once
 
+#include <deque>
+#include <functional>
 #include <list>
 #include <map>
 
@@ -140,8 +142,10 @@ protected:
     void addWorld(BaseWorld* world);
     void removeWorld(int worldId);
     void loadWorldAsync(int worldId);
-    /// Drops unused sprite frames and textures from the engine's caches.
-    static void purgeCaches();
+    /// Queues the freeing of a dropped world's pictures that nothing shows any more.
+    void purgeWorldPictures(int worldId);
+    /// Runs the oldest queued job (one a frame).
+    void runOneJob();
     MapHUD* getHUD() const;
 
     unsigned progress_ = 0;
@@ -166,4 +170,6 @@ protected:
     bool touchEnabled_ = true;
     engine::RefPtr<engine::EventListenerTouchOneByOne> touchListener_;
     engine::RefPtr<engine::EventListenerCustom> userInfoListener_;
+    /// Work spread over frames: dropped worlds to take apart, pictures to free.
+    std::deque<std::function<void()>> jobs_;
 };

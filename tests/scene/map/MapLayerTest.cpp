@@ -75,9 +75,17 @@ TEST_F(MapLayerTest, KeepsTheCurrentWorldAndItsNeighboursOnly) {
         EXPECT_FLOAT_EQ(map_->getWorld(id)->getPositionX(), 2880.f * static_cast<float>(id - 1));
         EXPECT_EQ(map_->getWorld(id)->getLocalZOrder(), 3 - id + 1);
     }
+    auto* textures = engine::TextureCache::getInstance();
+    ASSERT_TRUE(textures->getTextureForKey("res/map/worlds/world3/down.png"));
     // From page 5 back to page 4: world 1 becomes current, world 3 goes, and no world 0 is asked for.
     swipe(onMap(200), 400, 0);
     finishBackgroundWork();
+    advance(2.0f);
+    // Its pictures are freed a frame at a time once nothing shows them; pictures all worlds share stay.
+    EXPECT_FALSE(textures->getTextureForKey("res/map/worlds/world3/down.png"));
+    EXPECT_FALSE(textures->getTextureForKey("res/map/worlds/world3/green.png"));
+    EXPECT_TRUE(textures->getTextureForKey("res/map/worlds/world2/down.png"));
+    EXPECT_TRUE(textures->getTextureForKey("res/map/worlds/public/base_desert.png"));
     EXPECT_EQ(map_->getCurPage(), 4u);
     EXPECT_EQ(map_->getCurWorld(), 1u);
     EXPECT_EQ(map_->getPreWorld(), 1u);
