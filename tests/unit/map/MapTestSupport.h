@@ -15,6 +15,7 @@
 #include "AudioManager.h"
 #include "GameConfigManager.h"
 #include "LevelManager.h"
+#include "LocaleManager.h"
 #include "WorldManager.h"
 #include "engine/core/Log.h"
 #include "engine/platform/AudioEngine.h"
@@ -53,6 +54,7 @@ protected:
         engine::AudioEngine::useNullBackend();
         GameConfigManager::getInstance()->initialize();
         AudioManager::getInstance()->initialize();
+        LocaleManager::getInstance()->initialize();
         LevelManager::getInstance()->reset();
         LevelManager::getInstance()->initialize();
         auto* frames = engine::SpriteFrameCache::getInstance();
