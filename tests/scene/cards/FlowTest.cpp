@@ -222,9 +222,10 @@ TEST_F(FlowTest, EndBonusByScoringRule) {
             hud()->setElapsedSeconds(c.elapsed);
             advance(1.f / 60);
         }
-        ASSERT_TRUE(state() == FSM_STATE_BALANCE || state() == FSM_STATE_GAME_WIN);
+        ASSERT_EQ(state(), FSM_STATE_BALANCE) << "the last fold's points are still being counted";
         const auto* balance = dynamic_cast<BalanceFSMState*>(table()->getFSM()->getCurrentStateObject());
-        if (balance) EXPECT_EQ(balance->getBonus(), c.bonus);
+        ASSERT_TRUE(balance);
+        EXPECT_EQ(balance->getBonus(), c.bonus);
         settle(1.0f);
         EXPECT_EQ(state(), FSM_STATE_GAME_WIN) << "the count-up of the last fold ends the game";
     }

@@ -108,7 +108,9 @@ TEST_F(ReplayTest, HandMadeLevelsAreWonFromTheirSequences) {
         ASSERT_TRUE(LevelManager::getInstance()->getLevelResult(stored));
         EXPECT_TRUE(stored.win);
         EXPECT_EQ(stored.moves, hud()->getMoveCount());
-        if (level == 1) EXPECT_EQ(stored.moves, 76) << "as many as the level's optimalMoves";
+        if (level == 1) {
+            EXPECT_EQ(stored.moves, 76) << "as many as the level's optimalMoves";
+        }
         EXPECT_EQ(stored.stars, 3);
     }
 }
