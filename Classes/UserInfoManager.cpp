@@ -9,6 +9,7 @@
 #include "AudioCues.h"
 #include "AudioManager.h"
 #include "GameAuxiliary.h"
+#include "NetworkManager.h"
 #include "RidazoredIvu.h"
 #include "SecureMapStorageUtils.h"
 #include "StringUtils.h"
@@ -120,16 +121,17 @@ void UserInfoManager::sendGoldChangedBI() {
     const uint32_t balance = getStoredGold();
     const int64_t now = GameAuxiliary::getTimeInMilliseconds();
     postGoldChanged(balance, now);
-    // Analytics "BLUpdGold" with "Time" (now in decimal milliseconds) and "Balance" joins here with the
-    // event manager: InAppEventManager::sendInAppEvent("BLUpdGold", {{"Time", ...}, {"Balance", ...}}).
+    // The analytics event "BLUpdGold" ("Time" in decimal milliseconds, "Balance") is sent from here
+    // through InAppEventManager::sendInAppEvent once the event manager is part of the game.
 }
 
 void UserInfoManager::postGoldChanged(uint32_t balance, int64_t timeMs) {
+    auto* queue = NetworkManager::getInstance();
+    if (!queue || !queue->isReady()) return;
     RidazoredIvu::GoldBalance record;
     record.Balance = balance;
     record.Time = timeMs;
-    (void)record;
-    // Queue: if (NetworkManager::getInstance()->isReady()) postMessage<RidazoredIvu::BLUpdGold>(record, PRIORITY_HIGH);
+    queue->postMessage<RidazoredIvu::BLUpdGold>(record, NetworkManager::PRIORITY_HIGH);
 }
 
 // ---- lives ----
