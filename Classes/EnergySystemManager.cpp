@@ -23,7 +23,9 @@ using namespace engine;
 
 namespace {
 
-UserInfoManager* account() { return UserInfoManager::getInstance(); }
+UserInfoManager* account() {
+    return UserInfoManager::getInstance();
+}
 
 void postRestTime(int seconds) {
     NotificationCenter::getInstance()->postNotification(EnergySystemManager::EVENT_ENERGY_REST_TIME_UPDATED,
@@ -101,7 +103,8 @@ public:
 private:
     void onContinue() {
         if (isClosing()) return;
-        NotificationCenter::getInstance()->postNotification(EnergySystemManager::EVENT_PURCHASE_SEED_SUC_FINISH);
+        NotificationCenter::getInstance()->postNotification(
+            EnergySystemManager::EVENT_PURCHASE_SEED_SUC_FINISH);
         onCloseWindow();
     }
 };
@@ -122,21 +125,26 @@ void EnergySystemManager::calTimeWhenEnterGame() {
         return;
     }
     const float grown = static_cast<float>(static_cast<double>(elapsed) / ENERGY_REGENERATION_SECONDS);
-    const float lives = std::min(user->getEnergyValue() + grown, static_cast<float>(user->getMaxEnergyCount()));
+    const float lives =
+        std::min(user->getEnergyValue() + grown, static_cast<float>(user->getMaxEnergyCount()));
     // The time goes first so that listeners of the new count already see the restarted clock.
     user->saveSystemTime();
     user->setEnergyValue(lives);
     postRestTime(0);
 }
 
-bool EnergySystemManager::canSubtractEnergy() { return account()->getEnergyValue() >= 1; }
+bool EnergySystemManager::canSubtractEnergy() {
+    return account()->getEnergyValue() >= 1;
+}
 
 bool EnergySystemManager::canAddEnergy() {
     const float lives = account()->getEnergyValue();
     return lives >= 0 && lives < account()->getMaxEnergyCount();
 }
 
-bool EnergySystemManager::isFullEnergy() { return account()->getEnergyValue() >= account()->getMaxEnergyCount(); }
+bool EnergySystemManager::isFullEnergy() {
+    return account()->getEnergyValue() >= account()->getMaxEnergyCount();
+}
 
 void EnergySystemManager::addEnergyCount(int n) {
     ENGINE_CHECK(n >= 0, "EnergySystemManager::addEnergyCount");

@@ -17,7 +17,9 @@ bool EnergySystemTimerNode::init() {
     return true;
 }
 
-EnergySystemTimerNode::~EnergySystemTimerNode() { NotificationCenter::getInstance()->removeAllObservers(this); }
+EnergySystemTimerNode::~EnergySystemTimerNode() {
+    NotificationCenter::getInstance()->removeAllObservers(this);
+}
 
 void EnergySystemTimerNode::onEnergyCountChanged() {
     unschedule(TIMER_KEY);
@@ -25,4 +27,6 @@ void EnergySystemTimerNode::onEnergyCountChanged() {
         schedule([this](float dt) { calTimeWhenPlaying(dt); }, EnergySystemManager::TICK_INTERVAL, TIMER_KEY);
 }
 
-void EnergySystemTimerNode::calTimeWhenPlaying(float /*dt*/) { EnergySystemManager::getInstance()->calTimeWhenEnterGame(); }
+void EnergySystemTimerNode::calTimeWhenPlaying(float /*dt*/) {
+    EnergySystemManager::getInstance()->calTimeWhenEnterGame();
+}

@@ -45,7 +45,8 @@ bool LifeFullWindow::init() {
     } else {
         log("LifeFullWindow: res/ui/seed.png unreadable");
     }
-    countLabel_ = createCaptionLabel(font, std::to_string(UserInfoManager::getInstance()->getCurrEnergyCount()));
+    countLabel_ =
+        createCaptionLabel(font, std::to_string(UserInfoManager::getInstance()->getCurrEnergyCount()));
     if (!countLabel_) return false;
     countLabel_->setTextColor(Color4B::WHITE);
     countLabel_->setPosition(seedAt);
@@ -83,4 +84,6 @@ bool LifeFullWindow::go2Parent() {
     return true;
 }
 
-void LifeFullWindow::continueButtonCallback() { onCloseWindow(); }
+void LifeFullWindow::continueButtonCallback() {
+    onCloseWindow();
+}

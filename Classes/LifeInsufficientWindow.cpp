@@ -49,7 +49,8 @@ bool LifeInsufficientWindow::init() {
     } else {
         log("LifeInsufficientWindow: res/ui/seed.png unreadable");
     }
-    countLabel_ = createCaptionLabel(font, std::to_string(UserInfoManager::getInstance()->getCurrEnergyCount()));
+    countLabel_ =
+        createCaptionLabel(font, std::to_string(UserInfoManager::getInstance()->getCurrEnergyCount()));
     if (!countLabel_) return false;
     countLabel_->setTextColor(Color4B::WHITE);
     countLabel_->setPosition(seedAt);
@@ -85,8 +86,8 @@ bool LifeInsufficientWindow::init() {
     refillButton_->setTouchEvent([] { EnergySystemManager::getInstance()->consumeGoldForFullSeed(); });
     content_->addChild(refillButton_.get());
 
-    backButton_ = UIComponentButton::create(font, locale->getText("button_back"), Color4F(Color3B(214, 89, 76)),
-                                            200, 80);
+    backButton_ = UIComponentButton::create(font, locale->getText("button_back"),
+                                            Color4F(Color3B(214, 89, 76)), 200, 80);
     if (!backButton_) return false;
     backButton_->setPosition(480, 90);
     backButton_->setTouchEvent([this] { backButtonCallback(); });
@@ -95,22 +96,26 @@ bool LifeInsufficientWindow::init() {
     // The gold-only top bar of the map HUD joins the window here once the map HUD is part of the game.
 
     auto* center = NotificationCenter::getInstance();
-    center->addObserver(this, [this](Ref* o) { onRestTimeUpdated(o); },
-                        EnergySystemManager::EVENT_ENERGY_REST_TIME_UPDATED);
-    center->addObserver(this, [this](Ref*) { onCloseWindow(); }, EnergySystemManager::EVENT_PURCHASE_SEED_SUC_FINISH);
+    center->addObserver(
+        this, [this](Ref* o) { onRestTimeUpdated(o); }, EnergySystemManager::EVENT_ENERGY_REST_TIME_UPDATED);
+    center->addObserver(
+        this, [this](Ref*) { onCloseWindow(); }, EnergySystemManager::EVENT_PURCHASE_SEED_SUC_FINISH);
     center->addObserver(
         this,
         [this](Ref* o) {
             if (!NotificationBool::getValueOf(o, true)) onCloseWindow();
         },
         EnergySystemManager::EVENT_PURCHASE_GOLD_FINISH);
-    center->addObserver(this, [this](Ref*) { onCloseWindow(); }, NoConnectionWindow::EVENT_NO_NETWORK);
+    center->addObserver(
+        this, [this](Ref*) { onCloseWindow(); }, NoConnectionWindow::EVENT_NO_NETWORK);
 
     enableResponseGo2Parent(this);
     return true;
 }
 
-LifeInsufficientWindow::~LifeInsufficientWindow() { NotificationCenter::getInstance()->removeAllObservers(this); }
+LifeInsufficientWindow::~LifeInsufficientWindow() {
+    NotificationCenter::getInstance()->removeAllObservers(this);
+}
 
 void LifeInsufficientWindow::onEnter() {
     if (!hidesLivesButton_) {
@@ -134,7 +139,9 @@ bool LifeInsufficientWindow::go2Parent() {
     return true;
 }
 
-void LifeInsufficientWindow::backButtonCallback() { onCloseWindow(); }
+void LifeInsufficientWindow::backButtonCallback() {
+    onCloseWindow();
+}
 
 void LifeInsufficientWindow::onRestTimeUpdated(Ref* object) {
     countdownLabel_->setString(EnergySystemManager::formatRestTime(NotificationInt::getValueOf(object, 0)));

@@ -49,7 +49,8 @@ bool LifeNotFullWindow::init() {
     } else {
         log("LifeNotFullWindow: res/ui/seed.png unreadable");
     }
-    countLabel_ = createCaptionLabel(font, std::to_string(UserInfoManager::getInstance()->getCurrEnergyCount()));
+    countLabel_ =
+        createCaptionLabel(font, std::to_string(UserInfoManager::getInstance()->getCurrEnergyCount()));
     if (!countLabel_) return false;
     countLabel_->setTextColor(Color4B::WHITE);
     countLabel_->setPosition(seedAt);
@@ -92,14 +93,17 @@ bool LifeNotFullWindow::init() {
     content_->addChild(continueButton_.get());
 
     auto* center = NotificationCenter::getInstance();
-    center->addObserver(this, [this](Ref* o) { onRestTimeUpdated(o); },
-                        EnergySystemManager::EVENT_ENERGY_REST_TIME_UPDATED);
-    center->addObserver(this, [this](Ref*) { refreshLives(); }, UserInfoManager::EVENT_ENERGY_COUNT_CHANGED);
+    center->addObserver(
+        this, [this](Ref* o) { onRestTimeUpdated(o); }, EnergySystemManager::EVENT_ENERGY_REST_TIME_UPDATED);
+    center->addObserver(
+        this, [this](Ref*) { refreshLives(); }, UserInfoManager::EVENT_ENERGY_COUNT_CHANGED);
     enableResponseGo2Parent(this);
     return true;
 }
 
-LifeNotFullWindow::~LifeNotFullWindow() { NotificationCenter::getInstance()->removeAllObservers(this); }
+LifeNotFullWindow::~LifeNotFullWindow() {
+    NotificationCenter::getInstance()->removeAllObservers(this);
+}
 
 void LifeNotFullWindow::onEnter() {
     if (!hidesHudButtons_) {
@@ -123,7 +127,9 @@ bool LifeNotFullWindow::go2Parent() {
     return true;
 }
 
-void LifeNotFullWindow::continueButtonCallback() { onCloseWindow(); }
+void LifeNotFullWindow::continueButtonCallback() {
+    onCloseWindow();
+}
 
 void LifeNotFullWindow::onRestTimeUpdated(Ref* object) {
     countdownLabel_->setString(EnergySystemManager::formatRestTime(NotificationInt::getValueOf(object, 0)));
@@ -134,14 +140,15 @@ void LifeNotFullWindow::refreshLives() {
     countLabel_->setString(std::to_string(UserInfoManager::getInstance()->getCurrEnergyCount()));
     if (showsFull_ || !EnergySystemManager::getInstance()->isFullEnergy()) return;
     showsFull_ = true;
-    countdownRow_->runAction(Sequence::create(Spawn::create(MoveBy::create(SLIDE_DURATION, Vec2(-240, 0)).get(),
-                                                            FadeOut::create(SLIDE_DURATION).get())
-                                                  .get(),
-                                              Hide::create().get())
-                                 .get());
+    countdownRow_->runAction(
+        Sequence::create(Spawn::create(MoveBy::create(SLIDE_DURATION, Vec2(-240, 0)).get(),
+                                       FadeOut::create(SLIDE_DURATION).get())
+                             .get(),
+                         Hide::create().get())
+            .get());
     fullLabel_->setOpacity(0);
     fullLabel_->setVisible(true);
-    fullLabel_->runAction(Sequence::create(DelayTime::create(SLIDE_DURATION).get(),
-                                           FadeIn::create(SLIDE_DURATION).get())
-                              .get());
+    fullLabel_->runAction(
+        Sequence::create(DelayTime::create(SLIDE_DURATION).get(), FadeIn::create(SLIDE_DURATION).get())
+            .get());
 }

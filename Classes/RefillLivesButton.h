@@ -12,8 +12,9 @@ public:
     static constexpr const char* BADGE_FILE = "res/ui/window_life/window_life_icon_tip_gold.png";
 
     /// A w x h button as UIComponentButton::create, with the price badge added.
-    static engine::RefPtr<RefillLivesButton> create(const engine::TTFConfig& fontConfig, const std::string& text,
-                                                    const engine::Color4F& color, float width, float height);
+    static engine::RefPtr<RefillLivesButton> create(const engine::TTFConfig& fontConfig,
+                                                    const std::string& text, const engine::Color4F& color,
+                                                    float width, float height);
     /// Adds the badge with the price and moves the caption into the space left of it.
     void redefinedUI();
 

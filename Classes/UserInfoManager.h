@@ -12,7 +12,9 @@ template <class T>
 class NotificationValue : public engine::Ref {
 public:
     /// A new payload holding the value.
-    static engine::RefPtr<NotificationValue> create(T value) { return engine::createRef<NotificationValue>(value); }
+    static engine::RefPtr<NotificationValue> create(T value) {
+        return engine::createRef<NotificationValue>(value);
+    }
     bool init(T value) {
         value_ = value;
         return true;

@@ -125,7 +125,8 @@ TEST_F(LivesSceneTest, PlaySceneRunsTheLivesClock) {
     auto play = GamePlayScene::create();
     ASSERT_TRUE(play);
     int timers = 0;
-    for (const auto& child : play->getChildren()) timers += dynamic_cast<EnergySystemTimerNode*>(child.get()) != nullptr;
+    for (const auto& child : play->getChildren())
+        timers += dynamic_cast<EnergySystemTimerNode*>(child.get()) != nullptr;
     EXPECT_EQ(timers, 1);
     EXPECT_EQ(stored(UserInfoManager::KEY_ENERGY), "3");
 }
@@ -244,7 +245,8 @@ TEST_F(LivesSceneTest, LivesNotFullAndFullWindowsHideTheBarButtonsWhileOpen) {
             tapCentre(buttonOf(windows[0]));
         advance(kWindowGone);
         EXPECT_TRUE(childrenOf<UIBaseWindow>().empty());
-        EXPECT_EQ(flagsOf(EnergySystemManager::EVENT_MAPUIHUDUP_SHOWSEEDANDGOLD), (std::vector<bool>{false, true}));
+        EXPECT_EQ(flagsOf(EnergySystemManager::EVENT_MAPUIHUDUP_SHOWSEEDANDGOLD),
+                  (std::vector<bool>{false, true}));
     }
 }
 
@@ -259,7 +261,8 @@ TEST_F(LivesSceneTest, RefillButtonPutsThePriceBadgeRightAndTheCaptionLeftOfIt) 
     engine::TTFConfig font;
     font.fontFilePath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     font.fontSize = 40;
-    auto button = RefillLivesButton::create(font, "Refill", engine::Color4F(engine::Color3B(87, 145, 36)), 400, 80);
+    auto button =
+        RefillLivesButton::create(font, "Refill", engine::Color4F(engine::Color3B(87, 145, 36)), 400, 80);
     ASSERT_TRUE(button);
     auto* badge = button->getBadge();
     ASSERT_NE(badge, nullptr);

@@ -1,7 +1,6 @@
 // Gold changes reach the message queue: "BLUpdGold" with the new balance, saved at high priority until
 // the server takes it. The services point at a closed loopback port, so nothing leaves the machine.
 #include <gtest/gtest.h>
-
 #include <rapidjson/document.h>
 
 #include <algorithm>
@@ -29,13 +28,15 @@ class GoldReportTest : public LivesTest {
 protected:
     void SetUp() override {
         LivesTest::SetUp();
-        for (auto service : {RidazoredIvu::SERVICE::GAME, RidazoredIvu::SERVICE::SIGN_ON, RidazoredIvu::SERVICE::PAYMENT})
+        for (auto service :
+             {RidazoredIvu::SERVICE::GAME, RidazoredIvu::SERVICE::SIGN_ON, RidazoredIvu::SERVICE::PAYMENT})
             queue()->setServiceBaseUrl(service, "http://127.0.0.1:9/closed/");
     }
     void TearDown() override {
         settle();
         queue()->reset();
-        for (auto service : {RidazoredIvu::SERVICE::GAME, RidazoredIvu::SERVICE::SIGN_ON, RidazoredIvu::SERVICE::PAYMENT})
+        for (auto service :
+             {RidazoredIvu::SERVICE::GAME, RidazoredIvu::SERVICE::SIGN_ON, RidazoredIvu::SERVICE::PAYMENT})
             queue()->setServiceBaseUrl(service, "");
         LivesTest::TearDown();
     }

@@ -44,7 +44,8 @@ protected:
         engine::AudioEngine::clearRecordedCalls();
         for (const char* name :
              {UserInfoManager::EVENT_GOLD_NUMBER_CHANGED, UserInfoManager::EVENT_ENERGY_COUNT_CHANGED,
-              EnergySystemManager::EVENT_ENERGY_REST_TIME_UPDATED, EnergySystemManager::EVENT_MAPUIHUDUP_SHOWSEED,
+              EnergySystemManager::EVENT_ENERGY_REST_TIME_UPDATED,
+              EnergySystemManager::EVENT_MAPUIHUDUP_SHOWSEED,
               EnergySystemManager::EVENT_MAPUIHUDUP_SHOWSEEDANDGOLD}) {
             const std::string n = name;
             engine::NotificationCenter::getInstance()->addObserver(
@@ -74,7 +75,9 @@ protected:
         user()->setItem(UserInfoManager::KEY_ENERGY, value);
         user()->setItem(UserInfoManager::KEY_ENERGY_TIME, std::to_string(now() - secondsAgo));
     }
-    static void storeGold(const std::string& value) { user()->setItem(UserInfoManager::KEY_HARD_CURRENCY, value); }
+    static void storeGold(const std::string& value) {
+        user()->setItem(UserInfoManager::KEY_HARD_CURRENCY, value);
+    }
     static std::string stored(const char* key) { return user()->getItem(key); }
 
     /// How many times the notification was posted.

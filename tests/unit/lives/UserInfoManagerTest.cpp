@@ -125,7 +125,13 @@ TEST_F(UserInfoManagerTest, StoredGoldIsReadAsUnsignedDecimal) {
         const char* text;
         int gold;
     } cases[] = {
-        {"", 0}, {"abc", 0}, {"12xyz", 12}, {" 7", 7}, {"-5", 0}, {"5000000000", 0}, {"2147483647", 2147483647},
+        {"", 0},
+        {"abc", 0},
+        {"12xyz", 12},
+        {" 7", 7},
+        {"-5", 0},
+        {"5000000000", 0},
+        {"2147483647", 2147483647},
     };
     for (const auto& c : cases) {
         storeGold(c.text);
@@ -139,7 +145,7 @@ TEST_F(UserInfoManagerTest, LivesAreStoredAsAStreamPrintsAFloatAndCappedAtTen) {
         const char* text;
         int whole;
     } cases[] = {
-        {12.5f, "10", 10}, {10.f, "10", 10}, {7.25f, "7.25", 7}, {4.5f, "4.5", 4},
+        {12.5f, "10", 10},        {10.f, "10", 10},       {7.25f, "7.25", 7}, {4.5f, "4.5", 4},
         {1.f / 3, "0.333333", 0}, {9.9999f, "9.9999", 9}, {0.f, "0", 0},
     };
     for (const auto& c : cases) {
