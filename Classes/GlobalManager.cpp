@@ -7,6 +7,7 @@
 #include "GameConfigManager.h"
 #include "LocaleManager.h"
 #include "NetworkManager.h"
+#include "UserInfoManager.h"
 #include "engine/core/Log.h"
 
 GlobalManager* GlobalManager::getInstance() {
@@ -26,6 +27,7 @@ struct StartupStep {
 // its own place as it is built.
 const StartupStep kSteps[] = {
     {"message queue", [] { return NetworkManager::getInstance()->initialize(); }},
+    {"account values", [] { return UserInfoManager::getInstance()->initialize(); }},
     {"game settings", [] { return GameConfigManager::getInstance()->initialize(); }},
     {"audio", [] { return AudioManager::getInstance()->initialize(); }},
     {"localised text", [] { return LocaleManager::getInstance()->initialize(); }},
