@@ -6,6 +6,7 @@
 #include "CustomShadersManager.h"
 #include "GameConfigManager.h"
 #include "LocaleManager.h"
+#include "NetworkManager.h"
 #include "engine/core/Log.h"
 
 GlobalManager* GlobalManager::getInstance() {
@@ -24,6 +25,7 @@ struct StartupStep {
 // the three configuration managers, then sign-on or the user-data download. Each manager joins at
 // its own place as it is built.
 const StartupStep kSteps[] = {
+    {"message queue", [] { return NetworkManager::getInstance()->initialize(); }},
     {"game settings", [] { return GameConfigManager::getInstance()->initialize(); }},
     {"audio", [] { return AudioManager::getInstance()->initialize(); }},
     {"localised text", [] { return LocaleManager::getInstance()->initialize(); }},
