@@ -59,9 +59,9 @@ bool CardsLayer::init() {
     });
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(habit.get(), this);
     habitListener_ = habit.get();
-    // The foundation bursts get their particle batch with the effects; the back key reaches the table
-    // through the window stack once it exists.
+    // The foundation bursts get their particle batch with the effects.
     setVisible(false);
+    enableResponseGo2Parent(this);
     return true;
 }
 
@@ -375,7 +375,8 @@ CardVector CardsLayer::getCardsCopy(const CardVector& cards) {
 }
 
 bool CardsLayer::go2Parent() {
-    if (autoCompleting_ || balanced_) return false;
+    // A hidden table has no game to leave; the back key is for whatever shows instead.
+    if (!isVisible() || autoCompleting_ || balanced_) return false;
     // The exit window opens here once the windows exist.
     return true;
 }
