@@ -36,7 +36,8 @@ const int CardsLayer::kDealOrder[28] = {4, 5, 6, 7, 8, 9, 10, 10, 9, 8, 7, 6, 5,
                                         7, 8, 9, 10, 10, 9, 8, 7, 8, 9, 10, 10, 9, 10};
 
 CardsLayer::~CardsLayer() {
-    if (habitListener_) engine::Director::getInstance()->getEventDispatcher()->removeEventListener(habitListener_);
+    if (habitListener_ && habitListener_->isRegistered())
+        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(habitListener_.get());
 }
 
 bool CardsLayer::init() {
@@ -58,7 +59,7 @@ bool CardsLayer::init() {
         layoutByHandHabit(false);
     });
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(habit.get(), this);
-    habitListener_ = habit.get();
+    habitListener_ = habit;
     // The foundation bursts get their particle batch with the effects.
     setVisible(false);
     enableResponseGo2Parent(this);

@@ -140,7 +140,7 @@ private:
     engine::RefPtr<FSM> fsm_;
     engine::RefPtr<CardsController> controller_;
     MoveVector hintHistory_;
-    engine::EventListenerCustom* habitListener_ = nullptr;
+    engine::RefPtr<engine::EventListenerCustom> habitListener_;
     bool autoCompleting_ = false;
     bool balanced_ = false;
     bool noUsefulMovesReported_ = false;
