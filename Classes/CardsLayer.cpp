@@ -9,6 +9,7 @@
 #include "GameAuxiliary.h"
 #include "GameConfigManager.h"
 #include "engine/action/Actions.h"
+#include "engine/core/Log.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/platform/Director.h"
 #include "engine/scene/SpriteFrameCache.h"
@@ -153,7 +154,10 @@ bool CardsLayer::startGame(int level) {
 bool CardsLayer::prepareCards() {
     stopAllActions();
     for (auto& [id, pile] : piles_) pile->clearCards();
-    if (!LevelManager::getInstance()->getLevelConfig(levelConfig_)) return false;
+    if (!LevelManager::getInstance()->getLevelConfig(levelConfig_)) {
+        engine::log("CardsLayer: level %d cannot be loaded", levelConfig_.level);
+        return false;
+    }
     if (CardTableHUD* hud = getHUD()) hud->setLevel(levelConfig_.level);
 
     Pile* deal = getPile(PILE_ID_DEAL);
