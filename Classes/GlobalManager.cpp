@@ -5,7 +5,9 @@
 #include "AudioManager.h"
 #include "CustomShadersManager.h"
 #include "GameConfigManager.h"
+#include "LevelManager.h"
 #include "LocaleManager.h"
+#include "WorldManager.h"
 #include "engine/core/Log.h"
 
 GlobalManager* GlobalManager::getInstance() {
@@ -26,8 +28,10 @@ struct StartupStep {
 const StartupStep kSteps[] = {
     {"game settings", [] { return GameConfigManager::getInstance()->initialize(); }},
     {"audio", [] { return AudioManager::getInstance()->initialize(); }},
+    {"level catalogue", [] { return LevelManager::getInstance()->initialize(); }},
     {"localised text", [] { return LocaleManager::getInstance()->initialize(); }},
     {"card shader", [] { return CustomShadersManager::getInstance()->initialize(); }},
+    {"world catalogue", [] { return WorldManager::getInstance()->initialize(); }},
 };
 }  // namespace
 
