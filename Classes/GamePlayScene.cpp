@@ -5,6 +5,7 @@
 #include "BGLayer.h"
 #include "CardsLayer.h"
 #include "MonitorKeyBackLayer.h"
+#include "UILayer.h"
 #include "engine/core/Log.h"
 
 namespace {
@@ -23,7 +24,7 @@ bool GamePlayScene::init() {
         {"table background", BGLayer::create()},
         {"card table", CardsLayer::create()},
         {"map", createPlaceholderLayer("MapLayer")},
-        {"HUD", createPlaceholderLayer("UILayer")},
+        {"HUD", UILayer::create()},
         {"lives timer", engine::Node::create()},
         {"back-key monitor", MonitorKeyBackLayer::create()},
     };
