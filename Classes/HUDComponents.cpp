@@ -41,7 +41,9 @@ float getScreenRatio() {
     return director->getWinSize().height / director->getWinSize().width;
 }
 
-const Size& getWinSize() { return engine::Director::getInstance()->getWinSize(); }
+const Size& getWinSize() {
+    return engine::Director::getInstance()->getWinSize();
+}
 
 /// The scoring rule of the running game (standard while there is no card table).
 int getRoundRule() {
@@ -50,7 +52,8 @@ int getRoundRule() {
 }
 
 bool isVegasRule(int rule) {
-    return rule == GameConfigManager::SCORING_RULE_VEGAS || rule == GameConfigManager::SCORING_RULE_VEGAS_CUMULATIVE;
+    return rule == GameConfigManager::SCORING_RULE_VEGAS ||
+           rule == GameConfigManager::SCORING_RULE_VEGAS_CUMULATIVE;
 }
 
 engine::TTFConfig getFont(const std::string& file, float size) {
@@ -65,12 +68,14 @@ engine::TTFConfig getFont(const std::string& file, float size) {
 // ---------------------------------------------------------------------------------------------------
 // HUDElement
 
-bool HUDElement::initElement(const std::string& captionKey, const std::string& initialText, bool numberOnLeft) {
+bool HUDElement::initElement(const std::string& captionKey, const std::string& initialText,
+                             bool numberOnLeft) {
     if (!Node::init()) return false;
     setContentSize(Size(WIDTH, HEIGHT));
     setAnchorPoint(Vec2::ANCHOR_MIDDLE);
     auto* locale = LocaleManager::getInstance();
-    caption_ = createCaptionLabel(getFont(locale->getLocaleFontName(), FONT_SIZE), locale->getText(captionKey));
+    caption_ =
+        createCaptionLabel(getFont(locale->getLocaleFontName(), FONT_SIZE), locale->getText(captionKey));
     number_ = createCaptionLabel(getFont(kNumberFont, FONT_SIZE), initialText);
     if (!caption_ || !number_) return false;
     const float y = HEIGHT / 2;
@@ -109,12 +114,16 @@ void LevelElement::setLevel(int level) {
     number_->setString(std::to_string(level_));
 }
 
-void LevelElement::reset() { setLevel(0); }
+void LevelElement::reset() {
+    setLevel(0);
+}
 
 // ---------------------------------------------------------------------------------------------------
 // MoveElement
 
-bool MoveElement::init() { return initElement("label_moves", "0", false); }
+bool MoveElement::init() {
+    return initElement("label_moves", "0", false);
+}
 
 void MoveElement::addMove(int count) {
     const long long total = static_cast<long long>(total_) + count;
@@ -134,7 +143,9 @@ Vec2 MoveElement::getMoveLabWorldPos() const {
 // ---------------------------------------------------------------------------------------------------
 // ScoreElement
 
-bool ScoreElement::init() { return initElement("label_score", "0", false); }
+bool ScoreElement::init() {
+    return initElement("label_score", "0", false);
+}
 
 void ScoreElement::addScore(int points, bool immediate) {
     if (immediate) {
@@ -148,7 +159,9 @@ void ScoreElement::addScore(int points, bool immediate) {
     if (!isScheduled(kScoreTickKey)) schedule([this](float) { onScoreTick(); }, TICK_INTERVAL, kScoreTickKey);
 }
 
-bool ScoreElement::isCounting() const { return isScheduled(kScoreTickKey); }
+bool ScoreElement::isCounting() const {
+    return isScheduled(kScoreTickKey);
+}
 
 void ScoreElement::onScoreTick() {
     int step = pending_;
@@ -228,22 +241,29 @@ void ScoreElement::showAddScoreVFX(int points) {
                                          engine::FadeOut::create(0.2f));
     auto grow = engine::ScaleTo::create(0.6f, 2.0f);
     label->runAction(
-        engine::Sequence::create(engine::Spawn::create(move, fade, grow), engine::RemoveSelf::create()).get());
+        engine::Sequence::create(engine::Spawn::create(move, fade, grow), engine::RemoveSelf::create())
+            .get());
     scene->addChild(label.get());
 }
 
 // ---------------------------------------------------------------------------------------------------
 // TimingElement
 
-bool TimingElement::init() { return initElement("label_time", "0:00", false); }
+bool TimingElement::init() {
+    return initElement("label_time", "0:00", false);
+}
 
 void TimingElement::enableTimingScheduler() {
     if (!isScheduled(kTimingTickKey)) schedule([this](float) { onTimingTick(); }, 1.0f, kTimingTickKey);
 }
 
-void TimingElement::disableTimingScheduler() { unschedule(kTimingTickKey); }
+void TimingElement::disableTimingScheduler() {
+    unschedule(kTimingTickKey);
+}
 
-bool TimingElement::isTiming() const { return isScheduled(kTimingTickKey); }
+bool TimingElement::isTiming() const {
+    return isScheduled(kTimingTickKey);
+}
 
 void TimingElement::reset() {
     seconds_ = 0;
@@ -327,8 +347,8 @@ bool GameUIHUDDown::init() {
     const float barHeight = GameAuxiliary::getHUDBottomHeight();
     const float buttonScale = barHeight / 98;
 
-    background_ = engine::Sprite::create("res/bg/BG_image.png",
-                                         engine::Rect(0, win.height / 2 + 640 - barHeight, win.width, barHeight));
+    background_ = engine::Sprite::create(
+        "res/bg/BG_image.png", engine::Rect(0, win.height / 2 + 640 - barHeight, win.width, barHeight));
     setContentSize(background_ ? background_->getContentSize() : Size(win.width, barHeight));
     setAnchorPoint(Vec2::ANCHOR_MIDDLE);
     setCascadeColorEnabled(true);
@@ -361,7 +381,8 @@ bool GameUIHUDDown::init() {
     auto habit = engine::EventListenerCustom::create("event_hand_habit_changed",
                                                      [this](engine::EventCustom*) { relayout(true); });
     if (!habit) return false;
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(habit.get(), this);
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(habit.get(),
+                                                                                                  this);
     return true;
 }
 
@@ -387,7 +408,8 @@ engine::Node* GameUIHUDDown::getButton(const std::string& name) const {
     return nullptr;
 }
 
-void GameUIHUDDown::showAndHideButtons(const std::vector<std::string>& show, const std::vector<std::string>& hide) {
+void GameUIHUDDown::showAndHideButtons(const std::vector<std::string>& show,
+                                       const std::vector<std::string>& hide) {
     bool changed = false;
     for (const auto& name : show) {
         auto it = hidden_.find(name);
@@ -406,11 +428,13 @@ void GameUIHUDDown::showAndHideButtons(const std::vector<std::string>& show, con
     if (changed) relayout(true);
 }
 
-bool GameUIHUDDown::isButtonActive(const std::string& name) const { return visible_.count(name) != 0; }
+bool GameUIHUDDown::isButtonActive(const std::string& name) const {
+    return visible_.count(name) != 0;
+}
 
 void GameUIHUDDown::reorderButtonsByHandHabit() {
-    static const std::vector<std::string> rightHand{"button_setting", "button_quit", "button_hint", "button_undo",
-                                                    "button_complete"};
+    static const std::vector<std::string> rightHand{"button_setting", "button_quit", "button_hint",
+                                                    "button_undo", "button_complete"};
     static const std::vector<std::string> leftHand(rightHand.rbegin(), rightHand.rend());
     const std::string habit = GameConfigManager::getInstance()->getHandHabit();
     std::vector<std::string> order;
@@ -486,7 +510,8 @@ bool UIGameSettingStandIn::init() {
     // The gear and its caption at the real gear's resting size (scale 0.7), so the bar looks complete.
     auto gear = engine::Sprite::create("res/ui/setting/setting.png");
     auto* locale = LocaleManager::getInstance();
-    auto caption = createCaptionLabel(getFont(locale->getLocaleFontName(), 41), locale->getText("button_setting"));
+    auto caption =
+        createCaptionLabel(getFont(locale->getLocaleFontName(), 41), locale->getText("button_setting"));
     if (!caption) return false;
     caption->setScale(0.93f * 0.7f);
     const float captionHeight = caption->getContentSize().height * caption->getScale();

@@ -51,6 +51,8 @@ public:
     /// Level 0.
     void reset();
 
+    const char* getDescription() const override { return "LevelElement"; }
+
 private:
     int level_ = 0;
 };
@@ -67,6 +69,8 @@ public:
     void reset();
     /// The number label's position in world coordinates (where the step-counter tutorial points).
     engine::Vec2 getMoveLabWorldPos() const;
+
+    const char* getDescription() const override { return "MoveElement"; }
 
 private:
     int total_ = 0;
@@ -107,6 +111,8 @@ public:
     /// Whether the count is running.
     bool isCounting() const;
 
+    const char* getDescription() const override { return "ScoreElement"; }
+
 private:
     void onScoreTick();
     void storeVegasTotal() const;
@@ -129,6 +135,8 @@ public:
     /// Shows "m:ss".
     void updateDisplay();
     int getSeconds() const { return seconds_; }
+
+    const char* getDescription() const override { return "TimingElement"; }
 
 private:
     void onTimingTick();
@@ -202,7 +210,8 @@ public:
 
 private:
     bool addTintButton(const std::string& name, const char* icon, const engine::Color3B& normal,
-                       const engine::Color3B& pressed, const char* sound, bool visible, void (GameUIHUDDown::*action)());
+                       const engine::Color3B& pressed, const char* sound, bool visible,
+                       void (GameUIHUDDown::*action)());
 
     std::vector<std::string> laidOut_;
     std::map<std::string, engine::RefPtr<engine::Node>> visible_;

@@ -19,7 +19,9 @@ namespace {
 /// Tutorial counter of the levels started (kept by the card table).
 constexpr const char* kEnterGameCount = "enterGameCount";
 
-float getHeight(const engine::Node* bar) { return bar->getContentSize().height; }
+float getHeight(const engine::Node* bar) {
+    return bar->getContentSize().height;
+}
 
 /// A move of the bar to y at the slide speed, eased in or elastic; 0 when it is there already.
 float getSlideDuration(const engine::Node* bar, float targetY) {
@@ -39,7 +41,8 @@ bool UILayer::init() {
     if (!mapUp_ || !mapDown_ || !mapRight_ || !gameUp_ || !gameDown_) return false;
 
     const engine::Size& win = engine::Director::getInstance()->getWinSize();
-    for (engine::Node* top : {static_cast<engine::Node*>(mapUp_.get()), static_cast<engine::Node*>(gameUp_.get())}) {
+    for (engine::Node* top :
+         {static_cast<engine::Node*>(mapUp_.get()), static_cast<engine::Node*>(gameUp_.get())}) {
         top->setPosition(win.width / 2, win.height + getHeight(top) / 2);
         addChild(top);
     }
@@ -77,14 +80,16 @@ void UILayer::swapBars(engine::Node* leavingTop, engine::Node* leavingBottom, en
     const float topOut = win.height + getHeight(leavingTop);
     if (leavingTop->getPositionY() < topOut) {
         const float d = getSlideDuration(leavingTop, topOut);
-        leavingTop->runAction(engine::EaseSineIn::create(engine::MoveTo::create(d, Vec2(win.width / 2, topOut)).get()).get());
+        leavingTop->runAction(
+            engine::EaseSineIn::create(engine::MoveTo::create(d, Vec2(win.width / 2, topOut)).get()).get());
         delay = std::max(delay, d);
     }
     const float bottomOut = -getHeight(leavingBottom);
     if (leavingBottom->getPositionY() > bottomOut) {
         const float d = getSlideDuration(leavingBottom, bottomOut);
         leavingBottom->runAction(
-            engine::EaseSineIn::create(engine::MoveTo::create(d, Vec2(win.width / 2, bottomOut)).get()).get());
+            engine::EaseSineIn::create(engine::MoveTo::create(d, Vec2(win.width / 2, bottomOut)).get())
+                .get());
         delay = std::max(delay, d);
     }
 
@@ -92,7 +97,8 @@ void UILayer::swapBars(engine::Node* leavingTop, engine::Node* leavingBottom, en
     auto arrive = [&](engine::Node* bar, float targetY) {
         if (bar->getPositionY() == targetY) return;
         const float d = getSlideDuration(bar, targetY);
-        auto move = engine::EaseElasticOut::create(engine::MoveTo::create(d, Vec2(win.width / 2, targetY)).get());
+        auto move =
+            engine::EaseElasticOut::create(engine::MoveTo::create(d, Vec2(win.width / 2, targetY)).get());
         bar->runAction(engine::Sequence::create(engine::DelayTime::create(delay), move).get());
     };
     arrive(arrivingTop, win.height - getHeight(arrivingTop) / 2);
@@ -118,9 +124,13 @@ void UILayer::showMapUI() {
     mapRight_->isShow(true);
 }
 
-void UILayer::updateAllRightData() { mapRight_->updateAllDate(); }
+void UILayer::updateAllRightData() {
+    mapRight_->updateAllDate();
+}
 
-void UILayer::updateRightData(int index) { mapRight_->updateCellData(index); }
+void UILayer::updateRightData(int index) {
+    mapRight_->updateCellData(index);
+}
 
 bool UILayer::startTutorial(const std::string& /*key*/, int /*actionId*/) {
     // Tutorials are loaded and started here once the tutorial manager and layer exist; until then
@@ -128,11 +138,17 @@ bool UILayer::startTutorial(const std::string& /*key*/, int /*actionId*/) {
     return false;
 }
 
-bool UILayer::createTutorial() { return startTutorial("tutorialLevInst", 1); }
+bool UILayer::createTutorial() {
+    return startTutorial("tutorialLevInst", 1);
+}
 
-bool UILayer::createStepTutorial() { return startTutorial("tutorialStep", 2); }
+bool UILayer::createStepTutorial() {
+    return startTutorial("tutorialStep", 2);
+}
 
-bool UILayer::createMagicTreeTutorial() { return startTutorial("tutorialMagicTree", 4); }
+bool UILayer::createMagicTreeTutorial() {
+    return startTutorial("tutorialMagicTree", 4);
+}
 
 bool UILayer::createLevOrderTutorial() {
     if (startTutorial("tutorialLevOrder", 5)) return true;
@@ -143,29 +159,49 @@ bool UILayer::createLevOrderTutorial() {
 // ---------------------------------------------------------------------------------------------------
 // The card table's view of the in-game bars
 
-void UILayer::onGameBegin() { gameUp_->onGameBegin(); }
+void UILayer::onGameBegin() {
+    gameUp_->onGameBegin();
+}
 
 void UILayer::showAndHideButtons(const std::vector<std::string>& show, const std::vector<std::string>& hide) {
     gameDown_->showAndHideButtons(show, hide);
 }
 
-bool UILayer::isButtonActive(const std::string& name) const { return gameDown_->isButtonActive(name); }
+bool UILayer::isButtonActive(const std::string& name) const {
+    return gameDown_->isButtonActive(name);
+}
 
-void UILayer::setLevel(int level) { gameUp_->getLevelElement()->setLevel(level); }
+void UILayer::setLevel(int level) {
+    gameUp_->getLevelElement()->setLevel(level);
+}
 
-int UILayer::getLevel() const { return gameUp_->getLevelElement()->getLevel(); }
+int UILayer::getLevel() const {
+    return gameUp_->getLevelElement()->getLevel();
+}
 
-void UILayer::addMove(int count) { gameUp_->getMoveElement()->addMove(count); }
+void UILayer::addMove(int count) {
+    gameUp_->getMoveElement()->addMove(count);
+}
 
-int UILayer::getMoveCount() const { return gameUp_->getMoveElement()->getMoveCount(); }
+int UILayer::getMoveCount() const {
+    return gameUp_->getMoveElement()->getMoveCount();
+}
 
-void UILayer::addScore(int delta, bool immediately) { gameUp_->getScoreElement()->addScore(delta, immediately); }
+void UILayer::addScore(int delta, bool immediately) {
+    gameUp_->getScoreElement()->addScore(delta, immediately);
+}
 
-int UILayer::getCurrentScore() const { return gameUp_->getScoreElement()->getCurrentScore(); }
+int UILayer::getCurrentScore() const {
+    return gameUp_->getScoreElement()->getCurrentScore();
+}
 
-void UILayer::startTiming() { gameUp_->startTiming(); }
+void UILayer::startTiming() {
+    gameUp_->startTiming();
+}
 
-void UILayer::stopTiming() { gameUp_->stopTiming(); }
+void UILayer::stopTiming() {
+    gameUp_->stopTiming();
+}
 
 int UILayer::getElapsedSeconds() const {
     const TimingElement* timing = gameUp_->getTimingElement();

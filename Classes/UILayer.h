@@ -48,7 +48,8 @@ public:
 
     // What the card table asks of the in-game bars.
     void onGameBegin() override;
-    void showAndHideButtons(const std::vector<std::string>& show, const std::vector<std::string>& hide) override;
+    void showAndHideButtons(const std::vector<std::string>& show,
+                            const std::vector<std::string>& hide) override;
     bool isButtonActive(const std::string& name) const override;
     void setLevel(int level) override;
     int getLevel() const override;

@@ -31,7 +31,15 @@ TEST_F(HudBarsTest, BarsAndTheirContentFollowTheScreenShapeAndRule) {
     const Screen screens[] = {
         {1080, 1920, 0, 110, 1.0f, {100, 370, 620}, 98, 1.0f, {106.8f, 275.6f, 444.4f, 613.2f}, 780},
         {1080, 1920, 1, 110, 1.0f, {80, 290, 430, 640}, 98, 1.0f, {106.8f, 275.6f, 444.4f, 613.2f}, 780},
-        {1000, 2000, 0, 140, 34.f / 30, {100, 370, 620}, 117, 117.f / 98, {105.171f, 275.057f, 444.943f, 614.829f},
+        {1000,
+         2000,
+         0,
+         140,
+         34.f / 30,
+         {100, 370, 620},
+         117,
+         117.f / 98,
+         {105.171f, 275.057f, 444.943f, 614.829f},
          791.633f},
     };
     for (const auto& s : screens) {
@@ -141,7 +149,8 @@ TEST_F(HudBarsTest, TheFirstGameAsksForHowToPlayAndNoLaterOne) {
     int asked = 0;
     engine::Director::getInstance()->getEventDispatcher()->addCustomEventListener(
         "tutorialHowToPlay", [&](engine::EventCustom*) { ++asked; });
-    for (const auto& [count, expected] : std::vector<std::pair<const char*, int>>{{"1", 1}, {"2", 0}, {"3", 0}}) {
+    for (const auto& [count, expected] :
+         std::vector<std::pair<const char*, int>>{{"1", 1}, {"2", 0}, {"3", 0}}) {
         asked = 0;
         GameConfigManager::getInstance()->setItem("enterGameCount", count);
         hud()->showGameUI();

@@ -133,7 +133,9 @@ size_t HudTest::playsOf(const std::string& file) {
     return n;
 }
 
-void HudTest::clearSounds() { engine::AudioEngine::clearRecordedCalls(); }
+void HudTest::clearSounds() {
+    engine::AudioEngine::clearRecordedCalls();
+}
 
 std::vector<std::string> HudTest::floatingTexts() const {
     std::vector<std::string> texts;
@@ -144,7 +146,8 @@ std::vector<std::string> HudTest::floatingTexts() const {
 }
 
 engine::Vec2 HudTest::worldPos(const engine::Node* node) {
-    return node->getParent() ? node->getParent()->convertToWorldSpace(node->getPosition()) : node->getPosition();
+    return node->getParent() ? node->getParent()->convertToWorldSpace(node->getPosition())
+                             : node->getPosition();
 }
 
 }  // namespace hudtest

@@ -21,7 +21,9 @@ protected:
         buildPlayScene();
     }
     std::string shown() const { return score()->getNumberLabel()->getString(); }
-    static std::string stored() { return SecureMapStorageUtils::getInstance()->getItem(ScoreElement::VEGAS_TOTAL_KEY); }
+    static std::string stored() {
+        return SecureMapStorageUtils::getInstance()->getItem(ScoreElement::VEGAS_TOTAL_KEY);
+    }
 };
 
 TEST_F(ScoreTest, PendingPointsArriveInStepsOfAtMost500WithTheSoundOnTheCappedOnes) {
@@ -33,7 +35,8 @@ TEST_F(ScoreTest, PendingPointsArriveInStepsOfAtMost500WithTheSoundOnTheCappedOn
     for (int frame = 0; frame < 60; ++frame) {
         const int before = score()->getScore();
         step();
-        if (score()->getScore() != before) steps.emplace_back(score()->getScore(), playsOf(AudioCues::SCORE_INCREASE));
+        if (score()->getScore() != before)
+            steps.emplace_back(score()->getScore(), playsOf(AudioCues::SCORE_INCREASE));
         if (frame == 30) {
             EXPECT_EQ(floatingTexts(), (std::vector<std::string>{"+500", "+500", "+234"}));
         }
