@@ -5,26 +5,17 @@
 #include "BGLayer.h"
 #include "CardsLayer.h"
 #include "EnergySystemTimerNode.h"
+#include "MapLayer.h"
 #include "MonitorKeyBackLayer.h"
 #include "UILayer.h"
 #include "engine/core/Log.h"
-
-namespace {
-// Until the map and the HUD exist, their places hold empty nodes of the right
-// name, so look-ups by name behave as for a missing layer of that kind.
-engine::RefPtr<engine::Node> createPlaceholderLayer(const char* name) {
-    auto layer = engine::Layer::create();
-    if (layer) layer->setName(name);
-    return layer;
-}
-}  // namespace
 
 bool GamePlayScene::init() {
     if (!Scene::init()) return false;
     const std::pair<const char*, engine::RefPtr<engine::Node>> children[] = {
         {"table background", BGLayer::create()},
         {"card table", CardsLayer::create()},
-        {"map", createPlaceholderLayer("MapLayer")},
+        {"map", MapLayer::create()},
         {"HUD", UILayer::create()},
         {"lives timer", EnergySystemTimerNode::create()},
         {"back-key monitor", MonitorKeyBackLayer::create()},
