@@ -8,10 +8,11 @@
 
 #include "CardsLayer.h"
 #include "HUDComponents.h"
+#include "MapLayer.h"
 #include "engine/scene/Scene.h"
 
 /// The HUD layer; its bars are made once and only slide.
-class UILayer : public engine::Layer, public CardTableHUD {
+class UILayer : public engine::Layer, public CardTableHUD, public MapHUD {
 public:
     /// Seconds a bar takes to travel its own height.
     static constexpr float SLIDE_SECONDS_PER_HEIGHT = 0.25f;
@@ -31,18 +32,18 @@ public:
     /// Map bars out, game bars in, the right panel hidden; then the tutorials of a new game.
     void showGameUI() override;
     /// Game bars out, map bars in, the right panel shown.
-    void showMapUI();
+    void showMapUI() override;
     /// Refreshes every desert of the right panel.
-    void updateAllRightData();
+    void updateAllRightData() override;
     /// Refreshes one desert of the right panel.
-    void updateRightData(int index);
+    void updateRightData(int index) override;
 
     /// The tutorial starters; each answers whether its tutorial was shown.
     bool createTutorial();
     bool createStepTutorial();
     bool createMagicTreeTutorial();
     /// When not shown, the map music starts instead.
-    bool createLevOrderTutorial();
+    bool createLevOrderTutorial() override;
     /// Where the step-counter tutorial points: the move counter as it stands when the bar is shown.
     const engine::Vec2& getTutorialBasePoint() const { return tutorialBasePoint_; }
 
