@@ -1,5 +1,6 @@
 #include "GamePlayScene.h"
 
+#include "AppDelegate.h"
 #include "AudioManager.h"
 #include "BGLayer.h"
 #include "CardsLayer.h"
@@ -35,6 +36,15 @@ bool GamePlayScene::init() {
         addChild(node.get());
     }
     return true;
+}
+
+void GamePlayScene::onEnter() {
+    Scene::onEnter();
+    // Until the map's level window exists, a level given at launch starts at once.
+    const unsigned level = AppDelegate::getLaunchLevel();
+    if (level == 0) return;
+    AppDelegate::setLaunchLevel(0);
+    if (auto* table = getChildByName<CardsLayer>("CardsLayer")) table->startGame(static_cast<int>(level));
 }
 
 void GamePlayScene::onExit() {
