@@ -6,6 +6,7 @@
 #include "CardsLayer.h"
 #include "EnergySystemTimerNode.h"
 #include "MonitorKeyBackLayer.h"
+#include "UILayer.h"
 #include "engine/core/Log.h"
 
 namespace {
@@ -24,7 +25,7 @@ bool GamePlayScene::init() {
         {"table background", BGLayer::create()},
         {"card table", CardsLayer::create()},
         {"map", createPlaceholderLayer("MapLayer")},
-        {"HUD", createPlaceholderLayer("UILayer")},
+        {"HUD", UILayer::create()},
         {"lives timer", EnergySystemTimerNode::create()},
         {"back-key monitor", MonitorKeyBackLayer::create()},
     };
