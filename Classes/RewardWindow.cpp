@@ -41,7 +41,8 @@ bool RewardWindow::initWithReward(const RewardData& data, const std::string& tit
     content_->addChild(sheet.get());
 
     auto* locale = LocaleManager::getInstance();
-    titleLabel_ = createCaptionLabel(getFont(56), title.empty() ? locale->getText("tip_operator_suc") : title);
+    titleLabel_ =
+        createCaptionLabel(getFont(56), title.empty() ? locale->getText("tip_operator_suc") : title);
     if (!titleLabel_) return false;
     titleLabel_->setTextColor(Color4B::BLACK);
     titleLabel_->setPosition(w / 2, 578);
@@ -76,8 +77,9 @@ bool RewardWindow::initWithReward(const RewardData& data, const std::string& tit
 
     // What the player holds now, after the reward was granted.
     auto* account = UserInfoManager::getInstance();
-    const std::string content = lives ? locale->getTextWithArgs("window_reward_lives_content", account->getCurrEnergyCount())
-                                      : locale->getTextWithArgs("window_reward_gold_content", account->getUserGold());
+    const std::string content =
+        lives ? locale->getTextWithArgs("window_reward_lives_content", account->getCurrEnergyCount())
+              : locale->getTextWithArgs("window_reward_gold_content", account->getUserGold());
     contentLabel_ = createCaptionLabel(getFont(52), content);
     if (!contentLabel_) return false;
     contentLabel_->setTextColor(Color4B(87, 145, 36, 255));

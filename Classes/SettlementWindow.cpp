@@ -36,7 +36,9 @@ const Color4B kGreen(87, 145, 36, 255);
 const Color4B kScorePink(239, 80, 120, 255);
 const Color4B kWaterBlue(47, 206, 235, 255);
 
-MapLayer* getMap() { return dynamic_cast<MapLayer*>(GameAuxiliary::getRunningSceneChild("MapLayer")); }
+MapLayer* getMap() {
+    return dynamic_cast<MapLayer*>(GameAuxiliary::getRunningSceneChild("MapLayer"));
+}
 
 RefPtr<Label> createText(const std::string& text, float size) {
     TTFConfig font;
@@ -72,7 +74,8 @@ RefPtr<SettlementWindow> SettlementWindow::create(const LevelResult& result, int
 }
 
 SettlementWindow::~SettlementWindow() {
-    if (nextLevelListener_) Director::getInstance()->getEventDispatcher()->removeEventListener(nextLevelListener_.get());
+    if (nextLevelListener_)
+        Director::getInstance()->getEventDispatcher()->removeEventListener(nextLevelListener_.get());
 }
 
 bool SettlementWindow::init(const LevelResult& result, int water) {
@@ -106,11 +109,13 @@ void SettlementWindow::addPictures(int stars) {
         glow_ = addPicture(content_.get(), "res/ui/glow.png", Vec2::ANCHOR_MIDDLE, Vec2(480, 538.5f));
         if (glow_) glow_->runAction(RepeatForever::create(RotateBy::create(3.5f, -360).get()).get());
     }
-    static const char* kTrees[4] = {"res/ui/Settle_S_tree.png", "res/ui/Settle_S_tree.png", "res/ui/Settle_M_tree.png",
-                                    "res/ui/Settle_L_tree.png"};
+    static const char* kTrees[4] = {"res/ui/Settle_S_tree.png", "res/ui/Settle_S_tree.png",
+                                    "res/ui/Settle_M_tree.png", "res/ui/Settle_L_tree.png"};
     tree_ = addPicture(content_.get(), kTrees[stars], Vec2::ANCHOR_MIDDLE_BOTTOM, Vec2(480, 382));
-    if (auto view = addPicture(content_.get(), "res/ui/open_settle_view.png", Vec2::ANCHOR_MIDDLE_BOTTOM, Vec2(480, 361)))
-        addPicture(view.get(), "res/ui/open_settle_view_plusgreen.png", Vec2::ANCHOR_MIDDLE_BOTTOM, Vec2(480, 0));
+    if (auto view = addPicture(content_.get(), "res/ui/open_settle_view.png", Vec2::ANCHOR_MIDDLE_BOTTOM,
+                               Vec2(480, 361)))
+        addPicture(view.get(), "res/ui/open_settle_view_plusgreen.png", Vec2::ANCHOR_MIDDLE_BOTTOM,
+                   Vec2(480, 0));
 }
 
 bool SettlementWindow::addTexts(const LevelResult& result) {
@@ -166,8 +171,10 @@ bool SettlementWindow::addButtons() {
     TTFConfig font;
     font.fontFilePath = locale->getLocaleFontName();
     font.fontSize = 56;
-    nextButton_ = UIComponentButton::create(font, locale->getText("button_next"), Color4F(Color3B(87, 145, 36)), 336, 80);
-    backButton_ = UIComponentButton::create(font, locale->getText("button_back"), Color4F(Color3B(214, 89, 76)), 200, 80);
+    nextButton_ = UIComponentButton::create(font, locale->getText("button_next"),
+                                            Color4F(Color3B(87, 145, 36)), 336, 80);
+    backButton_ = UIComponentButton::create(font, locale->getText("button_back"),
+                                            Color4F(Color3B(214, 89, 76)), 200, 80);
     if (!nextButton_ || !backButton_) return false;
     nextButton_->setPosition(480, 180);
     nextButton_->setTouchEvent([this] { nextButtonCallback(); });
@@ -220,7 +227,8 @@ float SettlementWindow::prepareFlyingWater(MapLayer* map) {
     copy->setTextColor(kWaterBlue);
     copy->setAnchorPoint(Vec2::ANCHOR_MIDDLE_TOP);
     copy->setScale(content_->getScale());
-    copy->setPosition(scene->convertToNodeSpace(content_->convertToWorldSpace(waterNumLabel_->getPosition())));
+    copy->setPosition(
+        scene->convertToNodeSpace(content_->convertToWorldSpace(waterNumLabel_->getPosition())));
     copy->setName(FLYING_WATER_NAME);
     scene->addChild(copy.get());
     flyingWaterLabel_ = copy;
@@ -241,7 +249,8 @@ void SettlementWindow::waterNumFly() {
     const Vec2 p = scene->convertToNodeSpace(target) + Vec2(-4, 95);
     const Vec2 start = flyingWaterLabel_->getPosition();
     BezierConfig path{start + Vec2(0, 150), p + Vec2(-50, 370), p};
-    auto fly = Spawn::create(EaseIn::create(BezierTo::create(0.5f, path).get(), 2), ScaleTo::create(0.5f, 0.5f));
+    auto fly =
+        Spawn::create(EaseIn::create(BezierTo::create(0.5f, path).get(), 2), ScaleTo::create(0.5f, 0.5f));
     auto sink = Spawn::create(MoveBy::create(0.3f, Vec2(0, -100)), FadeOut::create(0.3f));
     flyingWaterLabel_->runAction(Sequence::create(fly, sink, RemoveSelf::create()).get());
 }
@@ -306,9 +315,10 @@ void SettlementWindow::nextButtonCallback() {
                 if (MapLayer* m = getMap()) m->setIsWaterDrop(false);
                 Scene* scene = Director::getInstance()->getRunningScene();
                 const bool more = desert < lastDesert;
-                auto prompt = PromptPopupWindow::create(
-                    LocaleManager::getInstance()->getText(more ? "label_unlock_not_condition" : "label_last_page"),
-                    more ? Vec2(0.5f, 0.25f) : Vec2(0.5f, 0.5f));
+                auto prompt =
+                    PromptPopupWindow::create(LocaleManager::getInstance()->getText(
+                                                  more ? "label_unlock_not_condition" : "label_last_page"),
+                                              more ? Vec2(0.5f, 0.25f) : Vec2(0.5f, 0.5f));
                 if (scene && prompt) scene->addChild(prompt.get());
             }));
             break;
@@ -323,10 +333,12 @@ void SettlementWindow::cancelButtonCallback() {
     MapLayer* map = getMap();
     ENGINE_CHECK(map, "cancelButtonCallback");
     const bool firstTree = map && map->isFirstMagicTreeDevelop(water_);
-    // The magic-tree tutorial, still to come, plays the map's music itself.
-    const bool checkTutorial = !(firstTree && GameConfigManager::getInstance()->getItem("tutorialMagicTree") != "NO");
+    // The magic-tree tutorial is about to start: the map must not start its level-order tutorial over it.
+    const bool checkTutorial =
+        !(firstTree && GameConfigManager::getInstance()->getItem("tutorialMagicTree") != "NO");
     if (map) map->openTileMap(true, false, checkTutorial);
-    if (auto* table = dynamic_cast<CardsLayer*>(GameAuxiliary::getRunningSceneChild("CardsLayer"))) table->endGame();
+    if (auto* table = dynamic_cast<CardsLayer*>(GameAuxiliary::getRunningSceneChild("CardsLayer")))
+        table->endGame();
     if (auto* hud = dynamic_cast<UILayer*>(GameAuxiliary::getRunningSceneChild("UILayer"))) hud->showMapUI();
     if (firstTree) {
         createMagicTreeDevelop();
@@ -362,19 +374,20 @@ void SettlementWindow::createMagicTreeDevelop() {
     const float a = prepareFlyingWater(map);
     hideForMap();
     const float drop = map && water_ > 0 ? map->waterDropAnimation(water_, false) : 0;
-    runAction(Sequence::create(CallFunc::create([this] { waterNumFly(); }), DelayTime::create(a),
-                               CallFunc::create([this, drop] {
-                                   auto* hud = dynamic_cast<UILayer*>(GameAuxiliary::getRunningSceneChild("UILayer"));
-                                   const bool tutorial = hud && hud->createMagicTreeTutorial();
-                                   MapLayer* m = getMap();
-                                   if (m && water_ > 0) m->waterDropAnimation(water_, true);
-                                   // No tutorial will raise "EventNextLevel": after the drop, next goes on by itself.
-                                   if (!tutorial && nextChosen_)
-                                       runAction(Sequence::create(DelayTime::create(drop),
-                                                                  CallFunc::create([this] { nextLev(nullptr); }))
-                                                     .get());
-                               }))
-                  .get());
+    runAction(
+        Sequence::create(
+            CallFunc::create([this] { waterNumFly(); }), DelayTime::create(a), CallFunc::create([this, drop] {
+                auto* hud = dynamic_cast<UILayer*>(GameAuxiliary::getRunningSceneChild("UILayer"));
+                const bool tutorial = hud && hud->createMagicTreeTutorial();
+                MapLayer* m = getMap();
+                if (m && water_ > 0) m->waterDropAnimation(water_, true);
+                // No tutorial will raise "EventNextLevel": after the drop, next goes on by itself.
+                if (!tutorial && nextChosen_)
+                    runAction(Sequence::create(DelayTime::create(drop),
+                                               CallFunc::create([this] { nextLev(nullptr); }))
+                                  .get());
+            }))
+            .get());
 }
 
 void SettlementWindow::nextLev(EventCustom* /*event*/) {
@@ -388,7 +401,8 @@ void SettlementWindow::nextLev(EventCustom* /*event*/) {
     runAction(Sequence::create(CallFunc::create([this, pageEnd] {
                                    MapLayer* m = getMap();
                                    float turn = 0;
-                                   if (m && pageEnd && level_ < getLastLevel() && !m->nextPage(turn, true, true, false))
+                                   if (m && pageEnd && level_ < getLastLevel() &&
+                                       !m->nextPage(turn, true, true, false))
                                        onCloseWindow();
                                }),
                                DelayTime::create(t + 0.1f), CallFunc::create([this] {
@@ -406,7 +420,8 @@ void SettlementWindow::changeGreen() {
     if (!map->isNeedChangeGreensward(desert)) return;
 #ifdef ZV_HAS_OASIS_WINDOW
     Scene* scene = Director::getInstance()->getRunningScene();
-    if (auto window = DesertChangeOasisWindow::create(level_, nextChosen_); window && scene) scene->addChild(window.get());
+    if (auto window = DesertChangeOasisWindow::create(level_, nextChosen_); window && scene)
+        scene->addChild(window.get());
 #else
     // Until the desert overview's window is part of the game, the map greens the desert itself.
     map->playChangeGreenswardAnimat(desert);
@@ -416,5 +431,6 @@ void SettlementWindow::changeGreen() {
 void SettlementWindow::openNextLevelWindow() {
     Scene* scene = Director::getInstance()->getRunningScene();
     if (!scene) return;
-    if (auto window = MapLevelWindow::create(static_cast<unsigned>(level_ + 1))) scene->addChild(window.get());
+    if (auto window = MapLevelWindow::create(static_cast<unsigned>(level_ + 1)))
+        scene->addChild(window.get());
 }
