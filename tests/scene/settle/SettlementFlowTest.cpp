@@ -235,6 +235,31 @@ TEST_F(SettlementFlowTest, TheFirstFullPoolWaitsForTheMagicTreeBeforeTheNextLeve
     }
 }
 
+TEST_F(SettlementFlowTest, WinningTheLastOpenLevelOfADesertEndsWithItsGreening) {
+    for (bool next : {true, false}) {
+        SCOPED_TRACE(next ? "next" : "back");
+        freshStart();
+        for (int level = 1; level <= 24; ++level) storeWin(level, 1);
+        buildPlayScene();
+        storeWin(25, 1);
+        BaseWorld* world = map_->getWorld(1);
+        ASSERT_TRUE(world);
+        ASSERT_FALSE(world->getGreenswardState(1));
+        auto* w = openSettlement(25, 1, 1);
+        ASSERT_TRUE(w);
+        tapCentre(next ? w->getNextButton() : w->getBackButton());
+        advance(0.6f);
+        EXPECT_FALSE(world->getGreenswardState(1)) << "the desert greens after the drop";
+        advance(kAllDone);
+        EXPECT_TRUE(world->getGreenswardState(1));
+        EXPECT_EQ(poolStars(1), 25);
+        EXPECT_TRUE(levelWindows().empty()) << "greening ends the way, even after next";
+        EXPECT_TRUE(prompts().empty());
+        EXPECT_FALSE(map_->getIsWaterDrop());
+        EXPECT_FALSE(inScene(w));
+    }
+}
+
 TEST_F(SettlementFlowTest, WithoutAMapTheButtonsStillEndAndTheMissingMapIsReported) {
     // A bare scene: no map, no HUD, no card table.
     engine::AssertionCapture capture;
