@@ -12,6 +12,7 @@
 #include "LocaleManager.h"
 #include "NetworkManager.h"
 #include "RidazoredIvu.h"
+#include "SettlementWindow.h"
 #include "engine/action/Actions.h"
 #include "engine/platform/Director.h"
 #include "engine/scene/Label.h"
@@ -64,7 +65,7 @@ void giveLifeBack() { EnergySystemManager::getInstance()->addEnergyCount(1); }
 
 // After the win text: the share offer, or the settlement window with the result and the trees gained
 // followed by the map opening its tile map. Those windows and the map come with their own layers.
-void runWinFollowUp(const GameOutcome&) {}
+void runWinFollowUp(const GameOutcome& outcome) { SettlementWindow::showAfterWin(outcome.result, outcome.treesGained); }
 
 bool findTableAndHUD(CardsLayer*& table, CardTableHUD*& hud) {
     table = CardsLayer::getRunningCardTable();

@@ -11,6 +11,7 @@
 #include "GameConfigManager.h"
 #include "GamePlayScene.h"
 #include "LevelManager.h"
+#include "UIBaseWindow.h"
 #include "WorldManager.h"
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/Director.h"
@@ -167,6 +168,10 @@ void CardTableTest::startLevel(int level, int rule, int drawCount) {
     auto* config = GameConfigManager::getInstance();
     config->setItem("game_config_draw_cards_cnt", std::to_string(drawCount));
     config->setScoringRule(static_cast<GameConfigManager::ScoringRule>(rule));
+    // A settlement left open by an earlier game in the same test would cover the table.
+    auto children = engine::Director::getInstance()->getRunningScene()->getChildren();
+    for (auto& child : children)
+        if (dynamic_cast<UIBaseWindow*>(child.get())) child->removeFromParent();
     table_->startGame(level);
     settle(2.0f);
     ASSERT_EQ(state(), FSM_STATE_STABLE);
