@@ -1,7 +1,9 @@
 #include "AppDelegate.h"
 
 #include "AudioManager.h"
+#include "GameAuxiliary.h"
 #include "GameLoadingScene.h"
+#include "NetworkManager.h"
 #include "engine/core/Log.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/platform/Director.h"
@@ -38,6 +40,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     auto scene = GameLoadingScene::create();
     if (!scene) return false;
     director->runWithScene(scene.get());
+    NetworkManager::getInstance()->postMessage<RidazoredIvu::BIAppWake>({GameAuxiliary::getTimeInMilliseconds()},
+                                                                       NetworkManager::PRIORITY_HIGH);
     return true;
 }
 
@@ -46,11 +50,15 @@ void AppDelegate::applicationDidEnterBackground() {
     // that owns it answers through the running scene's "UILayer" once it exists.
     engine::Director::getInstance()->stopAnimation();
     AudioManager::getInstance()->pauseAll();
+    NetworkManager::getInstance()->postMessage<RidazoredIvu::BIAppSleep>({GameAuxiliary::getTimeInMilliseconds()},
+                                                                        NetworkManager::PRIORITY_NORMAL);
 }
 
 void AppDelegate::applicationWillEnterForeground() {
     auto* director = engine::Director::getInstance();
     director->startAnimation();
     AudioManager::getInstance()->resumeAll();
+    NetworkManager::getInstance()->postMessage<RidazoredIvu::BIAppWake>({GameAuxiliary::getTimeInMilliseconds()},
+                                                                       NetworkManager::PRIORITY_HIGH);
     director->getEventDispatcher()->dispatchCustomEvent("applicationWillEnterForeground");
 }

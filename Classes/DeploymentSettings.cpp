@@ -46,8 +46,9 @@ bool isUrl(const std::string& v) {
     if (rest.empty() || rest[0] == '/') return false;
     for (unsigned char c : v)
         if (c <= ' ' || c >= 0x7f) return false;
-    // Query and fragment parts would change what the fixed paths appended later mean.
-    return v.find_first_of("?#") == std::string::npos;
+    // Query and fragment parts would change what the fixed paths appended later mean; credentials in
+    // the address would end up in logs.
+    return v.find_first_of("?#@") == std::string::npos;
 }
 
 // The tracking key goes into a query text as it is, so only plain characters are accepted.
@@ -72,8 +73,9 @@ bool accept(const Field& f, const std::string& value, const std::string& source)
             engine::log("DeploymentSettings: ignoring %s from %s: it must be 32 hexadecimal digits", f.key,
                         source.c_str());
         else
-            engine::log("DeploymentSettings: ignoring %s from %s: \"%s\" is not valid", f.key, source.c_str(),
-                        value.c_str());
+            engine::log("DeploymentSettings: ignoring %s from %s: it must be %s", f.key, source.c_str(),
+                        f.kind == Kind::URL ? "an http(s) address without query, fragment or credentials"
+                                            : "letters, digits, '-' or '_'");
     }
     return ok;
 }
@@ -130,12 +132,11 @@ DeploymentSettings DeploymentSettings::createDefaults() {
     s.payServerUrl = build_settings::kPayServerUrl;
     s.contentHost = build_settings::kContentHost;
     s.storeKey = build_settings::kStoreKey;
-    // Not yet build settings of their own; same reserved domain as the servers.
-    s.installUrl = "https://install.zovavezad.example";
-    s.trackingKey = "ZVDESKTOPTRACKKEY001";
-    s.sharePageHost = "https://share.zovavezad.example";
-    s.sharePictureHost = "https://pictures.zovavezad.example";
-    s.storePageHost = "https://store.zovavezad.example";
+    s.installUrl = build_settings::kInstallUrl;
+    s.trackingKey = build_settings::kTrackingKey;
+    s.sharePageHost = build_settings::kSharePageHost;
+    s.sharePictureHost = build_settings::kSharePictureHost;
+    s.storePageHost = build_settings::kStorePageHost;
     return s;
 }
 

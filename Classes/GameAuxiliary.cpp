@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "NoConnectionWindow.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Director.h"
 #include "engine/platform/WallClock.h"
@@ -39,7 +40,9 @@ unsigned getCurrentLevel() { return 0; }
 unsigned getCurrentLevelScore() { return 0; }
 
 void openNoConnectionWindow() {
-    ENGINE_ASSERT_LOG("openNoConnectionWindow", "no-connection window unavailable");
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (!ENGINE_CHECK(scene, "openNoConnectionWindow")) return;
+    if (auto window = NoConnectionWindow::create()) scene->addChild(window.get());
 }
 
 void onWindowOpenWhileInGame() {}

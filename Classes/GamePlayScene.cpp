@@ -4,11 +4,12 @@
 #include "AudioManager.h"
 #include "BGLayer.h"
 #include "CardsLayer.h"
+#include "EnergySystemTimerNode.h"
 #include "MonitorKeyBackLayer.h"
 #include "engine/core/Log.h"
 
 namespace {
-// Until the map, the HUD and the lives timer exist, their places hold empty nodes of the right
+// Until the map and the HUD exist, their places hold empty nodes of the right
 // name, so look-ups by name behave as for a missing layer of that kind.
 engine::RefPtr<engine::Node> createPlaceholderLayer(const char* name) {
     auto layer = engine::Layer::create();
@@ -24,7 +25,7 @@ bool GamePlayScene::init() {
         {"card table", CardsLayer::create()},
         {"map", createPlaceholderLayer("MapLayer")},
         {"HUD", createPlaceholderLayer("UILayer")},
-        {"lives timer", engine::Node::create()},
+        {"lives timer", EnergySystemTimerNode::create()},
         {"back-key monitor", MonitorKeyBackLayer::create()},
     };
     for (const auto& [what, node] : children) {

@@ -7,6 +7,8 @@
 #include "GameConfigManager.h"
 #include "LevelManager.h"
 #include "LocaleManager.h"
+#include "NetworkManager.h"
+#include "UserInfoManager.h"
 #include "WorldManager.h"
 #include "engine/core/Log.h"
 
@@ -26,6 +28,8 @@ struct StartupStep {
 // the three configuration managers, then sign-on or the user-data download. Each manager joins at
 // its own place as it is built.
 const StartupStep kSteps[] = {
+    {"message queue", [] { return NetworkManager::getInstance()->initialize(); }},
+    {"account values", [] { return UserInfoManager::getInstance()->initialize(); }},
     {"game settings", [] { return GameConfigManager::getInstance()->initialize(); }},
     {"audio", [] { return AudioManager::getInstance()->initialize(); }},
     {"level catalogue", [] { return LevelManager::getInstance()->initialize(); }},

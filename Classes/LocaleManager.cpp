@@ -184,11 +184,9 @@ bool LocaleManager::formatChecked(std::string_view format, const LocaleArg* args
             case LocaleArg::Kind::DOUBLE:
                 written = std::snprintf(buf, sizeof(buf), spec.c_str(), arg.getDouble());
                 break;
-            case LocaleArg::Kind::STRING: {
-                const std::string text(arg.getText());
-                written = std::snprintf(buf, sizeof(buf), spec.c_str(), text.c_str());
+            case LocaleArg::Kind::STRING:
+                written = std::snprintf(buf, sizeof(buf), spec.c_str(), arg.getText().c_str());
                 break;
-            }
         }
         if (written < 0) return fail();
         out.append(buf, std::min(static_cast<size_t>(written), sizeof(buf) - 1));

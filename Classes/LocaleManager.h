@@ -8,6 +8,7 @@
 #include <string_view>
 #include <type_traits>
 #include <unordered_map>
+#include <utility>
 
 #include "engine/core/Ref.h"
 #include "engine/core/Value.h"
@@ -18,23 +19,27 @@ public:
     /// INT fills %d %i %u %o %x %X %c; INT64 the same with l, ll, j, z or t; DOUBLE %f %e %g %a; STRING %s.
     enum class Kind { INT, INT64, DOUBLE, STRING };
 
+    /// Integers of up to 32 bits are INT, wider ones INT64.
     template <class T, std::enable_if_t<std::is_integral_v<T>, int> = 0>
     LocaleArg(T v) : kind_(sizeof(T) > 4 ? Kind::INT64 : Kind::INT), int_(static_cast<int64_t>(v)) {}
+    /// Floating-point numbers.
     LocaleArg(double v) : kind_(Kind::DOUBLE), double_(v) {}
+    /// Texts (copied; null reads as empty).
     LocaleArg(const char* text) : kind_(Kind::STRING), text_(text ? text : "") {}
-    LocaleArg(const std::string& text) : kind_(Kind::STRING), text_(text) {}
+    LocaleArg(std::string text) : kind_(Kind::STRING), text_(std::move(text)) {}
     LocaleArg(std::string_view text) : kind_(Kind::STRING), text_(text) {}
 
+    /// What the argument can fill, and its value.
     Kind getKind() const { return kind_; }
     int64_t getInt() const { return int_; }
     double getDouble() const { return double_; }
-    std::string_view getText() const { return text_; }
+    const std::string& getText() const { return text_; }
 
 private:
     Kind kind_;
     int64_t int_ = 0;
     double double_ = 0;
-    std::string_view text_;
+    std::string text_;  // a copy, so an argument never outlives its text
 };
 
 /// Process-wide text table; main thread only.

@@ -18,6 +18,7 @@ public:
     static std::optional<engine::ValueMap> file2DictByContent(const std::string& text);
     /// Parses a block of bytes (copied into a terminated buffer first).
     static std::optional<engine::ValueMap> file2DictByContent(const char* data, size_t length);
+    /// The same for downloaded bytes.
     static std::optional<engine::ValueMap> file2DictByContent(const unsigned char* data, size_t length) {
         return file2DictByContent(reinterpret_cast<const char*>(data), length);
     }

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <new>
+#include <unordered_map>
 
 #include "BuildSettings.h"
 #include "DBUtils.h"
@@ -18,6 +19,15 @@ SecureMapStorageUtils* s_instance = nullptr;
 engine::XxteaKey& storeKey() {
     static engine::XxteaKey key = engine::makeXxteaKey(build_settings::kStoreKey);
     return key;
+}
+
+// The protected form of a key never changes while the protection key stays, and enciphering is
+// most of an operation's own cost, so the forms of keys in use are remembered (values never are).
+constexpr size_t kMaxRememberedKeys = 4096;
+
+std::unordered_map<std::string, std::string>& keyForms() {
+    static std::unordered_map<std::string, std::string> forms;
+    return forms;
 }
 
 void report(const char* message) { engine::log("<SecureMapStorageUtils | %s", message); }
@@ -53,7 +63,18 @@ void SecureMapStorageUtils::destroyInstance() {
     DBUtils::destroyInstance();
 }
 
-void SecureMapStorageUtils::setKey(const std::string& keyText) { storeKey() = engine::makeXxteaKey(keyText); }
+void SecureMapStorageUtils::setKey(const std::string& keyText) {
+    storeKey() = engine::makeXxteaKey(keyText);
+    keyForms().clear();
+}
+
+const std::string& SecureMapStorageUtils::protectKey(const std::string& key) const {
+    auto& forms = keyForms();
+    auto it = forms.find(key);
+    if (it != forms.end()) return it->second;
+    if (forms.size() >= kMaxRememberedKeys) forms.clear();
+    return forms.emplace(key, encrypt(key)).first->second;
+}
 
 void SecureMapStorageUtils::prepare() {
     select_ = delete_ = replace_ = nullptr;
@@ -97,10 +118,10 @@ bool SecureMapStorageUtils::checkUsable(const std::string& key, const char* oper
 void SecureMapStorageUtils::setItem(const std::string& key, const std::string& value) {
     if (!checkUsable(key, "setItem", __LINE__)) return;
     int rc = sqlite3_reset(replace_);
-    rc |= bindText(replace_, 1, encrypt(key));
-    rc |= bindText(replace_, 2, encrypt(value));
+    rc |= bindText(replace_, 1, protectKey(key));
+    seal(value, sealed_);
+    rc |= bindText(replace_, 2, sealed_);
     rc |= sqlite3_step(replace_);
-    // Reset at once: a statement left running would hold its transaction open.
     sqlite3_reset(replace_);
     if (!isDoneOrOk(rc)) report("Error in SecureMapStorageUtils.setItem()");
 }
@@ -108,7 +129,7 @@ void SecureMapStorageUtils::setItem(const std::string& key, const std::string& v
 std::string SecureMapStorageUtils::getItem(const std::string& key) {
     if (!checkUsable(key, "getItem", __LINE__)) return {};
     int rc = sqlite3_reset(select_);
-    rc |= bindText(select_, 1, encrypt(key));
+    rc |= bindText(select_, 1, protectKey(key));
     const int stepRc = sqlite3_step(select_);
     rc |= stepRc;
     if (rc != SQLITE_OK && rc != SQLITE_ROW && rc != SQLITE_DONE) {
@@ -116,35 +137,52 @@ std::string SecureMapStorageUtils::getItem(const std::string& key) {
         report("Error in SecureMapStorageUtils.getItem()");
         return {};
     }
-    std::string stored;
     const unsigned char* text = stepRc == SQLITE_ROW ? sqlite3_column_text(select_, 0) : nullptr;
-    const bool hasRow = text != nullptr;
-    if (hasRow) stored.assign(reinterpret_cast<const char*>(text), static_cast<size_t>(sqlite3_column_bytes(select_, 0)));
-    // A SELECT left on its row keeps the read open, and with it every later write of this
-    // connection uncommitted; finish it before returning.
+    std::string plain;
+    if (text) {
+        const std::string_view stored(reinterpret_cast<const char*>(text),
+                                      static_cast<size_t>(sqlite3_column_bytes(select_, 0)));
+        // A value that does not decode comes back as it is stored.
+        if (!unseal(stored, plain)) plain.assign(stored);
+    }
+    // A SELECT left on its row keeps a read lock on the file until the next call, and its reset would
+    // then report this call's outcome again; finish it now.
     sqlite3_reset(select_);
-    return hasRow ? decrypt(stored) : std::string();
+    return plain;
 }
 
 void SecureMapStorageUtils::removeItem(const std::string& key) {
     if (!checkUsable(key, "removeItem", __LINE__)) return;
     int rc = sqlite3_reset(delete_);
-    rc |= bindText(delete_, 1, encrypt(key));
+    rc |= bindText(delete_, 1, protectKey(key));
     rc |= sqlite3_step(delete_);
     sqlite3_reset(delete_);
     if (!isDoneOrOk(rc)) report("Error in SecureMapStorageUtils.removeItem()");
 }
 
+void SecureMapStorageUtils::seal(std::string_view text, std::string& out) const {
+    if (text.empty()) {
+        out.clear();
+        return;
+    }
+    engine::xxteaEncrypt(text, storeKey(), scratch_);
+    if (scratch_.empty()) out.assign(text);
+    else engine::base64Encode(scratch_, out);
+}
+
+bool SecureMapStorageUtils::unseal(std::string_view form, std::string& out) const {
+    out.clear();
+    if (form.empty()) return true;
+    return engine::base64Decode(form, scratch_) && engine::xxteaDecrypt(scratch_, storeKey(), out);
+}
+
 std::string SecureMapStorageUtils::encrypt(const std::string& text) const {
-    if (text.empty()) return text;
-    std::string sealed = engine::xxteaEncrypt(text, storeKey());
-    if (sealed.empty()) return text;
-    return engine::base64Encode(sealed);
+    std::string out;
+    seal(text, out);
+    return out;
 }
 
 std::string SecureMapStorageUtils::decrypt(const std::string& text) const {
-    if (text.empty()) return text;
-    std::string bytes, plain;
-    if (!engine::base64Decode(text, bytes) || !engine::xxteaDecrypt(bytes, storeKey(), plain)) return text;
-    return plain;
+    std::string plain;
+    return unseal(text, plain) ? plain : text;
 }

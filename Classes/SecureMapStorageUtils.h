@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 struct sqlite3_stmt;
 
@@ -38,9 +39,14 @@ private:
     SecureMapStorageUtils() = default;
     void prepare();
     bool checkUsable(const std::string& key, const char* operation, int line) const;
+    const std::string& protectKey(const std::string& key) const;
+    // Into reused buffers, so an operation on short texts allocates nothing of its own.
+    void seal(std::string_view text, std::string& out) const;
+    bool unseal(std::string_view form, std::string& out) const;
 
     sqlite3_stmt* select_ = nullptr;
     sqlite3_stmt* delete_ = nullptr;
     sqlite3_stmt* replace_ = nullptr;
     bool ready_ = false;
+    mutable std::string sealed_, scratch_;
 };

@@ -13,4 +13,16 @@ if [ $headless -eq 0 ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]
   echo "No display found: start ./play from a desktop session, or run it with --headless." >&2
   exit 1
 fi
-exec "$bin" "$@"
+# The local devserver, when built, serves the game's three services and content on loopback.
+state="${ZOVAVEZAD_DATA_DIR:-${XDG_DATA_HOME:-$HOME/.local/share}/zovavezad}/devserver"
+repo=$(cd "$(dirname "$0")/.." && pwd)
+if [ -x "$build/tools/devserver/zovavezad-devserver" ]; then
+  if env_lines=$("$repo/scripts/devserver.sh" start "$build" "$state"); then
+    eval "$env_lines"
+    trap '"$repo/scripts/devserver.sh" stop "$state"' EXIT
+    echo "Local devserver running; the game talks to it on loopback."
+  else
+    echo "The devserver did not start; playing offline." >&2
+  fi
+fi
+"$bin" "$@"

@@ -21,7 +21,7 @@ from PIL import Image  # noqa: E402
 from tools import atlas, raster  # noqa: E402
 
 ART_MODULES = ["art.cards", "art.table", "art.ui", "art.map_art", "art.worlds", "art.mascot", "art.avatars",
-               "art.share", "art.rules"]
+               "art.share", "art.rules", "art.vfx", "art.config"]
 
 
 def load_art():
@@ -62,6 +62,11 @@ def build_pictures(jobs):
                 f.write(atlas.plist_text(info, os.path.basename(png), tex.size))
             written.append((sh["plist"], len(frames), tex.size))
             print("sheet %-48s %3d frames %dx%d" % (sh["plist"], len(frames), tex.size[0], tex.size[1]))
+        for path, content in getattr(m, "text_files", lambda: [])():
+            full = os.path.join(RES, path)
+            os.makedirs(os.path.dirname(full), exist_ok=True)
+            with open(full, "w") as f:
+                f.write(content)
         for path, key, opts in getattr(m, "files", lambda: [])():
             raster.save_png(img(key), os.path.join(RES, path), quantize=opts.get("quantize", True),
                             quality=opts.get("quality", "80-98"), opaque=opts.get("opaque", False),

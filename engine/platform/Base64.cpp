@@ -20,9 +20,15 @@ constexpr std::array<int8_t, 256> kReverse = makeReverse();
 }  // namespace
 
 std::string base64Encode(std::string_view data) {
+    std::string out;
+    base64Encode(data, out);
+    return out;
+}
+
+void base64Encode(std::string_view data, std::string& out) {
     const auto* s = reinterpret_cast<const unsigned char*>(data.data());
     const size_t len = data.size();
-    std::string out((len + 2) / 3 * 4, '=');
+    out.assign((len + 2) / 3 * 4, '=');
     size_t o = 0, i = 0;
     for (; i + 3 <= len; i += 3) {
         uint32_t t = uint32_t(s[i]) << 16 | uint32_t(s[i + 1]) << 8 | s[i + 2];
@@ -41,7 +47,6 @@ std::string base64Encode(std::string_view data) {
         out[o++] = kAlphabet[(t >> 12) & 63];
         out[o++] = kAlphabet[(t >> 6) & 63];
     }
-    return out;
 }
 
 bool base64Decode(std::string_view text, std::string& out) {

@@ -106,17 +106,18 @@ void Scheduler::update(float dt) {
         if (t->removed || paused(t->target)) continue;
         t->elapsed += dt;
         bool fire = false;
-        float given = 0;
+        double given = 0;
+        constexpr double kSlack = 1e-6;
         if (t->useDelay) {
-            if (t->elapsed >= t->delay) {
+            if (t->elapsed + kSlack >= t->delay) {
                 given = t->elapsed;
-                t->elapsed -= t->delay;
+                t->elapsed = std::max(0.0, t->elapsed - t->delay);
                 t->useDelay = false;
                 fire = true;
             }
-        } else if (t->elapsed >= t->interval) {
+        } else if (t->elapsed + kSlack >= t->interval) {
             given = t->elapsed;
-            t->elapsed = t->interval > 0 ? t->elapsed - t->interval : 0;
+            t->elapsed = t->interval > 0 ? std::max(0.0, t->elapsed - t->interval) : 0;
             fire = true;
         }
         if (!fire) continue;
@@ -128,7 +129,7 @@ void Scheduler::update(float dt) {
             t->removed = true;
             needsCompact_ = true;
         }
-        fn(t->interval > 0 || t->delay > 0 ? given : dt);
+        fn(t->interval > 0 || t->delay > 0 ? static_cast<float>(given) : dt);
         (void)id;
     }
     for (auto& u : addedUpdates_) {

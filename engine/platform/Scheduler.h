@@ -44,7 +44,8 @@ private:
         void* target;
         std::string key;
         Callback fn;
-        float interval, delay, elapsed = 0;
+        float interval, delay;
+        double elapsed = 0;  // double: a minute of 1/60 s frames must add up to a minute
         unsigned repeat, timesExecuted = 0;
         bool useDelay;
         bool removed = false;

@@ -25,6 +25,8 @@ void xxteaDecryptWords(uint32_t* words, size_t n, const XxteaKey& key);
 /// Packs the bytes into zero-filled little-endian words, appends the byte length as one more word,
 /// enciphers them and writes all words back as 4n bytes. Empty input gives empty output.
 std::string xxteaEncrypt(std::string_view data, const XxteaKey& key);
+/// The same into out, reusing its storage.
+void xxteaEncrypt(std::string_view data, const XxteaKey& key, std::string& out);
 /// The inverse: false when the data is not a whole number of at least two words, or when the length
 /// word does not fit the bytes before it (more than 4(n-1) or less than 4(n-1)-3).
 bool xxteaDecrypt(std::string_view data, const XxteaKey& key, std::string& out);

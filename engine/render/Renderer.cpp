@@ -9,6 +9,7 @@
 #include "engine/platform/Director.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/Image.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/Texture2D.h"
 
 namespace engine {
@@ -219,9 +220,7 @@ void Renderer::executeQueue(uint32_t q) {
     Queue& queue = queues_[q];
     auto byZ = [](const Entry& a, const Entry& b) { return a.z < b.z; };
     if (!std::is_sorted(queue.begin(), queue.end(), byZ)) std::stable_sort(queue.begin(), queue.end(), byZ);
-    // Index-based: nested groups may add queues (never entries to this one) while this runs.
-    for (size_t i = 0; i < queues_[q].size(); ++i) {
-        const Entry e = queues_[q][i];
+    for (const Entry& e : queue) {
         switch (e.type) {
             case EntryType::TRIANGLES: {
                 const TriangleRecord& r = triangles_[e.index];
@@ -348,6 +347,8 @@ void Renderer::drawMesh(Mesh* mesh, GLProgram* program, Texture2D* t0, Texture2D
     d.blend = blend;
     d.mvp = currentProjection_ * mv;
     backend_->drawMesh(d);
+    ++stats_.drawCalls;
+    stats_.vertices += mesh->getVertexCount();
 }
 
 // ---- device ----

@@ -80,7 +80,8 @@ public:
     bool isInRenderTarget() const { return !passes_.empty(); }
 
     // ---- frame ----
-    /// Executes the frame's queue into the screen and starts a new frame.
+    /// Executes the frame's queue into the screen and starts a new frame. Must run once per visited frame
+    /// (attachToDirector arranges it), or the queue keeps growing.
     void render();
     /// Colour the screen is cleared to at each frame.
     void setClearColor(const Color4F& c) { clearColor_ = c; }
@@ -89,7 +90,7 @@ public:
     const FrameStats& getLastFrameStats() const { return lastStats_; }
     /// Counts since the last render() call, so far.
     const FrameStats& getCurrentStats() const { return stats_; }
-    /// Adds a custom command's own draw calls to the counts.
+    /// Adds draw calls a custom command made by other means than drawMesh to the counts.
     void addDrawnBatches(uint32_t drawCalls, uint32_t vertices);
 
     // ---- projection ----
@@ -103,7 +104,7 @@ public:
     void setCurrentProjectionMatrix(const Mat4& m) { currentProjection_ = m; }
 
     // ---- helpers for custom commands ----
-    /// Draws a mesh with the matrix in force times `modelView`; counts one draw call.
+    /// Draws a mesh with the matrix in force times `modelView`; counts one draw call and its vertices.
     void drawMesh(Mesh* mesh, GLProgram* program, Texture2D* texture0, Texture2D* texture1, const BlendFunc& blend,
                   const Mat4& modelView);
     void setCullFaceEnabled(bool e) { backend_->setCullFaceEnabled(e); }

@@ -89,6 +89,11 @@ RefPtr<Label> Label::createWithTTF(const TTFConfig& config, const std::string& t
     return l;
 }
 
+Label::~Label() {
+    // Letters may outlive the label in a caller's hands; they stop reporting to it.
+    for (auto& l : letters_) l->label_ = nullptr;
+}
+
 bool Label::init() {
     anchorPoint_ = Vec2::ANCHOR_MIDDLE;
     cascadeColor_ = true;

@@ -51,6 +51,7 @@ public:
                                        TextVAlignment vAlignment = TextVAlignment::TOP);
     static RefPtr<Label> createWithTTF(const TTFConfig& config, const std::string& text,
                                        TextHAlignment hAlignment = TextHAlignment::LEFT, float maxLineWidth = 0);
+    ~Label() override;
     bool init() override;
     bool initWithTTF(const TTFConfig& config, const std::string& text);
 

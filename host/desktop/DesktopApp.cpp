@@ -17,6 +17,8 @@
 #include "GameConfigManager.h"
 #include "SecureMapStorageUtils.h"
 #include "DesktopWindow.h"
+#include "LoadingLayer.h"
+#include "PicturePreloader.h"
 #include "ScriptDriver.h"
 #include "engine/core/Log.h"
 #include "engine/platform/AudioEngine.h"
@@ -146,6 +148,10 @@ int runDesktopApp(const DesktopOptions& options, const std::string& programPath)
     }
 
     auto* director = engine::Director::getInstance();
+    // Opening a GL window takes about as long as decoding the loading pictures: do both at once.
+    engine::FileUtils::getInstance()->addSearchPath("res");
+    PicturePreloader preloader;
+    preloader.start(LoadingLayer::getPictureFiles());
     std::unique_ptr<DesktopWindow> window;
     std::unique_ptr<engine::Renderer> renderer;
     AppDelegate app;
@@ -153,6 +159,7 @@ int runDesktopApp(const DesktopOptions& options, const std::string& programPath)
         engine::AudioEngine::useNullBackend();
         renderer = engine::Renderer::createNull();
         director->setFrameSize(engine::Size(720, 1280));
+        preloader.finish();
     } else {
         engine::AudioEngine::useMixerBackend();
         window = std::make_unique<DesktopWindow>();
@@ -173,6 +180,7 @@ int runDesktopApp(const DesktopOptions& options, const std::string& programPath)
             renderer = std::make_unique<engine::Renderer>(std::move(backend));
             director->setRenderer(renderer.get());
             director->setFrameSize(window->getDrawableSize());
+            preloader.finish();
             return true;
         });
     }

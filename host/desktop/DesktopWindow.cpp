@@ -41,7 +41,8 @@ bool DesktopWindow::open(const std::string& title, const engine::Size& size, con
                                      static_cast<int>(size.width), static_cast<int>(size.height),
                                      SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!impl_->window) {
-        error = std::string("cannot open the window: ") + SDL_GetError();
+        error = std::string("cannot open the game window (") + SDL_GetError() +
+                "); the game needs a display with OpenGL ES 3.0, or run it with --headless";
         close();
         return false;
     }

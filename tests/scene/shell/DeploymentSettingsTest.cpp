@@ -76,6 +76,7 @@ TEST_F(DeploymentSettingsTest, MalformedValuesAreIgnoredOneByOne) {
         {"ZOVAVEZAD_PAY_URL", "https://", &DeploymentSettings::payServerUrl},
         {"ZOVAVEZAD_CONTENT_HOST", "https://cdn.example/x?y=1", &DeploymentSettings::contentHost},
         {"ZOVAVEZAD_GAME_URL", "https://a b.example", &DeploymentSettings::gameServerUrl},
+        {"ZOVAVEZAD_GAME_URL", "https://user:secret@game.example", &DeploymentSettings::gameServerUrl},
         {"ZOVAVEZAD_TRACKING_KEY", "abc&uid=7", &DeploymentSettings::trackingKey},
         {"ZOVAVEZAD_STORE_KEY", "1234", &DeploymentSettings::storeKey},
         {"ZOVAVEZAD_STORE_KEY", "ZZ0F3C9E1B7D24A68E13F0B9C7D2A415", &DeploymentSettings::storeKey},
@@ -86,6 +87,7 @@ TEST_F(DeploymentSettingsTest, MalformedValuesAreIgnoredOneByOne) {
         env_[c.env] = c.value;
         DeploymentSettings s = load();
         EXPECT_EQ(s.*c.member, defaults.*c.member) << c.env << "=" << c.value;
+        EXPECT_EQ(allLog().find(c.value), std::string::npos) << "rejected values are not echoed: " << c.value;
     }
 }
 

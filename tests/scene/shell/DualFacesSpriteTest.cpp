@@ -121,6 +121,8 @@ TEST_F(DualFacesSpriteTest, DrawsOneMeshUnlessTransparentOrHidden) {
     EXPECT_EQ(draw.vertexCount, 4u);
     EXPECT_EQ(draw.indexCount, 6u);
     EXPECT_EQ(draw.texture, card->getTexture1());
+    frame();  // the first frame's counts also hold the two bakes
+    EXPECT_EQ(renderer_->getLastFrameStats().drawCalls, 1u) << "the card counts as one draw call";
 
     card->setOpacity(0);
     frame();

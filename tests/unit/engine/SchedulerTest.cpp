@@ -33,6 +33,16 @@ TEST_F(SchedulerTest, OnceFiresExactlyOnceAfterItsDelay) {
     EXPECT_FALSE(n->isScheduled("once"));
 }
 
+TEST_F(SchedulerTest, AMinuteOfFramesIsAMinute) {
+    Node* n = addNode();
+    int calls = 0;
+    n->scheduleOnce([&](float) { ++calls; }, 60.0f, "minute");
+    for (int i = 0; i < 3599; ++i) step();
+    EXPECT_EQ(calls, 0);
+    step();  // frame 3600 = 60 s
+    EXPECT_EQ(calls, 1);
+}
+
 TEST_F(SchedulerTest, RepeatCountsAndIntervals) {
     Node* n = addNode();
     std::vector<double> times;

@@ -113,6 +113,11 @@ TEST_F(LabelTest, SingleLettersTakeTheirOwnColour) {
     EXPECT_FALSE(l->getLetter(1)->hasOwnColor());
     l->getLetter(2)->setVisible(false);
     EXPECT_EQ(l->getVertexCount(), 8u);
+    RefPtr<LabelLetter> kept = l->getLetter(0);
+    l->removeFromParent();
+    l = nullptr;
+    kept->setColor(Color3B::RED);  // its label is gone: nothing to update, nothing to crash
+    EXPECT_TRUE(kept->hasOwnColor());
 }
 
 TEST_F(LabelTest, OutlineDrawsBehindEveryLetterInTheSameBatch) {

@@ -138,6 +138,7 @@ TEST_F(RendererTest, CustomCommandRunsAtItsTurnBetweenBatches) {
     EXPECT_EQ(draws[1].indexCount, 6u);
     EXPECT_FALSE(custom->mesh->isVerticesDirty());
     EXPECT_FALSE(draws[2].mesh);
+    EXPECT_EQ(renderer_->getLastFrameStats().drawCalls, 3u);
 }
 
 TEST_F(RendererTest, ClippingWritesTheStencilThenTestsChildren) {
