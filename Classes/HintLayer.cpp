@@ -30,12 +30,15 @@ constexpr float kTipY = 300.f;
 constexpr int kTipZOrder = 1000;
 
 engine::RefPtr<engine::FiniteTimeAction> createBlink(unsigned times) {
-    auto once = engine::Sequence::create(engine::FadeIn::create(kBlinkFade), engine::DelayTime::create(kBlinkHold),
-                                         engine::FadeOut::create(kBlinkFade));
+    auto once =
+        engine::Sequence::create(engine::FadeIn::create(kBlinkFade), engine::DelayTime::create(kBlinkHold),
+                                 engine::FadeOut::create(kBlinkFade));
     return engine::Repeat::create(once.get(), times);
 }
 
-bool isStockMove(const Move& move) { return move.getToPile() == PILE_ID_WASTE || move.getToPile() == PILE_ID_STOCK; }
+bool isStockMove(const Move& move) {
+    return move.getToPile() == PILE_ID_WASTE || move.getToPile() == PILE_ID_STOCK;
+}
 
 }  // namespace
 
@@ -88,7 +91,8 @@ bool HintLayer::init(const HintSteps& steps, bool automatic) {
         removeFromParent();
         return false;
     };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener.get(), this);
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        listener.get(), this);
     return true;
 }
 
@@ -176,16 +180,17 @@ void HintLayer::showMove(const Move& move) {
         }
     }
     const int destination = move.getToPile();
-    runAction(engine::Sequence::create(
-                  engine::DelayTime::create(automatic_ ? kAutomaticShowTime : kManualShowTime),
-                  engine::CallFunc::create([this, destination, ghosts] {
-                      float flight = 0;
-                      if (!automatic_)
-                          if (Pile* pile = table_->getPile(destination)) flight = pile->addHintCards(ghosts);
-                      ++nextMove_;
-                      after(flight + kAfterFlight, &HintLayer::playStep);
-                  }))
-                  .get());
+    runAction(
+        engine::Sequence::create(engine::DelayTime::create(automatic_ ? kAutomaticShowTime : kManualShowTime),
+                                 engine::CallFunc::create([this, destination, ghosts] {
+                                     float flight = 0;
+                                     if (!automatic_)
+                                         if (Pile* pile = table_->getPile(destination))
+                                             flight = pile->addHintCards(ghosts);
+                                     ++nextMove_;
+                                     after(flight + kAfterFlight, &HintLayer::playStep);
+                                 }))
+            .get());
 }
 
 void HintLayer::endStep() {
@@ -195,8 +200,9 @@ void HintLayer::endStep() {
                 ghost->removeFromParent();
             } else {
                 ghost->stopAllActions();
-                ghost->runAction(
-                    engine::Sequence::create(engine::FadeOut::create(kGhostFadeOut), engine::RemoveSelf::create()).get());
+                ghost->runAction(engine::Sequence::create(engine::FadeOut::create(kGhostFadeOut),
+                                                          engine::RemoveSelf::create())
+                                     .get());
             }
         }
     }

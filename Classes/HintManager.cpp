@@ -50,7 +50,8 @@ private:
 };
 
 bool isInPlay(const CardsLayer& table) {
-    return table.getFSM()->getCurrentState() == FSM_STATE_STABLE && !table.getAutoComplete() && !table.getBalanced();
+    return table.getFSM()->getCurrentState() == FSM_STATE_STABLE && !table.getAutoComplete() &&
+           !table.getBalanced();
 }
 
 }  // namespace
@@ -88,7 +89,8 @@ void HintManager::searchSteps(const CardsLayer& table, HintSteps& steps) {
 
     for (int i = 0; i < 4; ++i) {
         s.tops[i].clear();
-        if (foundations[i] && !foundations[i]->isEmpty()) s.tops[i].emplace_back(foundations[i]->getTopCard());
+        if (foundations[i] && !foundations[i]->isEmpty())
+            s.tops[i].emplace_back(foundations[i]->getTopCard());
     }
     auto foundationTopMove = [&](int i) {
         return HintMove{kFoundations[i], 0, static_cast<int>(foundations[i]->getCardsCount()) - 1, 1};
@@ -187,10 +189,12 @@ bool sameCards(const CardsLayer& table, const HintMove& hinted, const Move& reco
     if (static_cast<int>(cards.size()) != hinted.count) return false;
     if (hinted.count == 0) return true;
     Pile* pile = table.getPile(hinted.fromPile);
-    if (!pile || hinted.start < 0 || hinted.start + hinted.count > static_cast<int>(pile->getCardsCount())) return false;
+    if (!pile || hinted.start < 0 || hinted.start + hinted.count > static_cast<int>(pile->getCardsCount()))
+        return false;
     const CardVector& held = pile->getCards();
     for (int i = 0; i < hinted.count; ++i)
-        if (held[static_cast<size_t>(hinted.start + i)]->getCode() != cards[static_cast<size_t>(i)]->getCode())
+        if (held[static_cast<size_t>(hinted.start + i)]->getCode() !=
+            cards[static_cast<size_t>(i)]->getCode())
             return false;
     return true;
 }
@@ -212,7 +216,8 @@ void HintManager::pushMarker(CardsLayer& table, bool record) {
     MoveVector& history = table.getHintHistory();
     // Markers are all alike (no cards, pile 0 to pile 0), so a run of them shares one object.
     const Move* last = history.empty() ? nullptr : history.back().get();
-    if (last && last->getCards().empty() && last->getFromPile() == PILE_ID_NONE && last->getToPile() == PILE_ID_NONE)
+    if (last && last->getCards().empty() && last->getFromPile() == PILE_ID_NONE &&
+        last->getToPile() == PILE_ID_NONE)
         history.push_back(history.back());
     else
         history.push_back(Move::create({}, PILE_ID_NONE, PILE_ID_NONE, false));
@@ -254,7 +259,8 @@ bool HintManager::checkIsCycleHint(CardsLayer& table, HintSteps& steps, bool rec
     // How many of the latest moves the player made exactly as the earlier hints said.
     const size_t k = history.size();
     size_t followed = 0;
-    while (followed + 1 < k && followed < m && *history[k - 2 - followed] == *moves[m - 1 - followed]) ++followed;
+    while (followed + 1 < k && followed < m && *history[k - 2 - followed] == *moves[m - 1 - followed])
+        ++followed;
     const size_t length = static_cast<size_t>(only.size);
     if (followed < length) return false;
     for (size_t i = 0; i < length; ++i)
@@ -302,7 +308,8 @@ bool HintManager::canMoveStockOrWasteCards(const CardsLayer& table) {
     const CardVector& wasteCards = waste->getCards();
     const int w = static_cast<int>(wasteCards.size());
     auto at = [&](int j) -> Card* {
-        return j < w ? wasteCards[static_cast<size_t>(j)].get() : stockCards[static_cast<size_t>(n - 1 - (j - w))].get();
+        return j < w ? wasteCards[static_cast<size_t>(j)].get()
+                     : stockCards[static_cast<size_t>(n - 1 - (j - w))].get();
     };
     const int total = w + n;
     for (int j = draw - 1; j < total; j += draw)
@@ -322,6 +329,10 @@ bool HintManager::checkNoUsefulMoves(CardsLayer& table) {
     if (!stuck) return false;
     table.noUsefulMovesReported_ = true;
     return true;
+}
+
+bool HintManager::isNoUsefulMovesReported(const CardsLayer& table) {
+    return table.noUsefulMovesReported_;
 }
 
 void HintManager::openNoUsefulMovesWindow() {
@@ -364,7 +375,9 @@ void HintManager::hint(CardsLayer& table) {
     if (auto layer = HintLayer::create(steps, false); layer && scene) scene->addChild(layer.get());
 }
 
-void HintManager::unscheduleAutoHint(CardsLayer& table) { table.unschedule(kAutoHintKey); }
+void HintManager::unscheduleAutoHint(CardsLayer& table) {
+    table.unschedule(kAutoHintKey);
+}
 
 void HintManager::setSkipAutoHint(CardsLayer& table) {
     unscheduleAutoHint(table);
@@ -403,18 +416,34 @@ HintSteps CardsLayer::getHintSteps(bool& isCycle, bool record) {
     return steps;
 }
 
-bool CardsLayer::checkIsCycleHint(HintSteps steps, bool record) { return HintManager::checkIsCycleHint(*this, steps, record); }
+bool CardsLayer::checkIsCycleHint(HintSteps steps, bool record) {
+    return HintManager::checkIsCycleHint(*this, steps, record);
+}
 
-bool CardsLayer::canMoveStockOrWasteCards() const { return HintManager::canMoveStockOrWasteCards(*this); }
+bool CardsLayer::canMoveStockOrWasteCards() const {
+    return HintManager::canMoveStockOrWasteCards(*this);
+}
 
-bool CardsLayer::checkNoUsefulMoves() { return HintManager::checkNoUsefulMoves(*this); }
+bool CardsLayer::checkNoUsefulMoves() {
+    return HintManager::checkNoUsefulMoves(*this);
+}
 
-void CardsLayer::hint() { HintManager::hint(*this); }
+void CardsLayer::hint() {
+    HintManager::hint(*this);
+}
 
-void CardsLayer::scheduleAutoHint(bool reset) { HintManager::scheduleAutoHint(*this, reset); }
+void CardsLayer::scheduleAutoHint(bool reset) {
+    HintManager::scheduleAutoHint(*this, reset);
+}
 
-void CardsLayer::unscheduleAutoHint() { HintManager::unscheduleAutoHint(*this); }
+void CardsLayer::unscheduleAutoHint() {
+    HintManager::unscheduleAutoHint(*this);
+}
 
-void CardsLayer::setSkipAutoHint() { HintManager::setSkipAutoHint(*this); }
+void CardsLayer::setSkipAutoHint() {
+    HintManager::setSkipAutoHint(*this);
+}
 
-void CardsLayer::autoHintScheduler(float) { HintManager::autoHintScheduler(*this); }
+void CardsLayer::autoHintScheduler(float) {
+    HintManager::autoHintScheduler(*this);
+}

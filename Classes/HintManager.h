@@ -20,6 +20,8 @@ public:
     static bool canMoveStockOrWasteCards(const CardsLayer& table);
     /// True, once per game, when the position has no useful move left or only cycles.
     static bool checkNoUsefulMoves(CardsLayer& table);
+    /// Whether this game has already offered the no-useful-moves window.
+    static bool isNoUsefulMovesReported(const CardsLayer& table);
 
     /// The hint button: every step in turn as ghost cards, or the "no more moves" tip.
     static void hint(CardsLayer& table);

@@ -16,7 +16,9 @@ constexpr float kFanStep = 46.f;
 
 }  // namespace
 
-engine::RefPtr<HintRectangle> HintRectangle::create(float height) { return engine::createRef<HintRectangle>(height); }
+engine::RefPtr<HintRectangle> HintRectangle::create(float height) {
+    return engine::createRef<HintRectangle>(height);
+}
 
 bool HintRectangle::init(float height) {
     if (!Node::init()) return false;
