@@ -10,6 +10,7 @@
 #include "GameConfigManager.h"
 #include "HintLayer.h"
 #include "engine/action/Actions.h"
+#include "engine/core/Log.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/platform/Director.h"
 #include "engine/scene/SpriteFrameCache.h"
@@ -37,7 +38,8 @@ const int CardsLayer::kDealOrder[28] = {4, 5, 6, 7, 8, 9, 10, 10, 9, 8, 7, 6, 5,
                                         7, 8, 9, 10, 10, 9, 8, 7, 8, 9, 10, 10, 9, 10};
 
 CardsLayer::~CardsLayer() {
-    if (habitListener_) engine::Director::getInstance()->getEventDispatcher()->removeEventListener(habitListener_);
+    if (habitListener_ && habitListener_->isRegistered())
+        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(habitListener_.get());
 }
 
 bool CardsLayer::init() {
@@ -59,10 +61,10 @@ bool CardsLayer::init() {
         layoutByHandHabit(false);
     });
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(habit.get(), this);
-    habitListener_ = habit.get();
-    // The foundation bursts get their particle batch with the effects; the back key reaches the table
-    // through the window stack once it exists.
+    habitListener_ = habit;
+    // The foundation bursts get their particle batch with the effects.
     setVisible(false);
+    enableResponseGo2Parent(this);
     return true;
 }
 
@@ -154,7 +156,10 @@ bool CardsLayer::startGame(int level) {
 bool CardsLayer::prepareCards() {
     stopAllActions();
     for (auto& [id, pile] : piles_) pile->clearCards();
-    if (!LevelManager::getInstance()->getLevelConfig(levelConfig_)) return false;
+    if (!LevelManager::getInstance()->getLevelConfig(levelConfig_)) {
+        engine::log("CardsLayer: level %d cannot be loaded", levelConfig_.level);
+        return false;
+    }
     if (CardTableHUD* hud = getHUD()) hud->setLevel(levelConfig_.level);
 
     Pile* deal = getPile(PILE_ID_DEAL);
@@ -378,7 +383,8 @@ CardVector CardsLayer::getCardsCopy(const CardVector& cards) {
 }
 
 bool CardsLayer::go2Parent() {
-    if (autoCompleting_ || balanced_) return false;
+    // A hidden table has no game to leave; the back key is for whatever shows instead.
+    if (!isVisible() || autoCompleting_ || balanced_) return false;
     // The exit window opens here once the windows exist.
     return true;
 }
