@@ -18,8 +18,6 @@ constexpr int kFoundations[] = {11, 12, 13, 14};
 constexpr int kColumns[] = {4, 5, 6, 7, 8, 9, 10};
 // Piles whose top card may go to a foundation, in the order they are offered.
 constexpr int kFoundationSources[] = {4, 5, 6, 7, 8, 9, 10, 2};
-// Piles that may take a card drawn from the stock.
-constexpr int kPlayTargets[] = {11, 12, 13, 14, 4, 5, 6, 7, 8, 9, 10};
 
 // Lists reused by every search so that the search after each move allocates nothing once warm.
 // Main thread only; each use empties them again, so they never keep a card alive.
@@ -279,7 +277,7 @@ bool HintManager::isPlayable(const CardsLayer& table, Card* card) {
     CardVector& probe = getScratch().probe;
     probe.assign(1, engine::RefPtr<Card>(card));
     bool playable = false;
-    for (int id : kPlayTargets) {
+    for (int id : kDropPileOrder) {
         Pile* pile = table.getPile(id);
         if (pile && pile->couldAddCards(probe)) {
             playable = true;
