@@ -8,6 +8,7 @@
 #include "FSM.h"
 #include "GameAuxiliary.h"
 #include "GameConfigManager.h"
+#include "HintManager.h"
 #include "engine/core/Log.h"
 
 namespace {
@@ -183,6 +184,7 @@ void CardsController::onDidMoveCards(bool explicitDestination) {
     if (real && !dealing) {
         if (cardTable_->checkAutoComplete() && !(hud && hud->isButtonActive("button_complete")))
             cardTable_->offerAutoComplete();
+        if (cardTable_->checkNoUsefulMoves()) HintManager::openNoUsefulMovesWindow();
     }
     clearStepData();
 }

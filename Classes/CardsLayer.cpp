@@ -8,6 +8,7 @@
 #include "BGLayer.h"
 #include "GameAuxiliary.h"
 #include "GameConfigManager.h"
+#include "HintLayer.h"
 #include "engine/action/Actions.h"
 #include "engine/core/Log.h"
 #include "engine/event/EventDispatcher.h"
@@ -121,6 +122,7 @@ void CardsLayer::createCards() {
 }
 
 bool CardsLayer::startGame(int level) {
+    HintLayer::removeFromRunningScene();
     // The tutorials count entered games here once they exist.
     engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kCardSheet);
     setVisible(true);
@@ -350,6 +352,7 @@ void CardsLayer::showAddCardVFX(int suit, int pileId) {
 }
 
 void CardsLayer::endGame() {
+    HintLayer::removeFromRunningScene();
     stopAllActions();
     for (auto& [id, pile] : piles_) pile->clearCards();
     for (auto& [code, card] : cards_) {

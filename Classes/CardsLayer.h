@@ -11,6 +11,7 @@
 #include "Card.h"
 #include "CardsController.h"
 #include "FSM.h"
+#include "HintStep.h"
 #include "LevelManager.h"
 #include "Move.h"
 #include "Pile.h"
@@ -106,6 +107,26 @@ public:
     /// Invisible, untouchable copies of cards at the same places, for the hint player.
     CardVector getCardsCopy(const CardVector& cards);
 
+    // Hints; HintManager carries them out.
+    /// The useful moves as hint steps; isCycle tells whether they only repeat followed hints.
+    HintSteps getHintSteps(bool& isCycle, bool record);
+    /// Whether the steps only repeat moves made by following earlier hints; record writes the history.
+    bool checkIsCycleHint(HintSteps steps, bool record);
+    /// Whether drawing through the stock, this pass or the next, brings up a playable card.
+    bool canMoveStockOrWasteCards() const;
+    /// After a real move: true, once per game, when no useful move is left.
+    bool checkNoUsefulMoves();
+    /// The hint button.
+    void hint();
+    /// Starts the automatic hint's idle timer again.
+    void scheduleAutoHint(bool reset);
+    /// Stops the automatic hint's idle timer.
+    void unscheduleAutoHint();
+    /// Stops the timer and skips its next start.
+    void setSkipAutoHint();
+    /// The idle timer fired.
+    void autoHintScheduler(float dt);
+
     /// The pile of that identifier, or null.
     Pile* getPile(int pileId) const;
     /// The card of that code, or null.
@@ -132,6 +153,7 @@ public:
     const char* getDescription() const override { return "CardsLayer"; }
 
 private:
+    friend class HintManager;
     void createPiles();
 
     LevelConfig levelConfig_;

@@ -113,11 +113,11 @@ void GameStartFSMState::onEnterState() { cardTable_->prepareCards(); }
 void DealCardsFSMState::onEnterState() { cardTable_->dealCards(); }
 
 void StableFSMState::onEnterState() {
-    // The automatic hint timer is started here and cancelled on the way out once hints exist.
+    cardTable_->scheduleAutoHint(false);
     if (cardTable_->checkAllCardsCollected()) cardTable_->getFSM()->changeState(FSM_STATE_BALANCE);
 }
 
-void StableFSMState::onExitState() {}
+void StableFSMState::onExitState() { cardTable_->unscheduleAutoHint(); }
 
 void MoveCardsFSMState::onEnterState() {
     if (CardTableHUD* hud = CardsLayer::getHUD()) hud->startTiming();

@@ -9,6 +9,7 @@
 #include <cerrno>
 
 #include "NoConnectionWindow.h"
+#include "CardsLayer.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Director.h"
 #include "engine/platform/WallClock.h"
@@ -63,9 +64,14 @@ void openNoConnectionWindow() {
     if (auto window = NoConnectionWindow::create()) scene->addChild(window.get());
 }
 
-void onWindowOpenWhileInGame() {}
+void onWindowOpenWhileInGame() {
+    if (CardTableHUD* hud = CardsLayer::getHUD()) hud->stopTiming();
+    if (CardsLayer* table = CardsLayer::getRunningCardTable()) table->setSkipAutoHint();
+}
 
-void onWindowCloseWhileInGame() {}
+void onWindowCloseWhileInGame() {
+    if (CardsLayer* table = CardsLayer::getRunningCardTable()) table->scheduleAutoHint(true);
+}
 
 bool createDirectory(const std::string& path) {
     if (path.empty()) return false;
