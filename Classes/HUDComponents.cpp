@@ -485,8 +485,7 @@ void GameUIHUDDown::quitButtonCallback() {
 }
 
 void GameUIHUDDown::hintButtonCallback() {
-    // The card table's hint search answers here once it exists.
-    engine::log("GameUIHUDDown: hints are not available yet");
+    if (CardsLayer* table = CardsLayer::getRunningCardTable()) table->hint();
 }
 
 void GameUIHUDDown::undoButtonCallback() {

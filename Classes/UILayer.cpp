@@ -108,6 +108,7 @@ void UILayer::swapBars(engine::Node* leavingTop, engine::Node* leavingBottom, en
 void UILayer::showGameUI() {
     swapBars(mapUp_.get(), mapDown_.get(), gameUp_.get(), gameDown_.get());
     mapRight_->isShow(false);
+    if (CardsLayer* table = CardsLayer::getRunningCardTable()) table->setSkipAutoHint();
 
     // The card table has already counted this game.
     const int games = std::atoi(GameConfigManager::getInstance()->getItem(kEnterGameCount).c_str());
