@@ -64,6 +64,9 @@ struct Placed {
     bool faceUp = true;
 };
 
+/// A column with a face-down card, so a hand-made layout is never completed automatically.
+inline const std::pair<const int, std::vector<Placed>> kBlocker{PILE_ID_TABLEAU_7, {{313, false}, {312}}};
+
 class CardTableTest : public zvtest::HeadlessTest {
 protected:
     void SetUp() override;
