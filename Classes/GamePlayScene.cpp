@@ -1,10 +1,12 @@
 #include "GamePlayScene.h"
 
+#include "AppDelegate.h"
 #include "AudioManager.h"
 #include "BGLayer.h"
 #include "CardsLayer.h"
 #include "EnergySystemTimerNode.h"
 #include "MonitorKeyBackLayer.h"
+#include "UILayer.h"
 #include "engine/core/Log.h"
 
 namespace {
@@ -23,7 +25,7 @@ bool GamePlayScene::init() {
         {"table background", BGLayer::create()},
         {"card table", CardsLayer::create()},
         {"map", createPlaceholderLayer("MapLayer")},
-        {"HUD", createPlaceholderLayer("UILayer")},
+        {"HUD", UILayer::create()},
         {"lives timer", EnergySystemTimerNode::create()},
         {"back-key monitor", MonitorKeyBackLayer::create()},
     };
@@ -35,6 +37,15 @@ bool GamePlayScene::init() {
         addChild(node.get());
     }
     return true;
+}
+
+void GamePlayScene::onEnter() {
+    Scene::onEnter();
+    // Until the map's level window exists, a level given at launch starts at once.
+    const unsigned level = AppDelegate::getLaunchLevel();
+    if (level == 0) return;
+    AppDelegate::setLaunchLevel(0);
+    if (auto* table = getChildByName<CardsLayer>("CardsLayer")) table->startGame(static_cast<int>(level));
 }
 
 void GamePlayScene::onExit() {

@@ -11,6 +11,8 @@ public:
     ENGINE_CREATE_FUNC(GamePlayScene)
     /// Builds the six children; false when one of them cannot be made.
     bool init() override;
+    /// Starts the level asked for on the command line (desktop "--level N"), once.
+    void onEnter() override;
     /// Every sound stops when the scene leaves.
     void onExit() override;
     const char* getDescription() const override { return "GamePlayScene"; }

@@ -5,8 +5,10 @@
 #include "AudioManager.h"
 #include "CustomShadersManager.h"
 #include "GameConfigManager.h"
+#include "LevelManager.h"
 #include "LocaleManager.h"
 #include "NetworkManager.h"
+#include "WorldManager.h"
 #include "engine/core/Log.h"
 
 GlobalManager* GlobalManager::getInstance() {
@@ -28,8 +30,10 @@ const StartupStep kSteps[] = {
     {"message queue", [] { return NetworkManager::getInstance()->initialize(); }},
     {"game settings", [] { return GameConfigManager::getInstance()->initialize(); }},
     {"audio", [] { return AudioManager::getInstance()->initialize(); }},
+    {"level catalogue", [] { return LevelManager::getInstance()->initialize(); }},
     {"localised text", [] { return LocaleManager::getInstance()->initialize(); }},
     {"card shader", [] { return CustomShadersManager::getInstance()->initialize(); }},
+    {"world catalogue", [] { return WorldManager::getInstance()->initialize(); }},
 };
 }  // namespace
 

@@ -38,15 +38,15 @@ protected:
         bg_->endGame();
         advance(0.5f);
     }
-    static PileCards makeCards(int n) {
-        PileCards cards;
-        for (int i = 0; i < n; ++i) cards.push_back(engine::Node::create());
+    static CardVector makeCards(int n) {
+        CardVector cards;
+        for (int i = 0; i < n; ++i) cards.push_back(Card::create(i / 13 % 4 * 100 + i * 5 % 13 + 1));  // mixed ranks: never completable
         return cards;
     }
     /// Draws every stock card onto the waste, as the stock does when it is tapped.
     void drawWholeStock() {
         Pile* stock = table_->getPile(PILE_ID_STOCK);
-        PileCards cards = stock->getCards();
+        CardVector cards = stock->getCards();
         stock->removeCards(cards, true);
         table_->getPile(PILE_ID_WASTE)->addCards(cards, true);
     }
@@ -91,7 +91,7 @@ TEST_F(RecycleMarkTest, MarksStandWhereTheirPilesDo) {
 
 TEST_F(RecycleMarkTest, StandardRuleRecyclesTheWholeWasteAsOneMove) {
     startGame(GameConfigManager::SCORING_RULE_STANDARD, 1, 5, 0);
-    PileCards before = table_->getPile(PILE_ID_WASTE)->getCards();
+    CardVector before = table_->getPile(PILE_ID_WASTE)->getCards();
     touchDown(markCentre());
     EXPECT_EQ(table_->getFSM()->getCurrentState(), FSM_STATE_MOVE_CARDS);
     advance(0.3f);

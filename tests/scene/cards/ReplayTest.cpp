@@ -1,0 +1,117 @@
+// Whole levels played to a win from a written move sequence, through injected drags and taps only.
+// A sequence is the solutions files' text: "from-to" with pile numbers, "from-toxN" for N cards of a
+// column, "3-2" a draw, "2-3" a recycle, "auto" the automatic completion.
+#include "CardTableFixture.h"
+
+#include <sstream>
+
+#include "LevelManager.h"
+
+namespace cardstest {
+namespace {
+
+struct Step {
+    int from = 0, to = 0, count = 1;
+    bool automatic = false;
+};
+
+bool parseSteps(const std::string& text, std::vector<Step>& steps) {
+    std::istringstream in(text);
+    std::string token;
+    while (in >> token) {
+        Step s;
+        if (token == "auto") {
+            s.automatic = true;
+        } else if (std::sscanf(token.c_str(), "%d-%dx%d", &s.from, &s.to, &s.count) < 2) {
+            return false;
+        }
+        steps.push_back(s);
+    }
+    return true;
+}
+
+/// What a replay did by hand: moves recorded, and how many of them the move counter should see.
+struct Replayed {
+    size_t recorded = 0;
+    int counted = 0;
+};
+
+class ReplayTest : public CardTableTest {
+protected:
+    /// Plays the steps the way a player would, then waits for the end of the game.
+    Replayed replay(const std::vector<Step>& steps) {
+        Replayed done;
+        for (size_t i = 0; i < steps.size(); ++i) {
+            const Step& s = steps[i];
+            // Completion starts by itself once it is possible; the rest of the sequence is its work.
+            if (s.automatic || state() != FSM_STATE_STABLE) break;
+            SCOPED_TRACE("step " + std::to_string(i + 1) + ": " + std::to_string(s.from) + "-" + std::to_string(s.to));
+            const size_t before = table()->getCardsController()->getMoves().size();
+            if (s.from == PILE_ID_STOCK || (s.from == PILE_ID_WASTE && s.to == PILE_ID_STOCK)) {
+                tapStock();
+            } else {
+                Pile* from = pile(s.from);
+                const int n = static_cast<int>(from->getCardsCount());
+                if (n < s.count) {
+                    ADD_FAILURE() << "the pile holds " << n << " cards";
+                    return done;
+                }
+                dragCardTo(from->getCards()[static_cast<size_t>(n - s.count)]->getCode(), s.to);
+            }
+            const auto& moves = table()->getCardsController()->getMoves();
+            if (moves.size() <= before || moves[before]->getToPile() != s.to) {
+                ADD_FAILURE() << "the move did not happen; state " << state() << ", moves " << moves.size();
+                return done;
+            }
+            ++done.recorded;
+            const bool wholeColumn = s.count == static_cast<int>(moves.back()->getCards().size()) &&
+                                     Pile::PileID2PileType(s.from) == PILE_TYPE_TABLEAU && pile(s.from)->isEmpty() &&
+                                     static_cast<int>(pile(s.to)->getCardsCount()) == s.count;
+            done.counted += CardsController::isCountedMove(s.from, s.to, wholeColumn) ? 1 : 0;
+        }
+        for (int i = 0; i < 600 && state() != FSM_STATE_GAME_WIN; ++i) advance(0.05f);
+        return done;
+    }
+    /// Moves the automatic completion made (every one counts): the cards it collected and the stock it
+    /// turned over.
+    int getAutomaticMoves(const Replayed& done) const {
+        const auto& moves = table()->getCardsController()->getMoves();
+        return static_cast<int>(moves.size() - std::min(moves.size(), done.recorded));
+    }
+};
+
+TEST_F(ReplayTest, HandMadeLevelsAreWonFromTheirSequences) {
+    // Each column of the hand-made deals goes home from its top, a suit at a time.
+    const std::pair<const char*, int> columns[] = {{"10-11 ", 7}, {"6-11 ", 3}, {"9-12 ", 6}, {"5-12 ", 2},
+                                                   {"8-13 ", 5},  {"4-13 ", 1}, {"7-14 ", 4}};
+    std::string tapDeal;
+    for (const auto& [move, times] : columns)
+        for (int i = 0; i < times; ++i) tapDeal += move;
+    const std::string tableau = tapDeal;
+    for (int i = 0; i < 9; ++i) tapDeal += "3-2 2-14 ";
+    for (int i = 0; i < 7; ++i) tapDeal += "3-2 2-13 ";
+    for (int i = 0; i < 5; ++i) tapDeal += "3-2 2-12 ";
+    for (int i = 0; i < 2; ++i) tapDeal += "3-2 2-11 ";
+    tapDeal += "auto";
+
+    const std::pair<int, std::string> cases[] = {{1, tapDeal}, {2, tableau + "auto"}};
+    for (const auto& [level, text] : cases) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        std::vector<Step> steps;
+        ASSERT_TRUE(parseSteps(text, steps));
+        startLevel(level);
+        const Replayed done = replay(steps);
+        ASSERT_EQ(state(), FSM_STATE_GAME_WIN);
+        EXPECT_EQ(hud()->getMoveCount(), done.counted + getAutomaticMoves(done));
+        LevelResult stored;
+        stored.level = level;
+        ASSERT_TRUE(LevelManager::getInstance()->getLevelResult(stored));
+        EXPECT_TRUE(stored.win);
+        EXPECT_EQ(stored.moves, hud()->getMoveCount());
+        if (level == 1) EXPECT_EQ(stored.moves, 76) << "as many as the level's optimalMoves";
+        EXPECT_EQ(stored.stars, 3);
+    }
+}
+
+}  // namespace
+}  // namespace cardstest
