@@ -254,7 +254,7 @@ bool Card::onTouchBegan(engine::Touch* touch, engine::Event*) {
     const PileType type = Pile::PileID2PileType(pileId_);
     if (type == PILE_TYPE_STOCK && onTop) {
         const int count = static_cast<int>(pile->getCardsCount());
-        const int draw = CardsLayer::getDrawCount();
+        const int draw = table->getDrawCount();
         CardVector drawn = pile->getSubCards(std::max(0, count - draw), Pile::ALL_CARDS);
         std::reverse(drawn.begin(), drawn.end());
         controller->onPrepareMoveCards(drawn, PILE_ID_STOCK);

@@ -158,7 +158,7 @@ void CardsController::onDidMoveCards(bool explicitDestination) {
 
     const int rule = cardTable_->getScoringRuleForThisRound();
     CardTableHUD* hud = CardsLayer::getHUD();
-    const int delta = getScoreDelta(rule, source, destination, hud != nullptr, CardsLayer::getDrawCount(), restoreCount_);
+    const int delta = getScoreDelta(rule, source, destination, hud != nullptr, cardTable_->getDrawCount(), restoreCount_);
     const int scoreBefore = hud ? hud->getCurrentScore() : 0;
     if (delta != 0 && hud) hud->addScore(delta, false);
 

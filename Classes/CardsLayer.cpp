@@ -51,8 +51,12 @@ bool CardsLayer::init() {
     setName("CardsLayer");
     createCards();
 
-    auto habit = engine::EventListenerCustom::create("event_hand_habit_changed",
-                                                     [this](engine::EventCustom*) { layoutByHandHabit(false); });
+    leftHanded_ = GameConfigManager::getInstance()->getHandHabit() == "left";
+    drawCount_ = readDrawCount();
+    auto habit = engine::EventListenerCustom::create("event_hand_habit_changed", [this](engine::EventCustom*) {
+        leftHanded_ = GameConfigManager::getInstance()->getHandHabit() == "left";
+        layoutByHandHabit(false);
+    });
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(habit.get(), this);
     habitListener_ = habit.get();
     // The foundation bursts get their particle batch with the effects; the back key reaches the table
@@ -128,6 +132,8 @@ bool CardsLayer::startGame(int level) {
     levelStartTime_ = GameAuxiliary::getTimeInMilliseconds();
     controller_->onGameBegin();
     scoringRule_ = GameConfigManager::getInstance()->getScoringRule();
+    drawCount_ = readDrawCount();
+    leftHanded_ = GameConfigManager::getInstance()->getHandHabit() == "left";
     skipNextAutoHint_ = false;
 
     fsm_->changeState(FSM_STATE_GAME_START);
@@ -384,7 +390,7 @@ Card* CardsLayer::getCard(int code) const {
     return it == cards_.end() ? nullptr : it->second.get();
 }
 
-int CardsLayer::getDrawCount() {
+int CardsLayer::readDrawCount() {
     const int count = std::atoi(GameConfigManager::getInstance()->getItem("game_config_draw_cards_cnt").c_str());
     return count > 0 ? count : 1;
 }

@@ -112,8 +112,12 @@ public:
     const std::map<int, engine::RefPtr<Card>>& getCardsMap() const { return cards_; }
     const MoveVector& getHintHistory() const { return hintHistory_; }
     MoveVector& getHintHistory() { return hintHistory_; }
-    /// The draw count of the settings (1 when unreadable).
-    static int getDrawCount();
+    /// Cards turned from the stock per draw, read from the settings when a game starts (1 when unreadable).
+    int getDrawCount() const { return drawCount_; }
+    /// Whether the player plays left-handed (the side flips turn towards), kept in step with the settings.
+    bool isLeftHanded() const { return leftHanded_; }
+    /// The draw count stored in the settings (1 when unreadable).
+    static int readDrawCount();
     /// The in-game HUD of the running scene, or null.
     static CardTableHUD* getHUD();
     /// The card table of the running scene, or null.
@@ -145,4 +149,7 @@ private:
     int scoringRule_ = 0;
     int64_t levelStartTime_ = 0;
     bool skipNextAutoHint_ = false;
+    // Settings asked after every move, read once instead of from the store each time.
+    int drawCount_ = 1;
+    bool leftHanded_ = false;
 };
