@@ -5,6 +5,7 @@
 #include "BGLayer.h"
 #include "CardsLayer.h"
 #include "EnergySystemTimerNode.h"
+#include "MapLayer.h"
 #include "MonitorKeyBackLayer.h"
 #include "UILayer.h"
 #include "engine/core/Log.h"
@@ -24,7 +25,7 @@ bool GamePlayScene::init() {
     const std::pair<const char*, engine::RefPtr<engine::Node>> children[] = {
         {"table background", BGLayer::create()},
         {"card table", CardsLayer::create()},
-        {"map", createPlaceholderLayer("MapLayer")},
+        {"map", [] { engine::RefPtr<engine::Node> map = MapLayer::create(); return map ? map : createPlaceholderLayer("MapLayer"); }()},
         {"HUD", UILayer::create()},
         {"lives timer", EnergySystemTimerNode::create()},
         {"back-key monitor", MonitorKeyBackLayer::create()},

@@ -354,13 +354,13 @@ def overview_tab():
 def mini_trees(s, cx, base, n, col=True):
     out = []
     if n == 0:
-        out.append(circle(cx, base - 12, 11, fill="none", stroke=(170, 150, 120), stroke_width=2.4, stroke_dasharray="3 3"))
-        out.append(sapling(cx, base - 3, 16))
+        out.append(circle(cx, base - 16, 15, fill="none", stroke=(170, 150, 120), stroke_width=2.6, stroke_dasharray="4 3"))
+        out.append(sapling(cx, base - 4, 22))
         return "".join(out)
-    offs = {1: [0], 2: [-6, 6], 3: [-9, 0, 9]}[n]
+    offs = {1: [0], 2: [-8, 8], 3: [-12, 0, 12]}[n]
     for i, o in enumerate(offs):
-        hh = 26 if (n == 3 and i == 1) or n == 1 else 21
-        out.append(poplar(cx + o, base, hh, 11))
+        hh = 36 if (n == 3 and i == 1) or n == 1 else 30
+        out.append(poplar(cx + o, base, hh, 15))
     return "".join(out)
 
 

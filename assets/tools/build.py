@@ -21,7 +21,7 @@ from PIL import Image  # noqa: E402
 from tools import atlas, raster  # noqa: E402
 
 ART_MODULES = ["art.cards", "art.table", "art.ui", "art.map_art", "art.worlds", "art.mascot", "art.avatars",
-               "art.share", "art.rules"]
+               "art.share", "art.rules", "art.vfx", "art.config"]
 
 
 def load_art():

@@ -215,3 +215,14 @@ def smooth_path(points, closed=False, tension=0.5):
     if closed:
         d += " Z"
     return d
+
+
+def embed(svg_doc, x, y, w, h, prefix):
+    """Nests a whole SVG document (from Svg.to_string) at (x, y) with size w x h; ids get a prefix."""
+    import re
+    body = re.sub(r'\bid="([^"]+)"', lambda m: 'id="%s_%s"' % (prefix, m.group(1)), svg_doc)
+    body = re.sub(r'url\(#([^)]+)\)', lambda m: 'url(#%s_%s)' % (prefix, m.group(1)), body)
+    body = re.sub(r'xlink:href="#([^"]+)"', lambda m: 'xlink:href="#%s_%s"' % (prefix, m.group(1)), body)
+    vb = re.search(r'viewBox="([^"]+)"', body).group(1)
+    inner = body[body.index(">") + 1: body.rindex("</svg>")]
+    return '<svg x="%g" y="%g" width="%g" height="%g" viewBox="%s" overflow="visible">%s</svg>' % (x, y, w, h, vb, inner)
