@@ -186,8 +186,8 @@ float UIGameSetting::openWindow() {
     GameAuxiliary::onWindowOpenWhileInGame();
     gearWorldPosition_ = container_->convertToWorldSpace(holder_->getPosition());
     enableResponseGo2Parent(this);
+    if (!open_) savedZOrder_ = getLocalZOrder();
     open_ = true;
-    savedZOrder_ = getLocalZOrder();
     setLocalZOrder(INT_MAX);
     refreshWindowIcon();
     setPanelTouchable(true);
@@ -205,8 +205,8 @@ float UIGameSetting::openWindow() {
 
 float UIGameSetting::closeWindow() {
     disableResponseGo2Parent();
+    if (open_) setLocalZOrder(savedZOrder_);
     open_ = false;
-    setLocalZOrder(savedZOrder_);
     setPanelTouchable(false);
 
     const float t = std::clamp((container_->getScale() - FOLDED_SCALE) * 0.2f / 0.3f, 0.f, 0.2f);
