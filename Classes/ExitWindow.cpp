@@ -1,5 +1,7 @@
 #include "ExitWindow.h"
 
+#include <algorithm>
+
 #include "CardsLayer.h"
 #include "ConfirmExitWindow.h"
 #include "GameAuxiliary.h"
@@ -40,9 +42,18 @@ RefPtr<Label> createText(const std::string& key, float maxWidth, float maxHeight
     if (!label) return nullptr;
     label->setTextColor(Color4B::BLACK);
     label->setAlignment(TextHAlignment::CENTER, TextVAlignment::CENTER);
-    if (label->getContentSize().width > maxWidth) label->setMaxLineWidth(maxWidth);
+    // Full size when the text fits; otherwise the largest scale at which the text, wrapped to the
+    // box's width at that scale, fits the box: fewer, longer lines read better than a tiny block.
+    for (float scale = 1.0f; scale > 0.3f; scale -= 0.02f) {
+        label->setMaxLineWidth(maxWidth / scale);
+        const Size& size = label->getContentSize();
+        if (size.width * scale <= maxWidth && size.height * scale <= maxHeight) {
+            label->setScale(scale);
+            return label;
+        }
+    }
     const float height = label->getContentSize().height;
-    if (height > maxHeight && height > 0) label->setScale(maxHeight / height);
+    if (height > 0) label->setScale(std::min(1.0f, maxHeight / height));
     return label;
 }
 
