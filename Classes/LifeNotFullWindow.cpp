@@ -1,6 +1,7 @@
 #include "LifeNotFullWindow.h"
 
 #include "EnergySystemManager.h"
+#include "LifeWindowLayout.h"
 #include "LocaleManager.h"
 #include "UserInfoManager.h"
 #include "engine/action/Actions.h"
@@ -16,45 +17,21 @@ const Color4B kAlertColor(239, 80, 119, 255);
 constexpr float kRowY = 205;
 
 void postShowHudButtons(bool show) {
-    NotificationCenter::getInstance()->postNotification(EnergySystemManager::EVENT_MAPUIHUDUP_SHOWSEEDANDGOLD,
-                                                        NotificationBool::create(show).get());
+    postHudButtonsShown(EnergySystemManager::EVENT_MAPUIHUDUP_SHOWSEEDANDGOLD, show);
 }
 }  // namespace
 
 bool LifeNotFullWindow::init() {
     if (!UIBaseWindow::init(ENTER_TYPE_TOP, FINAL_POS_CENTER)) return false;
-    const Size& screen = getContentSize();
     const Size panel(960, 520);
-    content_->setScale((screen.height / screen.width) / 1.7777777777777777f);
-    content_->setContentSize(panel);
-    auto sheet = LayerColor::create(Color4B::WHITE, panel.width, panel.height);
-    if (!sheet) return false;
-    content_->addChild(sheet.get());
-
+    LifePanel parts;
+    if (!buildLifePanel(content_.get(), getContentSize(), panel,
+                        LocaleManager::getInstance()->getText("life_not_full_window_title"), 490, 340, parts))
+        return false;
+    titleLabel_ = parts.title;
+    countLabel_ = parts.count;
     auto* locale = LocaleManager::getInstance();
-    TTFConfig font;
-    font.fontFilePath = locale->getLocaleFontName();
-    font.fontSize = 56;
-    titleLabel_ = createCaptionLabel(font, locale->getText("life_not_full_window_title"));
-    if (!titleLabel_) return false;
-    titleLabel_->setTextColor(Color4B::BLACK);
-    titleLabel_->setAnchorPoint(Vec2::ANCHOR_MIDDLE_TOP);
-    titleLabel_->setPosition(480, 490);
-    content_->addChild(titleLabel_.get());
-
-    const Vec2 seedAt(480, 340);
-    if (auto seed = Sprite::create("res/ui/seed.png")) {
-        seed->setPosition(seedAt);
-        content_->addChild(seed.get());
-    } else {
-        log("LifeNotFullWindow: res/ui/seed.png unreadable");
-    }
-    countLabel_ =
-        createCaptionLabel(font, std::to_string(UserInfoManager::getInstance()->getCurrEnergyCount()));
-    if (!countLabel_) return false;
-    countLabel_->setTextColor(Color4B::WHITE);
-    countLabel_->setPosition(seedAt);
-    content_->addChild(countLabel_.get(), 1);
+    TTFConfig font = parts.font;
 
     // The row fades as one piece, so it cascades its opacity to the tip and the countdown.
     font.fontSize = 38;
