@@ -45,7 +45,8 @@ std::string CardCode::getFaceName(int code) {
 engine::RefPtr<Card> Card::create(int code) { return engine::createRef<Card>(code); }
 
 Card::~Card() {
-    if (listener_) engine::Director::getInstance()->getEventDispatcher()->removeEventListener(listener_.get());
+    if (listener_ && listener_->isRegistered())
+        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(listener_.get());
 }
 
 bool Card::init(int code) {

@@ -36,7 +36,8 @@ const int CardsLayer::kDealOrder[28] = {4, 5, 6, 7, 8, 9, 10, 10, 9, 8, 7, 6, 5,
                                         7, 8, 9, 10, 10, 9, 8, 7, 8, 9, 10, 10, 9, 10};
 
 CardsLayer::~CardsLayer() {
-    if (habitListener_) engine::Director::getInstance()->getEventDispatcher()->removeEventListener(habitListener_);
+    if (habitListener_ && habitListener_->isRegistered())
+        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(habitListener_.get());
 }
 
 bool CardsLayer::init() {
@@ -58,10 +59,10 @@ bool CardsLayer::init() {
         layoutByHandHabit(false);
     });
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(habit.get(), this);
-    habitListener_ = habit.get();
-    // The foundation bursts get their particle batch with the effects; the back key reaches the table
-    // through the window stack once it exists.
+    habitListener_ = habit;
+    // The foundation bursts get their particle batch with the effects.
     setVisible(false);
+    enableResponseGo2Parent(this);
     return true;
 }
 
@@ -375,7 +376,8 @@ CardVector CardsLayer::getCardsCopy(const CardVector& cards) {
 }
 
 bool CardsLayer::go2Parent() {
-    if (autoCompleting_ || balanced_) return false;
+    // A hidden table has no game to leave; the back key is for whatever shows instead.
+    if (!isVisible() || autoCompleting_ || balanced_) return false;
     // The exit window opens here once the windows exist.
     return true;
 }

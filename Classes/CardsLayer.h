@@ -14,6 +14,7 @@
 #include "LevelManager.h"
 #include "Move.h"
 #include "Pile.h"
+#include "UIGo2ParentBase.h"
 #include "engine/scene/Scene.h"
 
 /// What the card table asks of the in-game HUD: the level, move and score displays, the game timer and
@@ -45,7 +46,7 @@ public:
 };
 
 /// The card table layer.
-class CardsLayer : public engine::Layer {
+class CardsLayer : public engine::Layer, public UIGo2ParentBase {
 public:
     ENGINE_CREATE_FUNC(CardsLayer)
     ~CardsLayer() override;
@@ -70,7 +71,7 @@ public:
     /// Fixes the scoring rule of the running game (startGame reads it from the settings).
     void setScoringRuleForThisRound(int rule) { scoringRule_ = rule; }
     /// The back key: opens the exit window unless the game is finishing; false when ignored.
-    virtual bool go2Parent();
+    bool go2Parent() override;
 
     /// Builds the 52 card objects from level 1's deck (once).
     void createCards();
@@ -139,7 +140,7 @@ private:
     engine::RefPtr<FSM> fsm_;
     engine::RefPtr<CardsController> controller_;
     MoveVector hintHistory_;
-    engine::EventListenerCustom* habitListener_ = nullptr;
+    engine::RefPtr<engine::EventListenerCustom> habitListener_;
     bool autoCompleting_ = false;
     bool balanced_ = false;
     bool noUsefulMovesReported_ = false;

@@ -3,7 +3,8 @@
 //    recorded and handed from pile to pile, its animations started), without any frame;
 //  - BM_MoveSettled: the same tap followed by the frames that settle the cards, minus the same number
 //    of idle frames (reported as "beyond_frames_us");
-//  - BM_IdleFrame: one frame of the table at rest, with the heap allocations it makes ("allocs").
+//  - BM_IdleFrame: one frame of the table at rest, with the heap allocations it makes ("allocs"), and
+//    the same without drawing (the table's own share).
 // A queen of hearts is tapped back and forth between two black kings, so every iteration is one real
 // move of the same kind.
 #include <benchmark/benchmark.h>
@@ -109,6 +110,8 @@ public:
         }
     }
     CardsLayer* table() const { return table_; }
+    /// Frames then update the scene without drawing it.
+    void stopDrawing() { renderer_->detachFromDirector(); }
 
 private:
     void writeLevel() {
@@ -194,6 +197,19 @@ void BM_IdleFrame(benchmark::State& state) {
                                                   benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_IdleFrame)->Unit(benchmark::kMicrosecond)->Iterations(3000);
+
+// The same frames with drawing off: what the table, its actions, timers and listeners cost alone.
+void BM_IdleFrameWithoutDrawing(benchmark::State& state) {
+    engine::WallClock::setMilliseconds(1'700'000'000'000);
+    Table t;
+    t.stopDrawing();
+    Table::frames(60);
+    const uint64_t before = g_allocations.load();
+    for (auto _ : state) Table::frames(1);
+    state.counters["allocs"] = benchmark::Counter(static_cast<double>(g_allocations.load() - before),
+                                                  benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_IdleFrameWithoutDrawing)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 
 }  // namespace
 

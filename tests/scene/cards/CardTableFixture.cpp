@@ -7,6 +7,7 @@
 
 #include "AudioManager.h"
 #include "CustomShadersManager.h"
+#include "DualFacesSprite.h"
 #include "GameConfigManager.h"
 #include "GamePlayScene.h"
 #include "LevelManager.h"
@@ -93,14 +94,17 @@ std::vector<int> CardTableTest::getAutoDeal() {
     return deal;
 }
 
-void CardTableTest::writeLevels(const std::map<int, std::vector<int>>& levels, int optimalMoves) {
+void CardTableTest::writeLevels(const std::map<int, std::vector<int>>& levels, int optimalMoves,
+                                const std::map<int, int>& optimalByLevel) {
     std::ostringstream json;
     json << "{\"levelConfigs\":{";
     bool firstLevel = true;
     for (const auto& [number, deal] : levels) {
         if (!firstLevel) json << ",";
         firstLevel = false;
-        json << "\"level" << number << "\":{\"gid\":" << 9000 + number << ",\"rev\":2,\"optimalMoves\":" << optimalMoves
+        auto own = optimalByLevel.find(number);
+        json << "\"level" << number << "\":{\"gid\":" << 9000 + number << ",\"rev\":2,\"optimalMoves\":"
+             << (own == optimalByLevel.end() ? optimalMoves : own->second)
              << ",\"stars\":[1.2,1.5],\"cards\":[";
         for (size_t i = 0; i < deal.size(); ++i) json << (i ? "," : "") << "\"" << deal[i] << "\"";
         json << "]}";
@@ -196,6 +200,17 @@ void CardTableTest::layOut(const std::map<int, std::vector<Placed>>& piles) {
     settle();
     table_->getFSM()->changeState(FSM_STATE_STABLE);
     clearSounds();
+}
+
+void CardTableTest::settleCards(float seconds) {
+    auto busy = [this] {
+        for (const auto& [code, c] : table_->getCardsMap()) {
+            if (c->getNumberOfRunningActions() > 0) return true;
+            if (c->getDualFacesSprite() && c->getDualFacesSprite()->getNumberOfRunningActions() > 0) return true;
+        }
+        return table_->getNumberOfRunningActions() > 0;
+    };
+    for (float t = 0; t < seconds && busy(); t += 1.f / 60) step();
 }
 
 std::vector<int> CardTableTest::codes(int pileId) const {

@@ -2,20 +2,57 @@
 // results, trees and reports, the hand-order test, the hand habit and the back key.
 #include "CardTableFixture.h"
 
+#include <rapidjson/document.h>
+
+#include <chrono>
+#include <thread>
+
 #include "AudioCues.h"
 #include "FSMStates.h"
 #include "GameConfigManager.h"
 #include "LevelManager.h"
 #include "LocaleManager.h"
+#include "NetworkManager.h"
+#include "SecureMapStorageUtils.h"
 #include "WorldManager.h"
 #include "engine/platform/Director.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/HttpClient.h"
 
 namespace cardstest {
 namespace {
 
 class FlowTest : public CardTableTest {
 protected:
+    /// The message queue, ready, sending to a closed loopback port (posts stay saved in the store).
+    void startQueue() {
+        auto* queue = NetworkManager::getInstance();
+        queue->reset();
+        for (auto service : {RidazoredIvu::SERVICE::GAME, RidazoredIvu::SERVICE::SIGN_ON, RidazoredIvu::SERVICE::PAYMENT})
+            queue->setServiceBaseUrl(service, "http://127.0.0.1:9");
+        ASSERT_TRUE(queue->initialize());
+    }
+    void TearDown() override {
+        // Sends to the closed port fail at once; let them finish before the next test.
+        auto* http = engine::HttpClient::getInstance();
+        for (int i = 0; i < 600 && (http->getInFlightCount() > 0 || http->getPendingCount() > 0); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            engine::Director::getInstance()->mainLoop(1.f / 60);
+        }
+        NetworkManager::getInstance()->reset();
+        CardTableTest::TearDown();
+    }
+    /// Storage keys of the saved (posted, not yet acknowledged) messages.
+    static std::vector<std::string> savedMessages() {
+        rapidjson::Document index;
+        const std::string text = SecureMapStorageUtils::getInstance()->getItem("key_msg_saved_info");
+        index.Parse(text.c_str());
+        std::vector<std::string> keys;
+        if (!index.IsObject()) return keys;
+        for (auto it = index.MemberBegin(); it != index.MemberEnd(); ++it)
+            if (it->value.IsString()) keys.emplace_back(it->value.GetString());
+        return keys;
+    }
     /// Taps the tableau of the automatic deal to the foundations until completion takes over, then
     /// waits for the end of the game.
     void winAutoDeal(int level = 2) {
@@ -125,6 +162,7 @@ TEST_F(FlowTest, AllCardsHomeOnEnteringStableGoesStraightToTheBalance) {
 }
 
 TEST_F(FlowTest, AWonLevelStoresItsResultAndReportsIt) {
+    startQueue();
     startLevel(2);
     const int64_t start = table()->getLevelStartTime();
     winAutoDeal();
@@ -164,6 +202,8 @@ TEST_F(FlowTest, AWonLevelStoresItsResultAndReportsIt) {
     EXPECT_EQ(out->playReport.Operation.front().DstPile, PILE_ID_FOUNDATION_1);
     EXPECT_EQ(param(out->playReportEvent, "Passed"), "1");
     EXPECT_EQ(param(out->playReportEvent, "Operation").rfind("[{\"DelayMs\":", 0), 0u);
+    const auto saved = savedMessages();
+    EXPECT_EQ(saved.size(), 2u) << "the level update and the play report are posted";
 
     EXPECT_EQ(countSound(AudioCues::YOU_WIN), 1);
     // The text needs the locale's font, which comes with the packaged pictures and fonts.
@@ -222,15 +262,17 @@ TEST_F(FlowTest, EndBonusByScoringRule) {
             hud()->setElapsedSeconds(c.elapsed);
             advance(1.f / 60);
         }
-        ASSERT_TRUE(state() == FSM_STATE_BALANCE || state() == FSM_STATE_GAME_WIN);
+        ASSERT_EQ(state(), FSM_STATE_BALANCE) << "the last fold's points are still being counted";
         const auto* balance = dynamic_cast<BalanceFSMState*>(table()->getFSM()->getCurrentStateObject());
-        if (balance) EXPECT_EQ(balance->getBonus(), c.bonus);
+        ASSERT_TRUE(balance);
+        EXPECT_EQ(balance->getBonus(), c.bonus);
         settle(1.0f);
         EXPECT_EQ(state(), FSM_STATE_GAME_WIN) << "the count-up of the last fold ends the game";
     }
 }
 
 TEST_F(FlowTest, LosingBeforeAnyMoveGivesTheLifeBackAndClearsTheStreak) {
+    startQueue();
     LevelManager::getInstance()->addContinusWinCount();
     startLevel(1);
     table()->getFSM()->changeState(FSM_STATE_GAME_LOSE);
@@ -241,6 +283,7 @@ TEST_F(FlowTest, LosingBeforeAnyMoveGivesTheLifeBackAndClearsTheStreak) {
     EXPECT_EQ(param(outcome()->playReportEvent, "Operation"), "[]");
     EXPECT_EQ(param(outcome()->playReportEvent, "Passed"), "0");
     EXPECT_EQ(LevelManager::getInstance()->getContinusWinCount(), 0);
+    EXPECT_EQ(savedMessages().size(), 1u) << "the play report alone";
 
     startLevel(1);
     tapCard(1);

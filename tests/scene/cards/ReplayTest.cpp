@@ -3,6 +3,9 @@
 // column, "3-2" a draw, "2-3" a recycle, "auto" the automatic completion.
 #include "CardTableFixture.h"
 
+#include <rapidjson/document.h>
+
+#include <fstream>
 #include <sstream>
 
 #include "LevelManager.h"
@@ -48,7 +51,8 @@ protected:
             SCOPED_TRACE("step " + std::to_string(i + 1) + ": " + std::to_string(s.from) + "-" + std::to_string(s.to));
             const size_t before = table()->getCardsController()->getMoves().size();
             if (s.from == PILE_ID_STOCK || (s.from == PILE_ID_WASTE && s.to == PILE_ID_STOCK)) {
-                tapStock();
+                Pile* stock = pile(PILE_ID_STOCK);
+                tap(stock->getTopCard() ? touchPoint(stock->getTopCard()) : stock->getCardsProperWorldPosition());
             } else {
                 Pile* from = pile(s.from);
                 const int n = static_cast<int>(from->getCardsCount());
@@ -56,8 +60,12 @@ protected:
                     ADD_FAILURE() << "the pile holds " << n << " cards";
                     return done;
                 }
-                dragCardTo(from->getCards()[static_cast<size_t>(n - s.count)]->getCode(), s.to);
+                Card* c = from->getCards()[static_cast<size_t>(n - s.count)].get();
+                const engine::Vec2 at = touchPoint(c);
+                const engine::Vec2 grip = at - c->getParent()->convertToWorldSpace(c->getPosition());
+                drag(at, pile(s.to)->getCardsProperWorldPosition() + grip, 0.25f);
             }
+            settleCards();
             const auto& moves = table()->getCardsController()->getMoves();
             if (moves.size() <= before || moves[before]->getToPile() != s.to) {
                 ADD_FAILURE() << "the move did not happen; state " << state() << ", moves " << moves.size();
@@ -108,8 +116,52 @@ TEST_F(ReplayTest, HandMadeLevelsAreWonFromTheirSequences) {
         ASSERT_TRUE(LevelManager::getInstance()->getLevelResult(stored));
         EXPECT_TRUE(stored.win);
         EXPECT_EQ(stored.moves, hud()->getMoveCount());
-        if (level == 1) EXPECT_EQ(stored.moves, 76) << "as many as the level's optimalMoves";
+        if (level == 1) {
+            EXPECT_EQ(stored.moves, 76) << "as many as the level's optimalMoves";
+        }
         EXPECT_EQ(stored.stars, 3);
+    }
+}
+
+TEST_F(ReplayTest, SolvedDealsAreWonInTheirMinimalMoveCount) {
+    std::ifstream in(std::string(ZV_SOURCE_ROOT) + "/tests/scene/cards/fixtures/solved_deals.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    rapidjson::Document doc;
+    doc.Parse(text.str().c_str());
+    ASSERT_TRUE(doc.IsObject() && doc.HasMember("levels"));
+    std::map<int, std::vector<int>> deals;
+    std::map<int, int> optimal;
+    std::map<int, std::string> solutions;
+    int number = 10;
+    for (const auto& level : doc["levels"].GetArray()) {
+        for (const auto& code : level["cards"].GetArray()) deals[number].push_back(code.GetInt());
+        optimal[number] = level["moves"].GetInt();
+        solutions[number] = level["solution"].GetString();
+        ++number;
+    }
+    ASSERT_GE(deals.size(), 2u);
+    writeLevels(deals, 0, optimal);
+    for (const auto& [level, text] : solutions) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        std::vector<Step> steps;
+        ASSERT_TRUE(parseSteps(text, steps));
+        startLevel(level);
+        const Replayed done = replay(steps);
+        ASSERT_EQ(state(), FSM_STATE_GAME_WIN);
+        const int moves = hud()->getMoveCount();
+        EXPECT_EQ(moves, done.counted + getAutomaticMoves(done));
+        // Completion may take over while cards remain in the stock, which only saves moves.
+        EXPECT_LE(moves, optimal[level]);
+        if (done.recorded == steps.size()) {
+            EXPECT_EQ(moves, optimal[level]);
+        }
+        LevelResult stored;
+        stored.level = level;
+        ASSERT_TRUE(LevelManager::getInstance()->getLevelResult(stored));
+        EXPECT_TRUE(stored.win);
+        EXPECT_EQ(stored.moves, moves);
+        EXPECT_EQ(stored.stars, 3) << "the minimal count earns every tree";
     }
 }
 
