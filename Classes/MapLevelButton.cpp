@@ -170,6 +170,9 @@ bool MapLevelButton::isInside(Touch* touch) const {
 }
 
 bool MapLevelButton::onTouchBegan(Touch* touch, Event*) {
+    // A lowered map hides its tile map; its buttons must not answer touches meant for the card table.
+    for (const Node* n = this; n; n = n->getParent())
+        if (!n->isVisible()) return false;
     tap_ = true;
     touchStart_ = touch->getLocation();
     if (MapLayer* map = getMapLayer()) {
