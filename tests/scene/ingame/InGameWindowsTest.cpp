@@ -15,7 +15,6 @@
 #include "MapLevelWindow.h"
 #include "NoUsefulMovesWindow.h"
 #include "PromptPopupWindow.h"
-#include "UserInfoManager.h"
 #include "engine/platform/Director.h"
 
 using namespace ingametest;
@@ -61,8 +60,13 @@ protected:
 };
 
 TEST_P(QuitTest, BeforeTheFirstMoveReturnsToTheMapWithoutConfirmationOrCost) {
-    storeLives(UserInfoManager::getMaxEnergyCount());
-    startLevel();
+    // The level is started from its level window, which takes the life.
+    MapLevelWindow* levelWindow = InGameWindows::addToRunningScene(MapLevelWindow::create(1));
+    ASSERT_TRUE(levelWindow);
+    advance(kWindowReady);
+    press(levelWindow->getStartButton(), 3.0f);
+    ASSERT_EQ(state(), FSM_STATE_STABLE);
+    ASSERT_EQ(getLives(), 4);
     ASSERT_EQ(hud()->getMoveCount(), 0);
     press(openAndGetQuit(), 1.0f);
 
@@ -71,7 +75,7 @@ TEST_P(QuitTest, BeforeTheFirstMoveReturnsToTheMapWithoutConfirmationOrCost) {
     EXPECT_TRUE(windowsOf<ExitWindow>().empty() && windowsOf<NoUsefulMovesWindow>().empty());
     EXPECT_FALSE(table()->isVisible());
     EXPECT_TRUE(map()->getOpenMap());
-    EXPECT_EQ(getLives(), UserInfoManager::getMaxEnergyCount());
+    EXPECT_EQ(getLives(), 5) << "the life comes back";
     EXPECT_EQ(lostGames(), "") << "a game left before any move is not counted as lost";
 }
 
