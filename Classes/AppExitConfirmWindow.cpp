@@ -27,10 +27,10 @@ bool AppExitConfirmWindow::init() {
     content_->addChild(textLabel_.get());
 
     const float buttonY = h - 100 - textHeight;
-    yesButton_ =
-        createButton("button_yes", POSITIVE_COLOR, 200, 80, Vec2(182, buttonY), [this] { yesButtonCallback(); });
-    noButton_ =
-        createButton("button_no", NEGATIVE_COLOR, 200, 80, Vec2(w - 182, buttonY), [this] { noButtonCallback(); });
+    yesButton_ = createButton("button_yes", POSITIVE_COLOR, 200, 80, Vec2(182, buttonY),
+                              [this] { yesButtonCallback(); });
+    noButton_ = createButton("button_no", NEGATIVE_COLOR, 200, 80, Vec2(w - 182, buttonY),
+                             [this] { noButtonCallback(); });
     if (!yesButton_ || !noButton_) return false;
     content_->addChild(yesButton_.get());
     content_->addChild(noButton_.get());

@@ -8,10 +8,14 @@
 using namespace engine;
 
 namespace {
-UILayer* getHUDLayer() { return dynamic_cast<UILayer*>(GameAuxiliary::getRunningSceneChild("UILayer")); }
+UILayer* getHUDLayer() {
+    return dynamic_cast<UILayer*>(GameAuxiliary::getRunningSceneChild("UILayer"));
+}
 }  // namespace
 
-AutoCompleteWindow* AutoCompleteWindow::show() { return InGameWindows::addToRunningScene(create()); }
+AutoCompleteWindow* AutoCompleteWindow::show() {
+    return InGameWindows::addToRunningScene(create());
+}
 
 bool AutoCompleteWindow::init() {
     using namespace InGameWindows;
@@ -27,10 +31,10 @@ bool AutoCompleteWindow::init() {
     content_->addChild(textLabel_.get());
 
     const float buttonY = h - 100 - textHeight;
-    yesButton_ =
-        createButton("button_yes", POSITIVE_COLOR, 200, 80, Vec2(182, buttonY), [this] { yesButtonCallback(); });
-    noButton_ =
-        createButton("button_no", NEGATIVE_COLOR, 200, 80, Vec2(w - 182, buttonY), [this] { noButtonCallback(); });
+    yesButton_ = createButton("button_yes", POSITIVE_COLOR, 200, 80, Vec2(182, buttonY),
+                              [this] { yesButtonCallback(); });
+    noButton_ = createButton("button_no", NEGATIVE_COLOR, 200, 80, Vec2(w - 182, buttonY),
+                             [this] { noButtonCallback(); });
     if (!yesButton_ || !noButton_) return false;
     content_->addChild(yesButton_.get());
     content_->addChild(noButton_.get());

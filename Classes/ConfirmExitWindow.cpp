@@ -19,8 +19,12 @@ using namespace engine;
 
 namespace {
 
-UILayer* getHUDLayer() { return dynamic_cast<UILayer*>(GameAuxiliary::getRunningSceneChild("UILayer")); }
-MapLayer* getMapLayer() { return dynamic_cast<MapLayer*>(GameAuxiliary::getRunningSceneChild("MapLayer")); }
+UILayer* getHUDLayer() {
+    return dynamic_cast<UILayer*>(GameAuxiliary::getRunningSceneChild("UILayer"));
+}
+MapLayer* getMapLayer() {
+    return dynamic_cast<MapLayer*>(GameAuxiliary::getRunningSceneChild("MapLayer"));
+}
 
 constexpr float kRetryY = 258 + 40, kNextY = 154 + 40, kQuitY = 50 + 40;
 
@@ -34,7 +38,9 @@ void openNextLevelWindow(int level) {
 
 }  // namespace
 
-ConfirmExitWindow* ConfirmExitWindow::show() { return InGameWindows::addToRunningScene(create()); }
+ConfirmExitWindow* ConfirmExitWindow::show() {
+    return InGameWindows::addToRunningScene(create());
+}
 
 bool ConfirmExitWindow::init() {
     using namespace InGameWindows;
@@ -83,10 +89,10 @@ bool ConfirmExitWindow::init() {
 
     retryButton_ = createButton("button_retry", POSITIVE_COLOR, 336, 80, Vec2(w / 2, kRetryY),
                                 [this] { retryButtonCallback(); });
-    nextButton_ =
-        createButton("button_next", NEXT_COLOR, 336, 80, Vec2(w / 2, kNextY), [this] { nextButtonCallback(); });
-    quitButton_ =
-        createButton("button_quit", NEGATIVE_COLOR, 336, 80, Vec2(w / 2, kQuitY), [this] { quitButtonCallback(); });
+    nextButton_ = createButton("button_next", NEXT_COLOR, 336, 80, Vec2(w / 2, kNextY),
+                               [this] { nextButtonCallback(); });
+    quitButton_ = createButton("button_quit", NEGATIVE_COLOR, 336, 80, Vec2(w / 2, kQuitY),
+                               [this] { quitButtonCallback(); });
     if (!retryButton_ || !nextButton_ || !quitButton_) return false;
     content_->addChild(retryButton_.get());
     content_->addChild(nextButton_.get());
@@ -149,9 +155,10 @@ void ConfirmExitWindow::nextButtonCallback() {
         map->openTileMap(true, false, true);
         removeAfter(0.2f, [desert, lastDesert] {
             const bool lastPage = desert >= lastDesert;
-            auto prompt = PromptPopupWindow::create(
-                LocaleManager::getInstance()->getText(lastPage ? "label_last_page" : "label_unlock_not_condition"),
-                lastPage ? Vec2(0.5f, 0.5f) : Vec2(0.5f, 0.25f));
+            auto prompt =
+                PromptPopupWindow::create(LocaleManager::getInstance()->getText(
+                                              lastPage ? "label_last_page" : "label_unlock_not_condition"),
+                                          lastPage ? Vec2(0.5f, 0.5f) : Vec2(0.5f, 0.25f));
             InGameWindows::addToRunningScene(prompt);
         });
     }
@@ -165,6 +172,7 @@ void ConfirmExitWindow::quitButtonCallback() {
 }
 
 void ConfirmExitWindow::removeAfter(float seconds, std::function<void()> then) {
-    runAction(Sequence::create(DelayTime::create(seconds), CallFunc::create(std::move(then)), RemoveSelf::create())
-                  .get());
+    runAction(
+        Sequence::create(DelayTime::create(seconds), CallFunc::create(std::move(then)), RemoveSelf::create())
+            .get());
 }

@@ -16,8 +16,12 @@ using namespace engine;
 namespace InGameWindows {
 
 namespace {
-UILayer* getHUDLayer() { return dynamic_cast<UILayer*>(GameAuxiliary::getRunningSceneChild("UILayer")); }
-MapLayer* getMapLayer() { return dynamic_cast<MapLayer*>(GameAuxiliary::getRunningSceneChild("MapLayer")); }
+UILayer* getHUDLayer() {
+    return dynamic_cast<UILayer*>(GameAuxiliary::getRunningSceneChild("UILayer"));
+}
+MapLayer* getMapLayer() {
+    return dynamic_cast<MapLayer*>(GameAuxiliary::getRunningSceneChild("MapLayer"));
+}
 }  // namespace
 
 TTFConfig getFont() {
@@ -57,17 +61,19 @@ RefPtr<Label> createText(const std::string& key, float maxWidth, float maxHeight
     return label;
 }
 
-RefPtr<UIComponentButton> createButton(const std::string& key, const Color3B& color, float width, float height,
-                                       const Vec2& position, std::function<void()> action) {
-    auto button =
-        UIComponentButton::create(getFont(), LocaleManager::getInstance()->getText(key), Color4F(color), width, height);
+RefPtr<UIComponentButton> createButton(const std::string& key, const Color3B& color, float width,
+                                       float height, const Vec2& position, std::function<void()> action) {
+    auto button = UIComponentButton::create(getFont(), LocaleManager::getInstance()->getText(key),
+                                            Color4F(color), width, height);
     if (!button) return nullptr;
     button->setPosition(position);
     button->setTouchEvent(std::move(action));
     return button;
 }
 
-bool hasGameLayers() { return CardsLayer::getRunningCardTable() && getHUDLayer() && getMapLayer(); }
+bool hasGameLayers() {
+    return CardsLayer::getRunningCardTable() && getHUDLayer() && getMapLayer();
+}
 
 void leaveGameToMap() {
     if (CardsLayer* table = CardsLayer::getRunningCardTable()) table->endGame();
@@ -78,7 +84,8 @@ void leaveGameToMap() {
 void quitGame() {
     if (!hasGameLayers()) return;
     CardsLayer* table = CardsLayer::getRunningCardTable();
-    if (table->getFSM()->getCurrentState() != FSM_STATE_GAME_LOSE) table->getFSM()->changeState(FSM_STATE_GAME_LOSE);
+    if (table->getFSM()->getCurrentState() != FSM_STATE_GAME_LOSE)
+        table->getFSM()->changeState(FSM_STATE_GAME_LOSE);
     // A game left before its first move costs nothing and needs no confirmation.
     if (getHUDLayer()->getMoveCount() != 0)
         ConfirmExitWindow::show();
@@ -88,7 +95,9 @@ void quitGame() {
 
 }  // namespace InGameWindows
 
-ExitWindow* ExitWindow::show() { return InGameWindows::addToRunningScene(create()); }
+ExitWindow* ExitWindow::show() {
+    return InGameWindows::addToRunningScene(create());
+}
 
 bool ExitWindow::init() {
     using namespace InGameWindows;
@@ -98,8 +107,8 @@ bool ExitWindow::init() {
 
     resumeButton_ = createButton("button_resume", POSITIVE_COLOR, 336, 80, Vec2(w / 2, 194),
                                  [this] { resumeButtonCallback(); });
-    quitButton_ =
-        createButton("button_quit", NEGATIVE_COLOR, 336, 80, Vec2(w / 2, 90), [this] { quitButtonCallback(); });
+    quitButton_ = createButton("button_quit", NEGATIVE_COLOR, 336, 80, Vec2(w / 2, 90),
+                               [this] { quitButtonCallback(); });
     // The text hangs from near the top edge down to just above the resume button.
     textLabel_ = createText("instruction_exit", w - 60, h - 46 - (194 + 40) - 6);
     if (!resumeButton_ || !quitButton_ || !textLabel_) return false;

@@ -37,10 +37,10 @@ bool GameSettingWindow::init() {
          "res/ui/setting/question_mark.png", Color3B(235, 182, 0)},
         {handHabitButton_, 385, "res/ui/setting/right_hand.png", Color3B(221, 110, 29),
          "res/ui/setting/left_hand.png", Color3B(231, 100, 164)},
-        {musicButton_, 495, "res/ui/setting/music_on.png", Color3B(66, 196, 133), "res/ui/setting/music_off.png",
-         Color3B(16, 99, 77)},
-        {soundButton_, 605, "res/ui/setting/sound_on.png", Color3B(31, 185, 231), "res/ui/setting/sound_off.png",
-         Color3B(0, 76, 129)},
+        {musicButton_, 495, "res/ui/setting/music_on.png", Color3B(66, 196, 133),
+         "res/ui/setting/music_off.png", Color3B(16, 99, 77)},
+        {soundButton_, 605, "res/ui/setting/sound_on.png", Color3B(31, 185, 231),
+         "res/ui/setting/sound_off.png", Color3B(0, 76, 129)},
     };
     for (const auto& t : toggles) {
         t.button = DualFacesButton::create(t.face1, t.color1, t.face2, t.color2);

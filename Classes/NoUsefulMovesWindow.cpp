@@ -5,7 +5,9 @@
 
 using namespace engine;
 
-NoUsefulMovesWindow* NoUsefulMovesWindow::show() { return InGameWindows::addToRunningScene(create()); }
+NoUsefulMovesWindow* NoUsefulMovesWindow::show() {
+    return InGameWindows::addToRunningScene(create());
+}
 
 bool NoUsefulMovesWindow::init() {
     using namespace InGameWindows;
@@ -17,8 +19,8 @@ bool NoUsefulMovesWindow::init() {
     textLabel_ = createText("tip_no_more_moves", w - 60, h - 50 - (90 + 40) - 10);
     resumeButton_ = createButton("button_resume", NEGATIVE_COLOR, 200, 80, Vec2(200, 90),
                                  [this] { resumeButtonCallback(); });
-    quitButton_ =
-        createButton("button_quit", POSITIVE_COLOR, 200, 80, Vec2(w - 200, 90), [this] { quitButtonCallback(); });
+    quitButton_ = createButton("button_quit", POSITIVE_COLOR, 200, 80, Vec2(w - 200, 90),
+                               [this] { quitButtonCallback(); });
     if (!textLabel_ || !resumeButton_ || !quitButton_) return false;
     textLabel_->setAnchorPoint(Vec2::ANCHOR_MIDDLE_TOP);
     textLabel_->setPosition(w / 2, h - 50);

@@ -31,13 +31,16 @@ void runTagged(Node* node, RefPtr<FiniteTimeAction> action, int tag) {
     node->runAction(action.get());
 }
 
-void playTap() { AudioManager::getInstance()->playAudioEffect(AudioCues::OPEN_CLOSE_TAP, 1.0f); }
+void playTap() {
+    AudioManager::getInstance()->playAudioEffect(AudioCues::OPEN_CLOSE_TAP, 1.0f);
+}
 }  // namespace
 
 UIGameSetting::~UIGameSetting() {
     auto* dispatcher = Director::getInstance()->getEventDispatcher();
     if (gearListener_ && gearListener_->isRegistered()) dispatcher->removeEventListener(gearListener_.get());
-    if (panelListener_ && panelListener_->isRegistered()) dispatcher->removeEventListener(panelListener_.get());
+    if (panelListener_ && panelListener_->isRegistered())
+        dispatcher->removeEventListener(panelListener_.get());
 }
 
 bool UIGameSetting::init() {
@@ -195,11 +198,13 @@ float UIGameSetting::openWindow() {
     const float t = std::clamp((1 - container_->getScale()) * 0.2f / 0.3f, 0.f, 0.2f);
     runTagged(container_.get(), EaseSineOut::create(ScaleTo::create(t, 1.0f).get()), kScaleTag);
     if (gear_) runTagged(gear_.get(), TintTo::create(t, OPEN_COLOR), kTintTag);
-    runTagged(holder_.get(), EaseSineOut::create(MoveTo::create(t, getHolderRestPosition(0.4f)).get()), kMoveTag);
+    runTagged(holder_.get(), EaseSineOut::create(MoveTo::create(t, getHolderRestPosition(0.4f)).get()),
+              kMoveTag);
 
     const float t2 = std::clamp((1 - panel_->getScale()) * 0.2f, 0.f, 0.2f);
     runTagged(panel_.get(),
-              Spawn::create(FadeIn::create(t2), EaseSineOut::create(ScaleTo::create(t2, 1.0f).get())), kScaleTag);
+              Spawn::create(FadeIn::create(t2), EaseSineOut::create(ScaleTo::create(t2, 1.0f).get())),
+              kScaleTag);
     return std::max(t, t2);
 }
 
@@ -212,12 +217,14 @@ float UIGameSetting::closeWindow() {
     const float t = std::clamp((container_->getScale() - FOLDED_SCALE) * 0.2f / 0.3f, 0.f, 0.2f);
     runTagged(container_.get(), EaseSineIn::create(ScaleTo::create(t, FOLDED_SCALE).get()), kScaleTag);
     if (gear_) runTagged(gear_.get(), TintTo::create(t, enabled_ ? NORMAL_COLOR : DISABLED_COLOR), kTintTag);
-    runTagged(holder_.get(), EaseSineIn::create(MoveTo::create(t, getHolderRestPosition(0.6f)).get()), kMoveTag);
+    runTagged(holder_.get(), EaseSineIn::create(MoveTo::create(t, getHolderRestPosition(0.6f)).get()),
+              kMoveTag);
 
     const float t2 = std::clamp((panel_->getScale() - PANEL_FOLDED_SCALE) * 0.2f, 0.f, 0.2f);
-    runTagged(panel_.get(),
-              Spawn::create(FadeOut::create(t2), EaseSineIn::create(ScaleTo::create(t2, PANEL_FOLDED_SCALE).get())),
-              kScaleTag);
+    runTagged(
+        panel_.get(),
+        Spawn::create(FadeOut::create(t2), EaseSineIn::create(ScaleTo::create(t2, PANEL_FOLDED_SCALE).get())),
+        kScaleTag);
     return std::max(t, t2);
 }
 

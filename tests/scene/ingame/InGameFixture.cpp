@@ -28,7 +28,8 @@ std::string getLevelFile(const std::vector<int>& levels) {
         json << (i ? "," : "") << "\"level" << levels[i] << "\":{\"gid\":" << 9000 + levels[i]
              << R"(,"rev":1,"optimalMoves":80,"stars":[1.2,1.5],"cards":[)";
         for (int suit = 0; suit < 4; ++suit)
-            for (int rank = 1; rank <= 13; ++rank) json << (suit + rank > 1 ? "," : "") << '"' << suit * 100 + rank << '"';
+            for (int rank = 1; rank <= 13; ++rank)
+                json << (suit + rank > 1 ? "," : "") << '"' << suit * 100 + rank << '"';
         json << "]}";
     }
     json << "}}";
@@ -150,7 +151,9 @@ void InGameTest::storeLives(int lives) {
     user->setItem(UserInfoManager::KEY_ENERGY_TIME, std::to_string(engine::WallClock::nowSeconds()));
 }
 
-int InGameTest::getLives() { return UserInfoManager::getInstance()->getCurrEnergyCount(); }
+int InGameTest::getLives() {
+    return UserInfoManager::getInstance()->getCurrEnergyCount();
+}
 
 void InGameTest::press(UIComponentButton* button, float seconds) {
     ASSERT_TRUE(button);
@@ -171,6 +174,8 @@ size_t InGameTest::playsOf(const std::string& file) {
     return n;
 }
 
-void InGameTest::clearSounds() { engine::AudioEngine::clearRecordedCalls(); }
+void InGameTest::clearSounds() {
+    engine::AudioEngine::clearRecordedCalls();
+}
 
 }  // namespace ingametest

@@ -96,8 +96,9 @@ TEST_P(QuitTest, AfterAMoveEndsTheGameAndAsksForConfirmation) {
     EXPECT_EQ(lostGames(), "1");
 }
 
-INSTANTIATE_TEST_SUITE_P(ExitAndNoUsefulMoves, QuitTest, ::testing::Values(0, 1),
-                         [](const auto& info) { return info.param == 0 ? "ExitWindow" : "NoUsefulMovesWindow"; });
+INSTANTIATE_TEST_SUITE_P(ExitAndNoUsefulMoves, QuitTest, ::testing::Values(0, 1), [](const auto& info) {
+    return info.param == 0 ? "ExitWindow" : "NoUsefulMovesWindow";
+});
 
 TEST_F(InGameWindowsTest, ConfirmationCountsEveryLostGame) {
     for (const char* expected : {"1", "2", "3"}) {
@@ -167,7 +168,8 @@ TEST_F(InGameWindowsTest, NextLevelOpensTheNextLevelWindowOrSaysWhyNot) {
         {25, true, 26, nullptr, {}},  // last: the stored results stay
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "level " << c.level << (c.unlockNextDesert ? ", next desert open" : ""));
+        SCOPED_TRACE(testing::Message()
+                     << "level " << c.level << (c.unlockNextDesert ? ", next desert open" : ""));
         if (c.unlockNextDesert) {
             for (int level = 1; level <= 25; ++level) {
                 LevelResult won;
@@ -196,7 +198,8 @@ TEST_F(InGameWindowsTest, NextLevelOpensTheNextLevelWindowOrSaysWhyNot) {
         auto prompts = windowsOf<PromptPopupWindow>();
         if (c.prompt) {
             ASSERT_EQ(prompts.size(), 1u);
-            EXPECT_EQ(prompts.front()->getTextLabel()->getString(), LocaleManager::getInstance()->getText(c.prompt));
+            EXPECT_EQ(prompts.front()->getTextLabel()->getString(),
+                      LocaleManager::getInstance()->getText(c.prompt));
             EXPECT_EQ(prompts.front()->getRestFractions(), c.promptRest);
             EXPECT_TRUE(map()->getOpenMap());
         } else {
