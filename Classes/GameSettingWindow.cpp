@@ -16,8 +16,8 @@ bool GameSettingWindow::init() {
         background_->setPreferredSize(getContentSize());
         background_->setColor(Color3B::WHITE);
         background_->setAnchorPoint(Vec2::ANCHOR_MIDDLE);
-        background_->setNormalizedPosition(Vec2(0.5f, 0.5f));
         addChild(background_.get(), 1);
+        background_->setNormalizedPosition(Vec2(0.5f, 0.5f));  // of the parent's size, so once it has one
     } else {
         log("GameSettingWindow: res/ui/setting/bg_tpt.png unreadable");
     }

@@ -55,11 +55,11 @@ bool UIGameSetting::init() {
     panel_ = GameSettingWindow::create();
     if (!container_ || !holder_ || !panel_) return false;
     container_->setAnchorPoint(Vec2(0.5f, 0));
-    container_->setNormalizedPosition(Vec2(0.5f, 0));
     container_->setCascadeColorEnabled(true);
     container_->setCascadeOpacityEnabled(true);
     container_->setScale(FOLDED_SCALE);
     addChild(container_.get());
+    container_->setNormalizedPosition(Vec2(0.5f, 0));  // of the parent's size, so once it has one
 
     // The gear stands in a holder of its size so that the panel can hang from the gear's centre.
     gear_ = Sprite::create("res/ui/setting/setting.png");

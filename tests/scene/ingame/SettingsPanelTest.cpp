@@ -63,11 +63,8 @@ protected:
     }
     static GameConfigManager* config() { return GameConfigManager::getInstance(); }
     GameSettingWindow* panel() const { return gear_->getSettingWindow(); }
-    Vec2 gearCentre() const {
-        const auto* box = gear_->getContainer();
-        const auto& s = box->getContentSize();
-        return box->convertToWorldSpace(Vec2(s.width / 2, s.height / 2));
-    }
+    // The bar places the gear by its centre; a tap there must reach it.
+    Vec2 gearCentre() const { return centreOf(gear_.get()); }
     static Vec2 centreOf(const engine::Node* node) {
         const auto& s = node->getContentSize();
         return node->convertToWorldSpace(Vec2(s.width / 2, s.height / 2));
