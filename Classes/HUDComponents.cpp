@@ -8,6 +8,8 @@
 #include "AudioCues.h"
 #include "AudioManager.h"
 #include "CardsLayer.h"
+#include "ExitWindow.h"
+#include "UIGameSetting.h"
 #include "GameAuxiliary.h"
 #include "GameConfigManager.h"
 #include "LocaleManager.h"
@@ -360,8 +362,9 @@ bool GameUIHUDDown::init() {
         engine::log("GameUIHUDDown: background picture unreadable, the bar stays bare");
     }
 
-    auto settings = UIGameSettingStandIn::create();
+    auto settings = UIGameSetting::create();
     if (!settings) return false;
+    settings->setbtnIdetify(UIGameSetting::IDENTITY_GAME);
     settings->setScale(buttonScale);
     settings->setName("button_setting");
     addChild(settings.get());
@@ -480,8 +483,7 @@ void GameUIHUDDown::relayout(bool animated) {
 void GameUIHUDDown::quitButtonCallback() {
     CardsLayer* table = CardsLayer::getRunningCardTable();
     if (!table || table->getAutoComplete() || table->getBalanced()) return;
-    // The pause window of the in-game windows opens here once it exists.
-    engine::log("GameUIHUDDown: the exit window is not available yet");
+    ExitWindow::show();
 }
 
 void GameUIHUDDown::hintButtonCallback() {

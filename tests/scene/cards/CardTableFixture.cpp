@@ -131,6 +131,8 @@ void CardTableTest::SetUp() {
 
     auto scene = GamePlayScene::create();
     ASSERT_TRUE(scene);
+    // The table is tested alone: the map would cover it, and the HUD is a recording one.
+    scene->removeChildByName("MapLayer");
     scene->removeChildByName("UILayer");
     auto hud = RecordingHUD::create();
     scene->addChild(hud.get());
@@ -168,7 +170,9 @@ void CardTableTest::startLevel(int level, int rule, int drawCount) {
     auto* config = GameConfigManager::getInstance();
     config->setItem("game_config_draw_cards_cnt", std::to_string(drawCount));
     config->setScoringRule(static_cast<GameConfigManager::ScoringRule>(rule));
-    // A settlement left open by an earlier game in the same test would cover the table.
+    // A settlement opened by an earlier win in the same test would cover the table: let it arrive,
+    // then take it away, as the player's choice in it would.
+    if (table_->getFSM() && table_->getFSM()->getCurrentState() == FSM_STATE_GAME_WIN) advance(6.0f);
     auto children = engine::Director::getInstance()->getRunningScene()->getChildren();
     for (auto& child : children)
         if (dynamic_cast<UIBaseWindow*>(child.get())) child->removeFromParent();
