@@ -32,10 +32,11 @@ bool GamePlayScene::init() {
 
 void GamePlayScene::onEnter() {
     Scene::onEnter();
-    // Until the map's level window exists, a level given at launch starts at once.
+    // A level given at launch starts at once, with the map lowered as the level window would.
     const unsigned level = AppDelegate::getLaunchLevel();
     if (level == 0) return;
     AppDelegate::setLaunchLevel(0);
+    if (auto* map = getChildByName<MapLayer>("MapLayer"); map && map->getOpenMap()) map->closeTileMap();
     if (auto* table = getChildByName<CardsLayer>("CardsLayer")) table->startGame(static_cast<int>(level));
 }
 
