@@ -5,6 +5,7 @@
 
 #include <rapidjson/document.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -162,6 +163,51 @@ TEST_F(ReplayTest, SolvedDealsAreWonInTheirMinimalMoveCount) {
         EXPECT_TRUE(stored.win);
         EXPECT_EQ(stored.moves, moves);
         EXPECT_EQ(stored.stars, 3) << "the minimal count earns every tree";
+    }
+}
+
+TEST_F(ReplayTest, ShippedLevelsAreWonFromTheirSolutions) {
+    // A sample across the pack: the first level, one in the middle and the last.
+    auto read = [](const std::string& path) {
+        std::ifstream in(std::string(ZV_SOURCE_ROOT) + "/" + path);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    rapidjson::Document pack, solved;
+    pack.Parse(read("res/level/level1.json").c_str());
+    solved.Parse(read("assets/levels/level1_solutions.json").c_str());
+    ASSERT_TRUE(pack.IsObject() && pack.HasMember("levelConfigs") && solved.IsObject());
+    std::map<int, std::vector<int>> deals;
+    std::map<int, int> optimal;
+    std::map<int, std::string> solutions;
+    int number = 10;
+    for (int shipped : {1, 400, 800}) {
+        const std::string name = "level" + std::to_string(shipped);
+        ASSERT_TRUE(pack["levelConfigs"].HasMember(name.c_str()) && solved.HasMember(name.c_str())) << name;
+        const auto& level = pack["levelConfigs"][name.c_str()];
+        for (const auto& code : level["cards"].GetArray()) deals[number].push_back(std::atoi(code.GetString()));
+        optimal[number] = level["optimalMoves"].GetInt();
+        solutions[number] = solved[name.c_str()]["solution"].GetString();
+        ++number;
+    }
+    writeLevels(deals, 0, optimal);
+    for (const auto& [level, text] : solutions) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        std::vector<Step> steps;
+        ASSERT_TRUE(parseSteps(text, steps));
+        startLevel(level);
+        const Replayed done = replay(steps);
+        ASSERT_EQ(state(), FSM_STATE_GAME_WIN);
+        const int moves = hud()->getMoveCount();
+        EXPECT_LE(moves, optimal[level]);
+        if (done.recorded == steps.size()) {
+            EXPECT_EQ(moves, optimal[level]);
+        }
+        LevelResult stored;
+        stored.level = level;
+        ASSERT_TRUE(LevelManager::getInstance()->getLevelResult(stored));
+        EXPECT_TRUE(stored.win);
     }
 }
 
