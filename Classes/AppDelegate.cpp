@@ -3,7 +3,9 @@
 #include "AudioManager.h"
 #include "GameAuxiliary.h"
 #include "GameLoadingScene.h"
+#include "HUDComponents.h"
 #include "NetworkManager.h"
+#include "UILayer.h"
 #include "engine/core/Log.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/platform/Director.h"
@@ -46,8 +48,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
 }
 
 void AppDelegate::applicationDidEnterBackground() {
-    // The in-game timer stops here and restarts only when the player next moves a card; the HUD
-    // that owns it answers through the running scene's "UILayer" once it exists.
+    // The in-game timer stops here and restarts only when the player next moves a card.
+    if (auto* hud = dynamic_cast<UILayer*>(GameAuxiliary::getRunningSceneChild("UILayer")))
+        if (GameUIHUDUp* up = hud->getGameUIHUDUp()) up->stopTiming();
     engine::Director::getInstance()->stopAnimation();
     AudioManager::getInstance()->pauseAll();
     NetworkManager::getInstance()->postMessage<RidazoredIvu::BIAppSleep>({GameAuxiliary::getTimeInMilliseconds()},

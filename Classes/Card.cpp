@@ -45,7 +45,8 @@ std::string CardCode::getFaceName(int code) {
 engine::RefPtr<Card> Card::create(int code) { return engine::createRef<Card>(code); }
 
 Card::~Card() {
-    if (listener_) engine::Director::getInstance()->getEventDispatcher()->removeEventListener(listener_.get());
+    if (listener_ && listener_->isRegistered())
+        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(listener_.get());
 }
 
 bool Card::init(int code) {
@@ -254,7 +255,7 @@ bool Card::onTouchBegan(engine::Touch* touch, engine::Event*) {
     const PileType type = Pile::PileID2PileType(pileId_);
     if (type == PILE_TYPE_STOCK && onTop) {
         const int count = static_cast<int>(pile->getCardsCount());
-        const int draw = CardsLayer::getDrawCount();
+        const int draw = table->getDrawCount();
         CardVector drawn = pile->getSubCards(std::max(0, count - draw), Pile::ALL_CARDS);
         std::reverse(drawn.begin(), drawn.end());
         controller->onPrepareMoveCards(drawn, PILE_ID_STOCK);

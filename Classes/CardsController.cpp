@@ -8,6 +8,7 @@
 #include "FSM.h"
 #include "GameAuxiliary.h"
 #include "GameConfigManager.h"
+#include "HintManager.h"
 #include "engine/core/Log.h"
 
 namespace {
@@ -158,7 +159,7 @@ void CardsController::onDidMoveCards(bool explicitDestination) {
 
     const int rule = cardTable_->getScoringRuleForThisRound();
     CardTableHUD* hud = CardsLayer::getHUD();
-    const int delta = getScoreDelta(rule, source, destination, hud != nullptr, CardsLayer::getDrawCount(), restoreCount_);
+    const int delta = getScoreDelta(rule, source, destination, hud != nullptr, cardTable_->getDrawCount(), restoreCount_);
     const int scoreBefore = hud ? hud->getCurrentScore() : 0;
     if (delta != 0 && hud) hud->addScore(delta, false);
 
@@ -183,6 +184,7 @@ void CardsController::onDidMoveCards(bool explicitDestination) {
     if (real && !dealing) {
         if (cardTable_->checkAutoComplete() && !(hud && hud->isButtonActive("button_complete")))
             cardTable_->offerAutoComplete();
+        if (cardTable_->checkNoUsefulMoves()) HintManager::openNoUsefulMovesWindow();
     }
     clearStepData();
 }

@@ -8,7 +8,9 @@
 #include "BGLayer.h"
 #include "GameAuxiliary.h"
 #include "GameConfigManager.h"
+#include "HintLayer.h"
 #include "engine/action/Actions.h"
+#include "engine/core/Log.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/platform/Director.h"
 #include "engine/scene/SpriteFrameCache.h"
@@ -36,7 +38,8 @@ const int CardsLayer::kDealOrder[28] = {4, 5, 6, 7, 8, 9, 10, 10, 9, 8, 7, 6, 5,
                                         7, 8, 9, 10, 10, 9, 8, 7, 8, 9, 10, 10, 9, 10};
 
 CardsLayer::~CardsLayer() {
-    if (habitListener_) engine::Director::getInstance()->getEventDispatcher()->removeEventListener(habitListener_);
+    if (habitListener_ && habitListener_->isRegistered())
+        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(habitListener_.get());
 }
 
 bool CardsLayer::init() {
@@ -51,13 +54,17 @@ bool CardsLayer::init() {
     setName("CardsLayer");
     createCards();
 
-    auto habit = engine::EventListenerCustom::create("event_hand_habit_changed",
-                                                     [this](engine::EventCustom*) { layoutByHandHabit(false); });
+    leftHanded_ = GameConfigManager::getInstance()->getHandHabit() == "left";
+    drawCount_ = readDrawCount();
+    auto habit = engine::EventListenerCustom::create("event_hand_habit_changed", [this](engine::EventCustom*) {
+        leftHanded_ = GameConfigManager::getInstance()->getHandHabit() == "left";
+        layoutByHandHabit(false);
+    });
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(habit.get(), this);
-    habitListener_ = habit.get();
-    // The foundation bursts get their particle batch with the effects; the back key reaches the table
-    // through the window stack once it exists.
+    habitListener_ = habit;
+    // The foundation bursts get their particle batch with the effects.
     setVisible(false);
+    enableResponseGo2Parent(this);
     return true;
 }
 
@@ -115,6 +122,7 @@ void CardsLayer::createCards() {
 }
 
 bool CardsLayer::startGame(int level) {
+    HintLayer::removeFromRunningScene();
     // The tutorials count entered games here once they exist.
     engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kCardSheet);
     setVisible(true);
@@ -128,6 +136,8 @@ bool CardsLayer::startGame(int level) {
     levelStartTime_ = GameAuxiliary::getTimeInMilliseconds();
     controller_->onGameBegin();
     scoringRule_ = GameConfigManager::getInstance()->getScoringRule();
+    drawCount_ = readDrawCount();
+    leftHanded_ = GameConfigManager::getInstance()->getHandHabit() == "left";
     skipNextAutoHint_ = false;
 
     fsm_->changeState(FSM_STATE_GAME_START);
@@ -146,7 +156,10 @@ bool CardsLayer::startGame(int level) {
 bool CardsLayer::prepareCards() {
     stopAllActions();
     for (auto& [id, pile] : piles_) pile->clearCards();
-    if (!LevelManager::getInstance()->getLevelConfig(levelConfig_)) return false;
+    if (!LevelManager::getInstance()->getLevelConfig(levelConfig_)) {
+        engine::log("CardsLayer: level %d cannot be loaded", levelConfig_.level);
+        return false;
+    }
     if (CardTableHUD* hud = getHUD()) hud->setLevel(levelConfig_.level);
 
     Pile* deal = getPile(PILE_ID_DEAL);
@@ -339,6 +352,7 @@ void CardsLayer::showAddCardVFX(int suit, int pileId) {
 }
 
 void CardsLayer::endGame() {
+    HintLayer::removeFromRunningScene();
     stopAllActions();
     for (auto& [id, pile] : piles_) pile->clearCards();
     for (auto& [code, card] : cards_) {
@@ -369,7 +383,8 @@ CardVector CardsLayer::getCardsCopy(const CardVector& cards) {
 }
 
 bool CardsLayer::go2Parent() {
-    if (autoCompleting_ || balanced_) return false;
+    // A hidden table has no game to leave; the back key is for whatever shows instead.
+    if (!isVisible() || autoCompleting_ || balanced_) return false;
     // The exit window opens here once the windows exist.
     return true;
 }
@@ -384,7 +399,7 @@ Card* CardsLayer::getCard(int code) const {
     return it == cards_.end() ? nullptr : it->second.get();
 }
 
-int CardsLayer::getDrawCount() {
+int CardsLayer::readDrawCount() {
     const int count = std::atoi(GameConfigManager::getInstance()->getItem("game_config_draw_cards_cnt").c_str());
     return count > 0 ? count : 1;
 }

@@ -11,9 +11,11 @@
 #include "Card.h"
 #include "CardsController.h"
 #include "FSM.h"
+#include "HintStep.h"
 #include "LevelManager.h"
 #include "Move.h"
 #include "Pile.h"
+#include "UIGo2ParentBase.h"
 #include "engine/scene/Scene.h"
 
 /// What the card table asks of the in-game HUD: the level, move and score displays, the game timer and
@@ -45,7 +47,7 @@ public:
 };
 
 /// The card table layer.
-class CardsLayer : public engine::Layer {
+class CardsLayer : public engine::Layer, public UIGo2ParentBase {
 public:
     ENGINE_CREATE_FUNC(CardsLayer)
     ~CardsLayer() override;
@@ -70,7 +72,7 @@ public:
     /// Fixes the scoring rule of the running game (startGame reads it from the settings).
     void setScoringRuleForThisRound(int rule) { scoringRule_ = rule; }
     /// The back key: opens the exit window unless the game is finishing; false when ignored.
-    virtual bool go2Parent();
+    bool go2Parent() override;
 
     /// Builds the 52 card objects from level 1's deck (once).
     void createCards();
@@ -105,6 +107,26 @@ public:
     /// Invisible, untouchable copies of cards at the same places, for the hint player.
     CardVector getCardsCopy(const CardVector& cards);
 
+    // Hints; HintManager carries them out.
+    /// The useful moves as hint steps; isCycle tells whether they only repeat followed hints.
+    HintSteps getHintSteps(bool& isCycle, bool record);
+    /// Whether the steps only repeat moves made by following earlier hints; record writes the history.
+    bool checkIsCycleHint(HintSteps steps, bool record);
+    /// Whether drawing through the stock, this pass or the next, brings up a playable card.
+    bool canMoveStockOrWasteCards() const;
+    /// After a real move: true, once per game, when no useful move is left.
+    bool checkNoUsefulMoves();
+    /// The hint button.
+    void hint();
+    /// Starts the automatic hint's idle timer again.
+    void scheduleAutoHint(bool reset);
+    /// Stops the automatic hint's idle timer.
+    void unscheduleAutoHint();
+    /// Stops the timer and skips its next start.
+    void setSkipAutoHint();
+    /// The idle timer fired.
+    void autoHintScheduler(float dt);
+
     /// The pile of that identifier, or null.
     Pile* getPile(int pileId) const;
     /// The card of that code, or null.
@@ -112,8 +134,12 @@ public:
     const std::map<int, engine::RefPtr<Card>>& getCardsMap() const { return cards_; }
     const MoveVector& getHintHistory() const { return hintHistory_; }
     MoveVector& getHintHistory() { return hintHistory_; }
-    /// The draw count of the settings (1 when unreadable).
-    static int getDrawCount();
+    /// Cards turned from the stock per draw, read from the settings when a game starts (1 when unreadable).
+    int getDrawCount() const { return drawCount_; }
+    /// Whether the player plays left-handed (the side flips turn towards), kept in step with the settings.
+    bool isLeftHanded() const { return leftHanded_; }
+    /// The draw count stored in the settings (1 when unreadable).
+    static int readDrawCount();
     /// The in-game HUD of the running scene, or null.
     static CardTableHUD* getHUD();
     /// The card table of the running scene, or null.
@@ -127,6 +153,7 @@ public:
     const char* getDescription() const override { return "CardsLayer"; }
 
 private:
+    friend class HintManager;
     void createPiles();
 
     LevelConfig levelConfig_;
@@ -135,7 +162,7 @@ private:
     engine::RefPtr<FSM> fsm_;
     engine::RefPtr<CardsController> controller_;
     MoveVector hintHistory_;
-    engine::EventListenerCustom* habitListener_ = nullptr;
+    engine::RefPtr<engine::EventListenerCustom> habitListener_;
     bool autoCompleting_ = false;
     bool balanced_ = false;
     bool noUsefulMovesReported_ = false;
@@ -145,4 +172,7 @@ private:
     int scoringRule_ = 0;
     int64_t levelStartTime_ = 0;
     bool skipNextAutoHint_ = false;
+    // Settings asked after every move, read once instead of from the store each time.
+    int drawCount_ = 1;
+    bool leftHanded_ = false;
 };

@@ -33,7 +33,6 @@ bool FSM::init(CardsLayer* cardTable) {
     setName("FSM");
     current_ = BaseFSMState::create(FSM_STATE_INVALID, cardTable);
     if (!current_) return false;
-    addChild(current_.get());
     current_->onEnterState();
     return true;
 }
@@ -41,13 +40,13 @@ bool FSM::init(CardsLayer* cardTable) {
 void FSM::changeState(int state) {
     engine::RefPtr<BaseFSMState> next = BaseFSMState::create(state, cardTable_);
     if (!next) return;
+    // The state object is held, not parented: states change on every touch, and changing the scene
+    // graph that often would make every touch re-sort the touch listeners.
     if (current_) {
         engine::RefPtr<BaseFSMState> old = current_;
         old->onExitState();
-        removeChild(old.get());
     }
     current_ = next;
-    addChild(next.get());
     // Entering may change the state again (the stable state goes on to the balance at once).
     next->onEnterState();
 }

@@ -39,7 +39,7 @@ protected:
     CardsLayer* cardTable_ = nullptr;
 };
 
-/// The machine: its current state object is its only child.
+/// The machine: it holds its current state object, replaced on every change.
 class FSM : public engine::Node {
 public:
     static engine::RefPtr<FSM> create(CardsLayer* cardTable);

@@ -6,9 +6,13 @@
 #include "AudioCues.h"
 #include "AudioManager.h"
 #include "CardsLayer.h"
+#include "EnergySystemManager.h"
 #include "GameAuxiliary.h"
 #include "GameConfigManager.h"
 #include "LocaleManager.h"
+#include "NetworkManager.h"
+#include "RidazoredIvu.h"
+#include "SettlementWindow.h"
 #include "engine/action/Actions.h"
 #include "engine/platform/Director.h"
 #include "engine/scene/Label.h"
@@ -43,14 +47,25 @@ EventParams getPlayReportEvent(const RidazoredIvu::PlayReport& report) {
             {"Operation", getPlayOperationsJson(report.Operation)}};
 }
 
-// The game's reports go to the message queue ("BLUpdLevel" at priority 1, "BIRptPlay" at priority 0)
-// and the same events to the host's analytics channel; until those exist the outcome keeps them.
-void postLevelUpdate(const GameOutcome&) {}
-void postPlayReport(const GameOutcome&) {}
+// The reports go to the message queue; the same events go to the host's analytics channel once the
+// host bridge carries them (the outcome keeps their parameters meanwhile).
+void postLevelUpdate(const GameOutcome& outcome) {
+    auto* queue = NetworkManager::getInstance();
+    if (queue && queue->isReady())
+        queue->postMessage<RidazoredIvu::BLUpdLevel>(outcome.levelUpdate, NetworkManager::PRIORITY_HIGH);
+}
+
+void postPlayReport(const GameOutcome& outcome) {
+    auto* queue = NetworkManager::getInstance();
+    if (queue && queue->isReady())
+        queue->postMessage<RidazoredIvu::BIRptPlay>(outcome.playReport, NetworkManager::PRIORITY_NORMAL);
+}
+
+void giveLifeBack() { EnergySystemManager::getInstance()->addEnergyCount(1); }
 
 // After the win text: the share offer, or the settlement window with the result and the trees gained
 // followed by the map opening its tile map. Those windows and the map come with their own layers.
-void runWinFollowUp(const GameOutcome&) {}
+void runWinFollowUp(const GameOutcome& outcome) { SettlementWindow::showAfterWin(outcome.result, outcome.treesGained); }
 
 bool findTableAndHUD(CardsLayer*& table, CardTableHUD*& hud) {
     table = CardsLayer::getRunningCardTable();
@@ -98,11 +113,11 @@ void GameStartFSMState::onEnterState() { cardTable_->prepareCards(); }
 void DealCardsFSMState::onEnterState() { cardTable_->dealCards(); }
 
 void StableFSMState::onEnterState() {
-    // The automatic hint timer is started here and cancelled on the way out once hints exist.
+    cardTable_->scheduleAutoHint(false);
     if (cardTable_->checkAllCardsCollected()) cardTable_->getFSM()->changeState(FSM_STATE_BALANCE);
 }
 
-void StableFSMState::onExitState() {}
+void StableFSMState::onExitState() { cardTable_->unscheduleAutoHint(); }
 
 void MoveCardsFSMState::onEnterState() {
     if (CardTableHUD* hud = CardsLayer::getHUD()) hud->startTiming();
@@ -136,6 +151,7 @@ int GameWinFSMState::getTreesGained(bool hadResult, int storedStars, int newStar
 
 void GameWinFSMState::onEnterState() {
     // The life spent on the level comes back with a win.
+    giveLifeBack();
     outcome_.lifeReturned = true;
     CardsLayer* table = nullptr;
     CardTableHUD* hud = nullptr;
@@ -219,6 +235,7 @@ void GameLoseFSMState::onEnterState() {
     if (findTableAndHUD(table, hud)) {
         // Leaving before any move costs no life.
         outcome_.lifeReturned = hud->getMoveCount() == 0;
+        if (outcome_.lifeReturned) giveLifeBack();
         outcome_.playReport = buildPlayReport(table, hud, false, GameAuxiliary::getTimeInMilliseconds());
         outcome_.playReportEvent = getPlayReportEvent(outcome_.playReport);
         postPlayReport(outcome_);

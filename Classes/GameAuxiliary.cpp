@@ -1,11 +1,15 @@
 #include "GameAuxiliary.h"
 
+#include "HUDComponents.h"
+#include "UILayer.h"
+
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
 
 #include "NoConnectionWindow.h"
+#include "CardsLayer.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Director.h"
 #include "engine/platform/WallClock.h"
@@ -35,9 +39,24 @@ engine::Node* getRunningSceneChild(const std::string& name) {
 // scene, each question answers as for a missing layer.
 bool isInGame() { return false; }
 
-unsigned getCurrentLevel() { return 0; }
+namespace {
+GameUIHUDUp* inGameUpperHud() {
+    auto* hud = dynamic_cast<UILayer*>(getRunningSceneChild("UILayer"));
+    return hud ? hud->getGameUIHUDUp() : nullptr;
+}
+}  // namespace
 
-unsigned getCurrentLevelScore() { return 0; }
+unsigned getCurrentLevel() {
+    GameUIHUDUp* up = inGameUpperHud();
+    LevelElement* level = up ? up->getLevelElement() : nullptr;
+    return level ? static_cast<unsigned>(level->getLevel()) : 0;
+}
+
+unsigned getCurrentLevelScore() {
+    GameUIHUDUp* up = inGameUpperHud();
+    ScoreElement* score = up ? up->getScoreElement() : nullptr;
+    return score ? static_cast<unsigned>(std::max(0, score->getCurrentScore())) : 0;
+}
 
 void openNoConnectionWindow() {
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
@@ -45,9 +64,14 @@ void openNoConnectionWindow() {
     if (auto window = NoConnectionWindow::create()) scene->addChild(window.get());
 }
 
-void onWindowOpenWhileInGame() {}
+void onWindowOpenWhileInGame() {
+    if (CardTableHUD* hud = CardsLayer::getHUD()) hud->stopTiming();
+    if (CardsLayer* table = CardsLayer::getRunningCardTable()) table->setSkipAutoHint();
+}
 
-void onWindowCloseWhileInGame() {}
+void onWindowCloseWhileInGame() {
+    if (CardsLayer* table = CardsLayer::getRunningCardTable()) table->scheduleAutoHint(true);
+}
 
 bool createDirectory(const std::string& path) {
     if (path.empty()) return false;

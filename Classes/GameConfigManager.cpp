@@ -1,5 +1,7 @@
 #include "GameConfigManager.h"
 
+#include "UserInfoManager.h"
+
 #include <cstdlib>
 #include <new>
 
@@ -41,11 +43,8 @@ std::string& contentHost() {
 
 SecureMapStorageUtils* store() { return SecureMapStorageUtils::getInstance(); }
 
-// The account number as the account values keep it ("user_id" in the protected store).
-std::string getStoredUserId() {
-    auto* s = store();
-    return s ? s->getItem("user_id") : std::string();
-}
+// The account number, owned by the account values.
+std::string getStoredUserId() { return UserInfoManager::getInstance()->getItem("user_id", ""); }
 
 }  // namespace
 

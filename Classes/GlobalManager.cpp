@@ -8,6 +8,7 @@
 #include "LevelManager.h"
 #include "LocaleManager.h"
 #include "NetworkManager.h"
+#include "UserInfoManager.h"
 #include "WorldManager.h"
 #include "engine/core/Log.h"
 
@@ -28,6 +29,7 @@ struct StartupStep {
 // its own place as it is built.
 const StartupStep kSteps[] = {
     {"message queue", [] { return NetworkManager::getInstance()->initialize(); }},
+    {"account values", [] { return UserInfoManager::getInstance()->initialize(); }},
     {"game settings", [] { return GameConfigManager::getInstance()->initialize(); }},
     {"audio", [] { return AudioManager::getInstance()->initialize(); }},
     {"level catalogue", [] { return LevelManager::getInstance()->initialize(); }},

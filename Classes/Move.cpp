@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "GameAuxiliary.h"
+#include "HintRectangle.h"
 
 engine::RefPtr<Move> Move::create(const CardVector& cards, int fromPile, int toPile, bool withHintRectangle) {
     return engine::createRef<Move>(cards, fromPile, toPile, withHintRectangle);
@@ -17,8 +18,7 @@ bool Move::init(const CardVector& cards, int fromPile, int toPile, bool withHint
     scoreDelta_ = 0;
     scoreAtThatTime_ = 0;
     timeStamp_ = GameAuxiliary::getTimeInMilliseconds();
-    // The glow frame around a hinted run belongs to the hint player, which hangs it on the first card.
-    (void)withHintRectangle;
+    if (withHintRectangle && !cards_.empty()) HintRectangle::attachToCard(cards_.front().get(), cards_.size());
     return true;
 }
 

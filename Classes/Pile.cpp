@@ -137,7 +137,9 @@ void Pile::alignToCentre(bool animated) {
     }
 }
 
-bool Pile::getHandFlipDirection() { return GameConfigManager::getInstance()->getHandHabit() == "left"; }
+bool Pile::getHandFlipDirection() const {
+    return cardTable_ ? cardTable_->isLeftHanded() : GameConfigManager::getInstance()->getHandHabit() == "left";
+}
 
 void Pile::shake(Card* card) {
     if (auto vibration = XAxisVariantDampedVibrationAction::create(0.25f, 16.f, 3.f)) card->runAction(vibration.get());

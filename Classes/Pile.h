@@ -108,7 +108,7 @@ protected:
     /// Moves a card to the next-card position (used by deal, stock and foundation alignment).
     void alignToCentre(bool animated);
     /// The face-up direction of flips made for the player: true for a left hand.
-    static bool getHandFlipDirection();
+    bool getHandFlipDirection() const;
     /// Runs the short sideways shake of a card that could not go anywhere.
     static void shake(Card* card);
 

@@ -1,5 +1,9 @@
 #include "PromptPopupWindow.h"
 
+#include "CardsLayer.h"
+#include "GameAuxiliary.h"
+#include "UILayer.h"
+
 #include "LocaleManager.h"
 
 using namespace engine;
@@ -47,7 +51,7 @@ Vec2 PromptPopupWindow::getRestPosition() const {
 }
 
 void PromptPopupWindow::okButtonCallback() {
-    // Ending the game on the card table and switching the HUD to the map belong to those layers;
-    // they join this callback when the card table and the HUD layer are part of the game.
+    if (auto* cards = dynamic_cast<CardsLayer*>(GameAuxiliary::getRunningSceneChild("CardsLayer"))) cards->endGame();
+    if (auto* hud = dynamic_cast<UILayer*>(GameAuxiliary::getRunningSceneChild("UILayer"))) hud->showMapUI();
     onCloseWindow();
 }

@@ -10,8 +10,8 @@ from tools.raster import Picture
 from tools.svg import Svg, rect, circle, ellipse, path, poly, group, text, rgb, shade, embed
 
 W = 720
-BODY = 27
-LINE = 38
+BODY = 25
+LINE = 34
 MARGIN = 40
 TEXT_COL = (70, 52, 40)
 HEAD_COL = (150, 70, 30)
@@ -59,110 +59,103 @@ def arrow(s, x1, y1, x2, y2):
     s.add(circle(x2, y2, 9, fill=P.ROSE))
 
 
+COL_TEXT = 400
+COL_ART = W - 2 * MARGIN - COL_TEXT - 20
+
+
+def section(s, y, number, title, words, art, art_h, art_left=False):
+    """A heading, then the text beside its illustration; returns the y below the section."""
+    y = heading(s, y, number, title)
+    tx = MARGIN + (COL_ART + 20 if art_left else 0)
+    ax = MARGIN if art_left else MARGIN + COL_TEXT + 20
+    end_text = paragraph(s, tx, y + 4, COL_TEXT, words)
+    art(ax, y - 20)
+    return max(end_text, y - 20 + art_h) + 26
+
+
 def page():
     s = Svg(W, 4000)
-    s.add(rect(0, 0, W, 230, fill=s.linear([(0, (255, 214, 150)), (1, (255, 238, 200))])))
-    s.add(path("M0,200 C180,170 360,190 520,180 C620,174 680,184 720,190 L720,230 L0,230 Z", fill=(255, 249, 236)))
-    s.add(text(MARGIN, 110, "How to play", 56, fill=HEAD_COL, anchor="start"))
-    s.add(text(MARGIN, 160, "Klondike in the desert", 30, fill=(190, 110, 50), anchor="start", weight="normal"))
-    s.add(embed(Svg(200, 240).add(fox(arm_l=125, arm_r=20, mouth="open", look=-0.6)).to_string(), 520, 20, 170, 204,
+    s.add(rect(0, 0, W, 190, fill=s.linear([(0, (255, 214, 150)), (1, (255, 238, 200))])))
+    s.add(path("M0,160 C180,136 360,152 520,144 C620,140 680,148 720,152 L720,190 L0,190 Z", fill=(255, 249, 236)))
+    s.add(text(MARGIN, 92, "How to play", 54, fill=HEAD_COL, anchor="start"))
+    s.add(text(MARGIN, 136, "Klondike in the desert", 28, fill=(190, 110, 50), anchor="start", weight="normal"))
+    s.add(embed(Svg(200, 240).add(fox(arm_l=125, arm_r=20, mouth="open", look=-0.6)).to_string(), 540, 12, 140, 168,
                 "fox"))
-    y = 300
-    # 1. the goal
-    y = heading(s, y, 1, "The goal")
-    y = paragraph(s, MARGIN, y, W - 2 * MARGIN,
-                  "Move all 52 cards to the four foundations at the top. Each foundation takes one suit, "
-                  "from the Ace up to the King.")
-    y += 10
-    for k, suit in enumerate(["Heart", "Club", "Diamond", "Spade"]):
-        x = MARGIN + 20 + k * 160
-        for r in range(3):
-            card(s, suit, r + 1, x + r * 14, y + r * 6, 86)
-    y += 180
-    # 2. the tableau
-    y = heading(s, y + 20, 2, "Build down the columns")
-    y = paragraph(s, MARGIN, y, W - 2 * MARGIN,
-                  "In the seven columns, put a card on one rank higher of the other colour: a red 9 on a black 10. "
-                  "You can move a whole run of face-up cards at once. An empty column takes only a King.")
-    y += 10
-    x0 = MARGIN + 30
-    for k, (suit, rank) in enumerate([("Spade", 10), ("Heart", 9), ("Club", 8)]):
-        card(s, suit, rank, x0, y + k * 44, 98)
-    card(s, "Diamond", 7, x0 + 330, y + 40, 98)
-    arrow(s, x0 + 380, y + 40, x0 + 60, y + 150)
-    s.add(text(x0 + 470, y + 120, "tap or drag", 26, fill=P.ROSE, anchor="start"))
-    # an empty column takes a King
-    s.add(rect(x0 + 190, y + 10, 98, 136, 9, fill="none", stroke=(200, 160, 110), stroke_width=3,
-               stroke_dasharray="10 7"))
-    s.add(text(x0 + 239, y + 96, "K", 54, fill=(214, 190, 150)))
-    s.add(text(x0 + 239, y + 176, "empty column", 22, fill=(190, 140, 90), weight="normal"))
-    y += 250
-    # 3. stock and waste
-    y = heading(s, y + 20, 3, "Draw from the stock")
-    y = paragraph(s, MARGIN, y, W - 2 * MARGIN,
-                  "Tap the stock to turn its top card onto the waste. When the stock is empty, tap its place to turn "
-                  "the waste over and go through it again.")
-    y += 10
-    card(s, "", 0, W - MARGIN - 130, y, 98, back=True, key="bk2")
-    for k, (suit, rank) in enumerate([("Club", 4), ("Diamond", 12), ("Spade", 6)]):
-        card(s, suit, rank, W - MARGIN - 420 + k * 38, y, 98)
-    s.add(embed(_hand(), W - MARGIN - 90, y + 80, 80, 96, "hand"))
-    y += 180
-    # 4. stars and trees
-    y = heading(s, y + 20, 4, "Grow trees")
-    y = paragraph(s, MARGIN, y, W - 2 * MARGIN,
-                  "Every level is a fixed deal. Win it in fewer moves to earn more stars, shown as trees: "
-                  "one, two or three.")
-    y += 10
-    for k, (sz, n) in enumerate((("S", 1), ("M", 2), ("L", 3))):
-        tw, th = ui.TREE_SIZES[sz]
-        x = MARGIN + 40 + k * 220
-        s.add(embed(ui.settle_tree(sz), x + (160 - tw * 0.7) / 2, y + 220 - th * 0.7, tw * 0.7, th * 0.7, "t" + sz))
-        for j in range(n):
-            s.add(star(x + 80 + (j - (n - 1) / 2.0) * 34, y + 244, 14, 6.5, fill=P.GOLD, stroke=P.GOLD_DARK,
-                       stroke_width=2))
-    y += 280
-    # 5. water the desert
-    y = heading(s, y + 20, 5, "Water the desert")
-    y = paragraph(s, MARGIN, y, W - 2 * MARGIN - 200,
-                  "The stars you win flow as water into the pool of the desert. A full pool opens the next desert: "
-                  "tap its big tree to unlock it. Win all 25 levels and the whole desert turns green.")
-    px, py = W - MARGIN - 190, y - 180
-    s.add(rect(px - 8, py + 60, 196, 106, 16, fill=(214, 166, 104)))
-    s.add(rect(px, py + 68, 180, 90, 8, fill=P.WHITE))
-    s.add(path("M%g,%g q22,-8 45,0 t45,0 t45,0 t45,0 L%g,%g L%g,%g Z" % (px, py + 110, px + 180, py + 158, px, py + 158),
-               fill=(86, 186, 232)))
-    s.add(ellipse(px + 90, py + 66, 90, 14, fill=(196, 146, 84)))
-    s.add(poplar(px + 90, py + 66, 110, 56))
-    s.add(path("M%g,%g C%g,%g %g,%g %g,%g C%g,%g %g,%g %g,%g Z" % (
-        px + 150, py + 6, px + 158, py + 18, px + 158, py + 24, px + 150, py + 26, px + 142, py + 24, px + 142, py + 18,
-        px + 150, py + 6), fill=P.WATER))
-    y += 30
-    # 6. lives
-    y = heading(s, y + 20, 6, "Lives")
-    y = paragraph(s, MARGIN + 150, y, W - 2 * MARGIN - 150,
-                  "Playing a level costs one life, drawn as a seedling. Lives grow back over time, up to ten, and a "
-                  "won level gives its life back. Out of lives? Refill them with gold.")
-    s.add(embed(ui.seed(), MARGIN, y - 180, 120, 129, "seed"))
-    s.add(text(MARGIN + 60, y - 96, "10", 40, fill=P.WHITE))
-    y += 30
-    # 7. help
-    y = heading(s, y + 20, 7, "A helping hand")
+    y = 246
+
+    def goal(ax, ay):
+        for k, suit in enumerate(["Heart", "Club", "Diamond", "Spade"]):
+            for r in range(3):
+                card(s, suit, r + 1, ax + k * 66 + r * 6, ay + 10 + r * 8, 52)
+    y = section(s, y, 1, "The goal", "Move all 52 cards to the four foundations: one suit each, from the Ace up "
+                "to the King.", goal, 110)
+
+    def columns(ax, ay):
+        for k, (suit, rank) in enumerate([("Spade", 10), ("Heart", 9), ("Club", 8)]):
+            card(s, suit, rank, ax + 10, ay + 6 + k * 34, 70)
+        card(s, "Diamond", 7, ax + 160, ay + 30, 70)
+        arrow(s, ax + 195, ay + 30, ax + 46, ay + 120)
+    y = section(s, y, 2, "Build down the columns", "Build down in alternating colours: a red 9 on a black 10. "
+                "Move runs of face-up cards together. An empty column takes only a King.", columns, 200,
+                art_left=True)
+
+    def stock(ax, ay):
+        for k, (suit, rank) in enumerate([("Club", 4), ("Diamond", 12), ("Spade", 6)]):
+            card(s, suit, rank, ax + k * 28, ay + 10, 70)
+        card(s, "", 0, ax + 170, ay + 10, 70, back=True, key="bk2")
+        s.add(embed(_hand(), ax + 190, ay + 64, 64, 77, "hand"))
+    y = section(s, y, 3, "Draw from the stock", "Tap the stock to turn a card onto the waste. When the stock is "
+                "empty, tap its place to turn the waste over.", stock, 150)
+
+    def trees(ax, ay):
+        for k, (sz, n) in enumerate((("S", 1), ("M", 2), ("L", 3))):
+            tw, th = ui.TREE_SIZES[sz]
+            sc = 0.36
+            x = ax + k * 76 - 8
+            s.add(embed(ui.settle_tree(sz), x + 40 - tw * sc / 2, ay + 130 - th * sc, tw * sc, th * sc, "t" + sz))
+            for j in range(n):
+                s.add(star(x + 40 + (j - (n - 1) / 2.0) * 20, ay + 146, 9, 4.2, fill=P.GOLD, stroke=P.GOLD_DARK,
+                           stroke_width=1.6))
+    y = section(s, y, 4, "Grow trees", "Every level is a fixed deal. Win it in fewer moves to earn more stars, "
+                "shown as one, two or three trees.", trees, 160, art_left=True)
+
+    def water(ax, ay):
+        px, py = ax + 40, ay + 20
+        s.add(rect(px - 8, py + 60, 196, 106, 16, fill=(214, 166, 104)))
+        s.add(rect(px, py + 68, 180, 90, 8, fill=P.WHITE))
+        s.add(path("M%g,%g q22,-8 45,0 t45,0 t45,0 t45,0 L%g,%g L%g,%g Z" % (px, py + 110, px + 180, py + 158, px,
+                                                                          py + 158), fill=(86, 186, 232)))
+        s.add(ellipse(px + 90, py + 66, 90, 14, fill=(196, 146, 84)))
+        s.add(poplar(px + 90, py + 66, 90, 46))
+        s.add(path("M%g,%g C%g,%g %g,%g %g,%g C%g,%g %g,%g %g,%g Z" % (
+            px + 150, py + 6, px + 158, py + 18, px + 158, py + 24, px + 150, py + 26, px + 142, py + 24, px + 142,
+            py + 18, px + 150, py + 6), fill=P.WATER))
+    y = section(s, y, 5, "Water the desert", "Stars flow as water into the desert's pool. A full pool opens the "
+                "next desert: tap its big tree. Win all 25 levels and the desert turns green.", water, 190)
+
+    def lives(ax, ay):
+        s.add(embed(ui.seed(), ax + 70, ay + 4, 112, 121, "seed"))
+        s.add(text(ax + 126, ay + 92, "10", 38, fill=P.WHITE))
+    y = section(s, y, 6, "Lives", "A level costs one life, drawn as a seedling. Lives grow back over time, up to "
+                "ten, and a won level gives its life back.", lives, 130, art_left=True)
+
+    y = heading(s, y, 7, "A helping hand")
     rows = [(ui.icon_hint, (247, 255, 46), "Hint shows a useful move."),
-            (ui.icon_undo, (26, 238, 55), "Undo takes back moves, as many as you like."),
+            (ui.icon_undo, (26, 238, 55), "Undo takes moves back, as many as you like."),
             (ui.icon_auto_complete, None, "Auto-complete finishes a game once every card is face up.")]
     for k, (fn, tint, words) in enumerate(rows):
-        s.add(circle(MARGIN + 36, y + 14, 36, fill=(196, 100, 50)))
+        s.add(circle(MARGIN + 32, y + 10, 32, fill=(196, 100, 50)))
         icon = fn()
         if tint:
             icon = icon.replace('fill="#ffffff"', 'fill="%s"' % rgb(tint))
-        s.add(embed(icon, MARGIN + 6, y - 16, 60, 60, "ic%d" % k))
-        yy = paragraph(s, MARGIN + 96, y + 8, W - 2 * MARGIN - 96, words)
-        y = max(yy, y + 80) + 8
-    s.add(text(W / 2, y + 60, "Good luck, and make the desert bloom!", 30, fill=P.OASIS))
-    s.add(group([poplar(W / 2 - 120, y + 160, 70, 30), poplar(W / 2 + 120, y + 160, 80, 34),
-                 sapling(W / 2, y + 150, 50)]))
-    total = int(y + 190)
+        s.add(embed(icon, MARGIN + 6, y - 16, 52, 52, "ic%d" % k))
+        yy = paragraph(s, MARGIN + 86, y + 6, W - 2 * MARGIN - 86, words)
+        y = max(yy, y + 70) + 4
+    s.add(text(W / 2, y + 40, "Good luck, and make the desert bloom!", 28, fill=P.OASIS))
+    s.add(group([poplar(W / 2 - 120, y + 124, 60, 26), poplar(W / 2 + 120, y + 124, 70, 30),
+                 sapling(W / 2, y + 116, 44)]))
+    total = int(y + 140)
+    total += total % 2
     s.h = total
     s.body.insert(0, rect(0, 0, W, total, fill=(255, 249, 236)))
     return s.to_string(), total

@@ -254,7 +254,7 @@ def glow():
     return s.to_string()
 
 
-TREE_SIZES = {"S": (160, 170), "M": (200, 240), "L": (240, 310)}
+TREE_SIZES = {"S": (150, 150), "M": (190, 215), "L": (230, 275)}
 
 
 def settle_tree(size):

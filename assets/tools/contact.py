@@ -93,5 +93,6 @@ def build(res, out_path):
         bg.alpha_composite(thumb)
         sheet.alpha_composite(bg, (px, py))
         d.text((px, py + thumb.height + 4), label, font=font, fill=(240, 236, 230, 255))
-    sheet.convert("RGB").save(out_path, optimize=True)
+    from tools.raster import save_png
+    save_png(sheet.convert("RGB"), out_path, quantize=True, quality="60-90")
     print("contact sheet %s: %d pictures, %dx%d" % (out_path, len(tiles), SHEET_W, total_h))

@@ -77,9 +77,12 @@ void Renderer::addTriangles(float z, const TrianglesInfo& info, const Mat4& mv) 
     if (!info.vertices || !info.indices || info.vertexCount == 0 || info.indexCount == 0) return;
     if (!ENGINE_CHECK(info.vertexCount <= kMaxBatchVertices, "Renderer::addTriangles")) return;
     GLProgram* program = info.program;
-    if (!program)
-        program = GLProgramCache::getInstance()->getGLProgram(info.texture ? GLProgramCache::SHADER_POSITION_TEXTURE_COLOR
-                                                                            : GLProgramCache::SHADER_POSITION_COLOR);
+    if (!program) {
+        // Names made once: a look-up per quad must not allocate.
+        static const std::string textured(GLProgramCache::SHADER_POSITION_TEXTURE_COLOR);
+        static const std::string plain(GLProgramCache::SHADER_POSITION_COLOR);
+        program = GLProgramCache::getInstance()->getGLProgram(info.texture ? textured : plain);
+    }
     auto vStart = static_cast<uint32_t>(vertices_.size());
     auto iStart = static_cast<uint32_t>(indices_.size());
     vertices_.resize(vStart + info.vertexCount);

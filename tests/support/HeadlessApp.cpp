@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "SecureMapStorageUtils.h"
+#include "WorldManager.h"
 #include "engine/event/NotificationCenter.h"
 #include "engine/platform/Director.h"
 #include "engine/platform/FileUtils.h"
@@ -34,6 +35,8 @@ void HeadlessTest::SetUp() {
     fu->setSearchPaths({"res"});
     fu->setWritablePath(dataDir_->path());
     SettingsStore::reload();
+    // The packaged world catalogue, as the start-up chain loads it; a test may parse its own.
+    WorldManager::getInstance()->initialize();
     auto* d = Director::getInstance();
     d->reset();
     d->setFrameSize(Size(720, 1280));

@@ -13,7 +13,7 @@ sed "s|@OUT@|$out|g" "$here/play_scene.txt" > "$out/play_scene.script"
 # Software GL keeps the result the same on every machine; SDL must use X11 under Xvfb.
 export SDL_VIDEODRIVER=x11 LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy
 if ! xvfb-run -a -s "-screen 0 1024x1024x24" \
-    "$game" --script "$out/play_scene.script" --data-dir "$out/data" >"$out/game.log" 2>&1; then
+    "$game" --level 1 --script "$out/play_scene.script" --data-dir "$out/data" >"$out/game.log" 2>&1; then
   echo "the game failed:"; cat "$out/game.log"; exit 1
 fi
 grep -q '"type": *"GamePlayScene"' "$out/play_scene.json" || {

@@ -7,9 +7,11 @@
 
 #include "AudioManager.h"
 #include "CustomShadersManager.h"
+#include "DualFacesSprite.h"
 #include "GameConfigManager.h"
 #include "GamePlayScene.h"
 #include "LevelManager.h"
+#include "UIBaseWindow.h"
 #include "WorldManager.h"
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/Director.h"
@@ -93,14 +95,17 @@ std::vector<int> CardTableTest::getAutoDeal() {
     return deal;
 }
 
-void CardTableTest::writeLevels(const std::map<int, std::vector<int>>& levels, int optimalMoves) {
+void CardTableTest::writeLevels(const std::map<int, std::vector<int>>& levels, int optimalMoves,
+                                const std::map<int, int>& optimalByLevel) {
     std::ostringstream json;
     json << "{\"levelConfigs\":{";
     bool firstLevel = true;
     for (const auto& [number, deal] : levels) {
         if (!firstLevel) json << ",";
         firstLevel = false;
-        json << "\"level" << number << "\":{\"gid\":" << 9000 + number << ",\"rev\":2,\"optimalMoves\":" << optimalMoves
+        auto own = optimalByLevel.find(number);
+        json << "\"level" << number << "\":{\"gid\":" << 9000 + number << ",\"rev\":2,\"optimalMoves\":"
+             << (own == optimalByLevel.end() ? optimalMoves : own->second)
              << ",\"stars\":[1.2,1.5],\"cards\":[";
         for (size_t i = 0; i < deal.size(); ++i) json << (i ? "," : "") << "\"" << deal[i] << "\"";
         json << "]}";
@@ -126,6 +131,8 @@ void CardTableTest::SetUp() {
 
     auto scene = GamePlayScene::create();
     ASSERT_TRUE(scene);
+    // The table is tested alone: the map would cover it, and the HUD is a recording one.
+    scene->removeChildByName("MapLayer");
     scene->removeChildByName("UILayer");
     auto hud = RecordingHUD::create();
     scene->addChild(hud.get());
@@ -163,6 +170,12 @@ void CardTableTest::startLevel(int level, int rule, int drawCount) {
     auto* config = GameConfigManager::getInstance();
     config->setItem("game_config_draw_cards_cnt", std::to_string(drawCount));
     config->setScoringRule(static_cast<GameConfigManager::ScoringRule>(rule));
+    // A settlement opened by an earlier win in the same test would cover the table: let it arrive,
+    // then take it away, as the player's choice in it would.
+    if (table_->getFSM() && table_->getFSM()->getCurrentState() == FSM_STATE_GAME_WIN) advance(6.0f);
+    auto children = engine::Director::getInstance()->getRunningScene()->getChildren();
+    for (auto& child : children)
+        if (dynamic_cast<UIBaseWindow*>(child.get())) child->removeFromParent();
     table_->startGame(level);
     settle(2.0f);
     ASSERT_EQ(state(), FSM_STATE_STABLE);
@@ -196,6 +209,17 @@ void CardTableTest::layOut(const std::map<int, std::vector<Placed>>& piles) {
     settle();
     table_->getFSM()->changeState(FSM_STATE_STABLE);
     clearSounds();
+}
+
+void CardTableTest::settleCards(float seconds) {
+    auto busy = [this] {
+        for (const auto& [code, c] : table_->getCardsMap()) {
+            if (c->getNumberOfRunningActions() > 0) return true;
+            if (c->getDualFacesSprite() && c->getDualFacesSprite()->getNumberOfRunningActions() > 0) return true;
+        }
+        return table_->getNumberOfRunningActions() > 0;
+    };
+    for (float t = 0; t < seconds && busy(); t += 1.f / 60) step();
 }
 
 std::vector<int> CardTableTest::codes(int pileId) const {

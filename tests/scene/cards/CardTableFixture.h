@@ -76,8 +76,10 @@ protected:
     /// the automatic completion; levels 3 and 4 repeat them.
     static std::vector<int> getTapDeal();
     static std::vector<int> getAutoDeal();
-    /// Writes the downloaded level file with these levels (number -> codes), optimalMoves 76, stars 1.2/1.5.
-    void writeLevels(const std::map<int, std::vector<int>>& levels, int optimalMoves = 76);
+    /// Writes the downloaded level file with these levels (number -> codes), optimalMoves 76 (or as
+    /// given per level), stars 1.2/1.5.
+    void writeLevels(const std::map<int, std::vector<int>>& levels, int optimalMoves = 76,
+                     const std::map<int, int>& optimalByLevel = {});
 
     /// Starts a level under a rule and draw count and waits until it is dealt and stable.
     void startLevel(int level, int rule = 0, int drawCount = 1);
@@ -86,6 +88,8 @@ protected:
     void layOut(const std::map<int, std::vector<Placed>>& piles);
     /// Lets every running animation finish.
     void settle(float seconds = 1.0f) { advance(seconds); }
+    /// Steps frames until no card moves or turns any more (at most `seconds`).
+    void settleCards(float seconds = 1.0f);
 
     CardsLayer* table() const { return table_; }
     RecordingHUD* hud() const { return hud_; }

@@ -12,6 +12,7 @@
 #include "CardsLayer.h"
 #include "CustomShadersManager.h"
 #include "GamePlayScene.h"
+#include "UIBaseWindow.h"
 #include "LocaleManager.h"
 #include "MapLayer.h"
 #include "MapLevelButton.h"
@@ -222,8 +223,12 @@ TEST_F(LevelRoadTest, FromTheMapThroughAWonGameBackToTheMap) {
     EXPECT_TRUE(result.win);
     ASSERT_GE(result.stars, 1);
 
-    // The settlement's "next" hands the result to the map, pours the stars and raises the map. The
-    // settlement window itself comes later; these are the calls it makes.
+    // The settlement's "next" hands the result to the map, pours the stars and raises the map; the
+    // settlement's own test covers the window, so here it is taken away and its calls are made directly.
+    advance(6.0f);
+    auto children = scene()->getChildren();
+    for (auto& child : children)
+        if (dynamic_cast<UIBaseWindow*>(child.get())) child->removeFromParent();
     map_->setMapResult(1);
     const float drop = map_->waterDropAnimation(result.stars, true);
     EXPECT_GT(drop, 1.2f);

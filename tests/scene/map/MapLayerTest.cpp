@@ -4,6 +4,7 @@
 
 #include "AudioCues.h"
 #include "MapSceneFixture.h"
+#include "UserInfoManager.h"
 #include "PopupMessage.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/platform/AsyncTaskPool.h"
@@ -152,6 +153,7 @@ TEST_F(MapLayerTest, EdgesResistAtAThirdOfTheFingerAndStopAt630) {
 }
 
 TEST_F(MapLayerTest, TappingALevelOpensItsWindowAndBackRaisesTheMap) {
+    UserInfoManager::getInstance()->setEnergyValue(10);  // with no lives the tap would open the lives window
     ASSERT_TRUE(createMap());
     MapLevelButton* level1 = button(1);
     ASSERT_TRUE(level1);

@@ -132,6 +132,8 @@ TEST(Pictures, EveryPictureIsDrawnAtTwiceItsDesignSize) {
             odd.push_back(f + ": not a PNG");
         } else if (size->first % 2 || size->second % 2) {
             odd.push_back(f + ": odd pixel size");
+        } else if (size->first > 4096 || size->second > 4096) {
+            odd.push_back(f + ": larger than a phone's texture limit (4096)");
         }
     }
     EXPECT_TRUE(odd.empty()) << join(odd);

@@ -1,0 +1,1173 @@
+#include "Solver.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+
+#include "DealUtils.h"
+
+namespace klondike {
+namespace {
+
+// Cards inside the search are dense indices: suit * 13 + rank - 1.
+constexpr int TARGET_EMPTY = 52;  // a king onto an empty column
+constexpr int TARGET_HOME = 53;   // onto its foundation
+constexpr int NO_BOUND = 1 << 20;
+constexpr int DEAD_END = NO_BOUND;  // the bound of a position that cannot be won
+
+struct CardTables {
+  uint8_t rank[64];
+  uint8_t suit[64];
+  constexpr CardTables() : rank(), suit() {
+    for (int c = 0; c < 64; ++c) {
+      rank[c] = static_cast<uint8_t>(c < 52 ? c % 13 + 1 : 0);
+      suit[c] = static_cast<uint8_t>(c < 52 ? c / 13 : 0);
+    }
+  }
+};
+constexpr CardTables CARD_TABLES;
+
+inline int rankOf(int c) { return CARD_TABLES.rank[c]; }
+inline int suitOf(int c) { return CARD_TABLES.suit[c]; }
+inline bool blackOf(int c) { return CARD_TABLES.suit[c] & 1; }
+inline int cardOf(int suit, int rank) { return suit * 13 + rank - 1; }
+// A card sits on another when it is one rank lower and of the other colour.
+inline bool fitsOn(int card, int onto) { return rankOf(card) + 1 == rankOf(onto) && blackOf(card) != blackOf(onto); }
+
+struct Column {
+  uint8_t fd;    // face-down cards left: the first `fd` cards dealt to column `orig`
+  uint8_t orig;  // the column the face-down cards were dealt to
+  uint8_t len;   // face-up cards
+  uint8_t up[13];
+  // Kept up to date by refreshColumn: the column's share of the lower bound.
+  uint8_t blockers;  // cards that must leave for a lower card of their suit beneath
+  uint8_t home;      // the starting column whose original cards lie here (255: none)
+  uint8_t depth;     // how many of them are still in place
+  uint32_t code;     // the packed form of the column
+};
+
+struct State {
+  uint8_t found[4];  // top rank per suit
+  uint8_t ptr;       // hand cards with an index below ptr lie in the waste, the others in the stock
+  uint32_t hand;     // bit i: the i-th card of the hand (in draw order) is still there
+  Column cols[7];
+};
+
+struct Key {
+  uint64_t w[4];
+  bool operator==(const Key& o) const {
+    return w[0] == o.w[0] && w[1] == o.w[1] && w[2] == o.w[2] && w[3] == o.w[3];
+  }
+};
+
+// A search move: what moved and where to. Draws, recycles and the safe moves that follow are
+// not stored; they are worked out again when the solution is written down.
+enum MOVE_KIND : uint16_t { KIND_ROOT = 0, KIND_HOME = 1, KIND_RUN = 2, KIND_HAND = 3, KIND_DOWN = 4 };
+
+inline uint16_t makeMove(int kind, int card, int target) {
+  return static_cast<uint16_t>(kind | (card << 3) | (target << 9));
+}
+inline int moveKind(uint16_t m) { return m & 7; }
+inline int moveCard(uint16_t m) { return (m >> 3) & 63; }
+inline int moveTarget(uint16_t m) { return (m >> 9) & 63; }
+
+struct Node {
+  Key key;
+  uint32_t parent;
+  uint16_t g;
+  uint16_t move;
+};
+
+struct OpenEntry {
+  uint32_t node;
+  uint16_t g;
+  int16_t lowF;  // children with an estimate up to this were already stored (-1: none yet)
+};
+
+struct Child {
+  State state;
+  int g;
+  int f;
+  uint16_t move;
+};
+
+inline uint64_t mix64(uint64_t z) {
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return z ^ (z >> 31);
+}
+
+inline uint64_t hashKey(const Key& k) {
+  uint64_t h = mix64(k.w[0] + 0x9E3779B97F4A7C15ull);
+  h = mix64(h ^ k.w[1]);
+  h = mix64(h ^ k.w[2]);
+  return mix64(h ^ k.w[3]);
+}
+
+inline int highestBitBelow(uint32_t bits, int limit) {
+  const uint32_t below = limit >= 32 ? bits : bits & ((1u << limit) - 1u);
+  return below ? 31 - __builtin_clz(below) : -1;
+}
+
+inline int popCount(uint32_t v) {
+  v = v - ((v >> 1) & 0x55555555u);
+  v = (v & 0x33333333u) + ((v >> 2) & 0x33333333u);
+  return static_cast<int>((((v + (v >> 4)) & 0x0F0F0F0Fu) * 0x01010101u) >> 24);
+}
+
+// True when nothing that could ever be laid on the card is still in play, so playing it home
+// never costs a solution anything: both other-colour foundations reach rank - 1 and the other
+// foundation of its colour reaches rank - 2. Aces and twos always qualify (only an ace fits on a
+// two, and an ace is better off at home).
+inline bool isSafeHome(const uint8_t found[4], int suit, int rank) {
+  if (rank <= 2) return true;
+  return found[suit ^ 1] >= rank - 1 && found[suit ^ 3] >= rank - 1 && found[suit ^ 2] >= rank - 2;
+}
+
+class Search {
+ public:
+  Search(const Position& position, const SolverOptions& options) : options_(options), position_(position) {}
+  SolverResult run();
+
+ private:
+  struct FdInfo {
+    uint8_t blockers;
+    uint8_t minRank[4];
+  };
+  struct HandChoice {
+    int index;
+    int cost;
+  };
+
+  void setUp();
+  void setUpHandConflicts();
+  void setUpUntangle();
+  int getUntangle(const State& s) const;
+  State createRoot() const;
+  uint32_t columnCode(const Column& c) const;
+  void unpackColumn(uint32_t code, Column& c) const;
+  Key pack(const State& s) const;
+  void unpack(const Key& k, State& s) const;
+  void turnUp(Column& c) const;
+  void refreshColumn(Column& c) const;
+  void removeFromHand(State& s, int index) const;
+  int applyAutoMoves(State& s, unsigned columns = 0x7F, bool waste = true) const;
+  int heuristic(const State& s) const;
+  bool isTerminal(const State& s, int& remaining) const;
+  void listHand(const State& s, HandChoice* out, int& n) const;
+  void addChild(std::vector<Child>& out, unsigned columns, bool waste) const;
+  void generateChildren(const State& s, int g, std::vector<Child>& out, int due = NO_BOUND, int* later = nullptr) const;
+
+  void clearTable();
+  bool insert(const Key& key, uint32_t& index);
+  void growTable();
+
+  enum OUTCOME { SOLVED, EXHAUSTED, BOUND_REACHED, OUT_OF_BUDGET, REPLAY_FAILED };
+  bool isOutOfBudget(double deadline, int phase, int lowerBound);
+  OUTCOME runFirstPass(double deadline, SolverResult& result);
+  OUTCOME runShortest(double deadline, int upper, SolverResult& result);
+  int reconstruct(const std::vector<uint16_t>& path, std::vector<GameMove>& out) const;
+  double elapsed() const;
+
+  SolverOptions options_;
+  Position position_;
+  int draw_ = 1;
+  bool anyCost_ = false;  // looking for any solution: with one card per draw the boundary is dropped
+  uint8_t fdCards_[7][8] = {};
+  uint8_t handCards_[STOCK_CARDS] = {};
+  int handSize_ = 0;
+  FdInfo fdInfo_[7][8] = {};
+  // Hand cards of each suit in draw order; for each subset of them still in the hand and each
+  // waste/stock split, how many of them cannot all be played home in one pass.
+  int suitCount_[4] = {};
+  uint8_t suitPos_[STOCK_CARDS] = {};
+  uint8_t suitBefore_[4][STOCK_CARDS + 1] = {};
+  std::vector<uint8_t> conflicts_[4];
+  // The cards each column started with (face-down ones first), and for every combination of how
+  // many of them are still in place, the fewest of them that must move to another column
+  // before everything can go home, when all other cards are free to go home whenever due.
+  int origFd_[7] = {};
+  int origLen_[7] = {};
+  uint8_t origCards_[7][20] = {};
+  uint8_t bottomOwner_[DECK_SIZE] = {};
+  int8_t cardCol_[DECK_SIZE] = {};
+  int8_t cardPos_[DECK_SIZE] = {};
+  uint32_t stride_[7] = {};
+  std::vector<uint8_t> untangle_;
+  // The hand's part of the bound depends on the hand and its boundary only; kept per key.
+  mutable std::vector<uint64_t> handCache_;
+  int getHandTerm(uint32_t hand, int ptr) const;
+
+  std::vector<Node> nodes_;
+  std::vector<uint64_t> table_;  // (hash tag << 32) | (node index + 1); 0 = free
+  int tableBits_ = 0;
+  size_t expanded_ = 0;
+  double lastReport_ = 0;
+  std::chrono::steady_clock::time_point start_;
+};
+
+double Search::elapsed() const {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+}
+
+void Search::setUp() {
+  draw_ = position_.drawCount;
+  for (int col = 0; col < 7; ++col) {
+    const auto& fd = position_.faceDown[col];
+    for (size_t i = 0; i < fd.size(); ++i) fdCards_[col][i] = static_cast<uint8_t>(getIndex(fd[i]));
+    // Blockers among the face-down cards: a card above a lower card of its own suit must
+    // leave the column (to another column) before that card can go home.
+    uint8_t minRank[4] = {14, 14, 14, 14};
+    int blockers = 0;
+    for (int n = 0; n <= 7; ++n) {
+      fdInfo_[col][n].blockers = static_cast<uint8_t>(blockers);
+      std::memcpy(fdInfo_[col][n].minRank, minRank, 4);
+      if (n >= static_cast<int>(fd.size())) continue;
+      const int c = fdCards_[col][n];
+      if (minRank[suitOf(c)] < rankOf(c)) ++blockers;
+      minRank[suitOf(c)] = static_cast<uint8_t>(std::min<int>(minRank[suitOf(c)], rankOf(c)));
+    }
+  }
+  handSize_ = std::min<int>(static_cast<int>(position_.talon.size()), STOCK_CARDS);
+  for (int i = 0; i < handSize_; ++i) handCards_[i] = static_cast<uint8_t>(getIndex(position_.talon[i]));
+  setUpHandConflicts();
+  setUpUntangle();
+  handCache_.assign(1u << 14, 0);
+}
+
+// Relaxed problem: each column's original cards form a stack, a card goes home when it is on
+// top and due, and moving the top card (or the face-up run it started with) elsewhere costs one.
+// Any real solution moves original cards off their column at least that often. Lowering any
+// depth lowers the mixed-radix index, so one pass in index order fills the table.
+void Search::setUpUntangle() {
+  uint64_t total = 1;
+  std::memset(cardCol_, -1, sizeof cardCol_);
+  for (int k = 0; k < 7; ++k) {
+    origFd_[k] = static_cast<int>(position_.faceDown[k].size());
+    origLen_[k] = origFd_[k] + static_cast<int>(position_.faceUp[k].size());
+    for (int i = 0; i < origLen_[k]; ++i) {
+      const int code = i < origFd_[k] ? position_.faceDown[k][i] : position_.faceUp[k][i - origFd_[k]];
+      origCards_[k][i] = static_cast<uint8_t>(getIndex(code));
+      cardCol_[origCards_[k][i]] = static_cast<int8_t>(k);
+      cardPos_[origCards_[k][i]] = static_cast<int8_t>(i);
+    }
+    if (origLen_[k] > 0) bottomOwner_[origCards_[k][0]] = static_cast<uint8_t>(k + 1);
+    stride_[k] = static_cast<uint32_t>(total);
+    total *= static_cast<uint64_t>(origLen_[k] + 1);
+  }
+  untangle_.clear();
+  if (total > (1u << 22)) return;  // an unusual hand-made position: go without
+  untangle_.assign(total, 0);
+  uint8_t found[4];
+  bool inStack[DECK_SIZE];
+  for (uint64_t index = 1; index < total; ++index) {
+    int depth[7];
+    uint64_t rest = index;
+    for (int k = 0; k < 7; ++k) {
+      depth[k] = static_cast<int>(rest % (origLen_[k] + 1));
+      rest /= origLen_[k] + 1;
+    }
+    std::memset(inStack, 0, sizeof inStack);
+    for (int k = 0; k < 7; ++k)
+      for (int i = 0; i < depth[k]; ++i) inStack[origCards_[k][i]] = true;
+    for (int suit = 0; suit < 4; ++suit) {
+      int r = 0;
+      while (r < 13 && !inStack[cardOf(suit, r + 1)]) ++r;
+      found[suit] = static_cast<uint8_t>(r);
+    }
+    for (bool changed = true; changed;) {
+      changed = false;
+      for (int k = 0; k < 7; ++k) {
+        while (depth[k] > 0) {
+          const int t = origCards_[k][depth[k] - 1];
+          if (found[suitOf(t)] + 1 != rankOf(t)) break;
+          inStack[t] = false;
+          --depth[k];
+          int r = found[suitOf(t)];
+          while (r < 13 && !inStack[cardOf(suitOf(t), r + 1)]) ++r;
+          found[suitOf(t)] = static_cast<uint8_t>(r);
+          changed = true;
+        }
+      }
+    }
+    uint64_t settled = 0;
+    for (int k = 0; k < 7; ++k) settled += static_cast<uint64_t>(depth[k]) * stride_[k];
+    if (settled != index) {
+      untangle_[index] = untangle_[settled];
+      continue;
+    }
+    // A card can only be moved onto a face-up card one rank higher of the other colour (one
+    // that is not buried under original cards), a king only into an empty column.
+    bool emptyColumn[7];
+    int emptyCount = 0;
+    for (int k = 0; k < 7; ++k) emptyCount += (emptyColumn[k] = depth[k] == 0);
+    int best = 254;
+    for (int k = 0; k < 7; ++k) {
+      if (depth[k] == 0) continue;
+      const int lower = depth[k] > origFd_[k] ? origFd_[k] : depth[k] - 1;
+      const int base = origCards_[k][lower];
+      bool movable = false;
+      if (rankOf(base) == 13) {
+        movable = emptyCount > (emptyColumn[k] ? 1 : 0);
+      } else {
+        for (int t = 0; t < 2 && !movable; ++t) {
+          const int target = cardOf((suitOf(base) + 1 + 2 * t) & 3, rankOf(base) + 1);
+          const int col = cardCol_[target];
+          movable = col < 0 || cardPos_[target] + 1 >= depth[col];
+        }
+      }
+      if (!movable) continue;
+      best = std::min<int>(best, untangle_[index - static_cast<uint64_t>(depth[k] - lower) * stride_[k]]);
+    }
+    untangle_[index] = static_cast<uint8_t>(std::min(best + 1, 255));
+  }
+}
+
+// How many of each column's original cards are still in place, read off the columns.
+int Search::getUntangle(const State& s) const {
+  if (untangle_.empty()) return 0;
+  uint64_t index = 0;
+  for (const Column& c : s.cols)
+    if (c.home != 255) index += static_cast<uint64_t>(c.depth) * stride_[c.home];
+  return untangle_[index];
+}
+
+// One pass through the stock treats the waste as a stack: a card that waits for a lower card of
+// its suit blocks everything beneath it. Within one suit, two waste cards with the lower one
+// underneath, or a waiting card followed by a higher and then a lower one (the 2-3-1 pattern),
+// cannot all go home in that pass; each card that has to make way costs at least one more move
+// (onto the tableau, or a draw in a later pass). The table holds the fewest such cards.
+void Search::setUpHandConflicts() {
+  int ranks[4][STOCK_CARDS];
+  for (int i = 0; i < handSize_; ++i) {
+    const int suit = suitOf(handCards_[i]);
+    suitPos_[i] = static_cast<uint8_t>(suitCount_[suit]);
+    ranks[suit][suitCount_[suit]++] = rankOf(handCards_[i]);
+  }
+  for (int suit = 0; suit < 4; ++suit) {
+    int before = 0;
+    for (int p = 0; p <= handSize_; ++p) {
+      suitBefore_[suit][p] = static_cast<uint8_t>(before);
+      if (p < handSize_ && suitOf(handCards_[p]) == suit) ++before;
+    }
+    const int k = suitCount_[suit];
+    const int masks = 1 << k;
+    const int* r = ranks[suit];
+    conflicts_[suit].assign(static_cast<size_t>(masks) * (k + 1), 0);
+    for (int b = 0; b <= k; ++b) {
+      uint8_t* table = conflicts_[suit].data() + static_cast<size_t>(b) * masks;
+      for (int mask = 1; mask < masks; ++mask) {
+        int pos[13];
+        int n = 0;
+        for (int i = 0; i < k; ++i)
+          if (mask >> i & 1) pos[n++] = i;
+        bool clean = true;
+        for (int x = 0; x + 1 < n && clean; ++x)
+          if (pos[x + 1] < b && r[pos[x]] < r[pos[x + 1]]) clean = false;
+        for (int x = 0; x < n && clean; ++x)
+          for (int y = x + 1; y < n && clean; ++y) {
+            if (r[pos[y]] <= r[pos[x]]) continue;
+            for (int z = y + 1; z < n && clean; ++z)
+              if (r[pos[z]] < r[pos[x]]) clean = false;
+          }
+        if (clean) continue;
+        int best = 255;
+        for (int i = 0; i < k; ++i)
+          if (mask >> i & 1) best = std::min<int>(best, table[mask & ~(1 << i)]);
+        table[mask] = static_cast<uint8_t>(best + 1);
+      }
+    }
+  }
+}
+
+State Search::createRoot() const {
+  State root{};
+  for (int i = 0; i < 4; ++i) root.found[i] = static_cast<uint8_t>(position_.foundation[i]);
+  root.hand = (1u << handSize_) - 1u;
+  root.ptr = static_cast<uint8_t>(highestBitBelow(root.hand, position_.wasteCount) + 1);
+  for (int col = 0; col < 7; ++col) {
+    Column& c = root.cols[col];
+    c.fd = static_cast<uint8_t>(position_.faceDown[col].size());
+    c.orig = static_cast<uint8_t>(col);
+    c.len = static_cast<uint8_t>(position_.faceUp[col].size());
+    for (int i = 0; i < c.len; ++i) c.up[i] = static_cast<uint8_t>(getIndex(position_.faceUp[col][i]));
+    refreshColumn(c);
+  }
+  return root;
+}
+
+uint32_t Search::columnCode(const Column& c) const {
+  if (c.len == 0) return 0;
+  uint32_t suits = 0;
+  for (int i = 1; i < c.len; ++i) suits |= static_cast<uint32_t>(suitOf(c.up[i]) >> 1) << (i - 1);
+  const uint32_t orig = c.fd ? c.orig : 0;
+  return (static_cast<uint32_t>(c.fd) << 25) | (orig << 22) | (static_cast<uint32_t>(c.len) << 18) |
+         (static_cast<uint32_t>(c.up[0]) << 12) | suits;
+}
+
+void Search::unpackColumn(uint32_t code, Column& c) const {
+  c.len = static_cast<uint8_t>((code >> 18) & 15);
+  c.fd = static_cast<uint8_t>((code >> 25) & 7);
+  c.orig = static_cast<uint8_t>((code >> 22) & 7);
+  if (c.len == 0) return;
+  const int base = (code >> 12) & 63;
+  c.up[0] = static_cast<uint8_t>(base);
+  const int baseRank = rankOf(base);
+  const int baseColour = blackOf(base) ? 1 : 0;
+  for (int i = 1; i < c.len; ++i) {
+    const int colour = baseColour ^ (i & 1);
+    const int suit = colour + 2 * ((code >> (i - 1)) & 1);
+    c.up[i] = static_cast<uint8_t>(cardOf(suit, baseRank - i));
+  }
+}
+
+Key Search::pack(const State& s) const {
+  uint32_t codes[7];
+  for (int i = 0; i < 7; ++i) codes[i] = s.cols[i].code;
+  // Columns are interchangeable: sorting their codes merges positions that differ only in order.
+  for (int i = 1; i < 7; ++i) {
+    const uint32_t v = codes[i];
+    int j = i - 1;
+    while (j >= 0 && codes[j] > v) {
+      codes[j + 1] = codes[j];
+      --j;
+    }
+    codes[j + 1] = v;
+  }
+  Key k;
+  k.w[0] = static_cast<uint64_t>(s.found[0]) | static_cast<uint64_t>(s.found[1]) << 4 |
+           static_cast<uint64_t>(s.found[2]) << 8 | static_cast<uint64_t>(s.found[3]) << 12 |
+           static_cast<uint64_t>(s.hand) << 16 | static_cast<uint64_t>(s.ptr) << 40 |
+           static_cast<uint64_t>(codes[6] >> 24) << 45;
+  k.w[1] = codes[0] | static_cast<uint64_t>(codes[1]) << 28 | static_cast<uint64_t>(codes[6] & 0xFF) << 56;
+  k.w[2] = codes[2] | static_cast<uint64_t>(codes[3]) << 28 | static_cast<uint64_t>((codes[6] >> 8) & 0xFF) << 56;
+  k.w[3] = codes[4] | static_cast<uint64_t>(codes[5]) << 28 | static_cast<uint64_t>((codes[6] >> 16) & 0xFF) << 56;
+  return k;
+}
+
+void Search::unpack(const Key& k, State& s) const {
+  for (int i = 0; i < 4; ++i) s.found[i] = static_cast<uint8_t>((k.w[0] >> (4 * i)) & 15);
+  s.hand = static_cast<uint32_t>((k.w[0] >> 16) & 0xFFFFFF);
+  s.ptr = static_cast<uint8_t>((k.w[0] >> 40) & 31);
+  const uint32_t c6 = static_cast<uint32_t>((k.w[0] >> 45) & 15) << 24 | static_cast<uint32_t>(k.w[1] >> 56) |
+                      static_cast<uint32_t>(k.w[2] >> 56) << 8 | static_cast<uint32_t>(k.w[3] >> 56) << 16;
+  const uint32_t mask28 = (1u << 28) - 1;
+  unpackColumn(static_cast<uint32_t>(k.w[1]) & mask28, s.cols[0]);
+  unpackColumn(static_cast<uint32_t>(k.w[1] >> 28) & mask28, s.cols[1]);
+  unpackColumn(static_cast<uint32_t>(k.w[2]) & mask28, s.cols[2]);
+  unpackColumn(static_cast<uint32_t>(k.w[2] >> 28) & mask28, s.cols[3]);
+  unpackColumn(static_cast<uint32_t>(k.w[3]) & mask28, s.cols[4]);
+  unpackColumn(static_cast<uint32_t>(k.w[3] >> 28) & mask28, s.cols[5]);
+  unpackColumn(c6, s.cols[6]);
+  for (Column& c : s.cols) refreshColumn(c);
+}
+
+void Search::turnUp(Column& c) const {
+  if (c.len == 0 && c.fd > 0) {
+    --c.fd;
+    c.up[0] = fdCards_[c.orig][c.fd];
+    c.len = 1;
+  }
+}
+
+void Search::refreshColumn(Column& c) const {
+  const FdInfo& fi = fdInfo_[c.orig][c.fd];
+  int blockers = c.fd ? fi.blockers : 0;
+  // Face-up cards above a lower card of their suit must move first; one run move can carry them all.
+  if (c.fd) {
+    for (int i = 0; i < c.len; ++i) {
+      if (fi.minRank[suitOf(c.up[i])] < rankOf(c.up[i])) {
+        ++blockers;
+        break;
+      }
+    }
+  }
+  c.blockers = static_cast<uint8_t>(blockers);
+  c.code = columnCode(c);
+  c.home = 255;
+  c.depth = 0;
+  if (c.len == 0) return;
+  int k;
+  int depth;
+  if (c.fd > 0) {
+    k = c.orig;
+    depth = c.fd + 1;
+  } else {
+    k = bottomOwner_[c.up[0]] - 1;
+    if (k < 0) return;
+    depth = 1;
+  }
+  if (c.fd == origFd_[k]) {
+    // Still the run the column started with, as far as it matches.
+    depth = c.fd;
+    while (depth < origLen_[k] && depth - c.fd < c.len && c.up[depth - c.fd] == origCards_[k][depth]) ++depth;
+  }
+  c.home = static_cast<uint8_t>(k);
+  c.depth = static_cast<uint8_t>(depth);
+}
+
+void Search::removeFromHand(State& s, int index) const {
+  s.hand &= ~(1u << index);
+  // The waste now holds the cards below the one taken; its boundary is kept canonical. When
+  // only winning matters, drawing one card at a time reaches any hand card: the boundary is moot.
+  s.ptr = anyCost_ ? 0 : static_cast<uint8_t>(highestBitBelow(s.hand, index) + 1);
+}
+
+// Plays every safe card home. A state fresh from the search has none, so after a move only the
+// columns it touched (and the waste, when the hand changed) need a look, unless a card went home.
+int Search::applyAutoMoves(State& s, unsigned columns, bool waste) const {
+  int moves = 0;
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (int k = 0; k < 7; ++k) {
+      if (!(columns >> k & 1)) continue;
+      Column& c = s.cols[k];
+      bool moved = false;
+      while (c.len > 0) {
+        const int t = c.up[c.len - 1];
+        const int suit = suitOf(t);
+        const int rank = rankOf(t);
+        if (s.found[suit] + 1 != rank || !isSafeHome(s.found, suit, rank)) break;
+        s.found[suit] = static_cast<uint8_t>(rank);
+        --c.len;
+        turnUp(c);
+        ++moves;
+        moved = changed = true;
+      }
+      if (moved) refreshColumn(c);
+    }
+    // With one card per draw the waste's top can go home just as safely; with three, taking it
+    // would change which cards later draws turn up, so it stays a choice of the search.
+    if (draw_ == 1 && waste && !anyCost_) {
+      for (;;) {
+        const int w = highestBitBelow(s.hand, s.ptr);
+        if (w < 0) break;
+        const int t = handCards_[w];
+        const int suit = suitOf(t);
+        const int rank = rankOf(t);
+        if (s.found[suit] + 1 != rank || !isSafeHome(s.found, suit, rank)) break;
+        s.found[suit] = static_cast<uint8_t>(rank);
+        removeFromHand(s, w);
+        ++moves;
+        changed = true;
+      }
+    }
+    if (changed) {
+      columns = 0x7F;
+      waste = true;
+    }
+  }
+  return moves;
+}
+
+int Search::heuristic(const State& s) const {
+  int blockers = 0;
+  for (const Column& c : s.cols) blockers += c.blockers;
+  const int untangle = getUntangle(s);
+  if (untangle == 255) return DEAD_END;  // even the relaxed problem cannot be won from here
+  int h = DECK_SIZE - s.found[0] - s.found[1] - s.found[2] - s.found[3] + std::max(blockers, untangle);
+  return h + getHandTerm(s.hand, s.ptr);
+}
+
+int Search::getHandTerm(uint32_t hand, int ptr) const {
+  if (!hand) return 0;
+  const uint64_t key = static_cast<uint64_t>(hand) | static_cast<uint64_t>(ptr) << 24;
+  uint64_t& slot = handCache_[mix64(key) & (handCache_.size() - 1)];
+  if ((slot >> 32) == key + 1) return static_cast<int>(slot & 0xFFFFFFFF);
+  // Every stock card must be drawn, and every hand card in conflict costs one more move.
+  const int stock = popCount(hand & ~((1u << ptr) - 1u));
+  int mask[4] = {};
+  for (uint32_t bits = hand; bits; bits &= bits - 1) {
+    const int i = __builtin_ctz(bits);
+    mask[suitOf(handCards_[i])] |= 1 << suitPos_[i];
+  }
+  int conflicts = 0;
+  for (int suit = 0; suit < 4; ++suit) {
+    if (!mask[suit]) continue;
+    const size_t masks = static_cast<size_t>(1) << suitCount_[suit];
+    conflicts += conflicts_[suit][suitBefore_[suit][ptr] * masks + mask[suit]];
+  }
+  // With three cards per draw, a draw (or a redraw) may serve three cards.
+  const int term = draw_ == 1 ? stock + conflicts : (stock + 2) / 3 + (conflicts + 2) / 3;
+  slot = (key + 1) << 32 | static_cast<uint32_t>(term);
+  return term;
+}
+
+bool Search::isTerminal(const State& s, int& remaining) const {
+  const int notHome = DECK_SIZE - s.found[0] - s.found[1] - s.found[2] - s.found[3];
+  for (const Column& c : s.cols)
+    if (c.fd) return false;
+  int last = 14;
+  for (uint32_t bits = s.hand; bits; bits &= bits - 1) {
+    const int r = rankOf(handCards_[__builtin_ctz(bits)]);
+    if (r > last) return false;
+    last = r;
+  }
+  // Every card face up and the hand in falling order: drawing out the stock and playing the
+  // lowest card home again and again finishes, and nothing can do better.
+  const int stock = popCount(s.hand & ~((1u << s.ptr) - 1u));
+  remaining = notHome + (draw_ == 1 ? stock : (stock + 2) / 3);
+  return true;
+}
+
+void Search::listHand(const State& s, HandChoice* out, int& n) const {
+  n = 0;
+  if (!s.hand) return;
+  bool listed[STOCK_CARDS] = {};
+  auto add = [&](int index, int cost) {
+    if (!listed[index]) {
+      listed[index] = true;
+      out[n++] = {index, cost};
+    }
+  };
+  if (anyCost_) {
+    for (uint32_t bits = s.hand; bits; bits &= bits - 1) add(__builtin_ctz(bits), 0);
+    return;
+  }
+  const int top = highestBitBelow(s.hand, s.ptr);
+  if (top >= 0) add(top, 0);
+  int stock[STOCK_CARDS];
+  int m = 0;
+  int all[STOCK_CARDS];
+  int total = 0;
+  for (uint32_t bits = s.hand; bits; bits &= bits - 1) {
+    const int i = __builtin_ctz(bits);
+    all[total++] = i;
+    if (i >= s.ptr) stock[m++] = i;
+  }
+  if (draw_ == 1) {
+    for (int k = 0; k < m; ++k) add(stock[k], k + 1);
+    // Cards deeper in the waste: draw out the stock, recycle (free), draw again.
+    for (int k = 0; k < total; ++k) add(all[k], m + k + 1);
+    return;
+  }
+  const int passDraws = (m + draw_ - 1) / draw_;
+  for (int k = 1; k <= passDraws; ++k) add(stock[std::min(k * draw_, m) - 1], k);
+  const int fullDraws = (total + draw_ - 1) / draw_;
+  for (int k = 1; k <= fullDraws; ++k) add(all[std::min(k * draw_, total) - 1], passDraws + k);
+}
+
+// Finishes the child last added: safe cards home, then the estimate.
+void Search::addChild(std::vector<Child>& out, unsigned columns, bool waste) const {
+  Child& c = out.back();
+  c.g += applyAutoMoves(c.state, columns, waste);
+  const int h = heuristic(c.state);
+  c.f = h >= DEAD_END ? NO_BOUND : c.g + h;
+}
+
+// Children whose estimate is sure to exceed `due` may be left out, the least such estimate
+// going to `later` (partial expansion asks for the others when their turn comes).
+void Search::generateChildren(const State& s, int g, std::vector<Child>& out, int due, int* later) const {
+  out.clear();
+  const bool filter = due < NO_BOUND && later != nullptr;
+  int notHome = 0;
+  int tableau = 0;
+  if (filter) {
+    notHome = DECK_SIZE - s.found[0] - s.found[1] - s.found[2] - s.found[3];
+    int blockers = 0;
+    for (const Column& c : s.cols) blockers += c.blockers;
+    tableau = std::max(blockers, getUntangle(s));
+  }
+  auto skip = [&](int estimate) {
+    if (!filter || estimate <= due) return false;
+    *later = std::min(*later, estimate);
+    return true;
+  };
+  auto goesHomeAtOnce = [&](int card) {
+    return s.found[suitOf(card)] + 1 == rankOf(card) && isSafeHome(s.found, suitOf(card), rankOf(card));
+  };
+  if (out.capacity() < 512) out.reserve(512);  // more children than any position can have
+  auto begin = [&](int cost, uint16_t move) -> State& {
+    out.push_back({s, cost, 0, move});
+    return out.back().state;
+  };
+  // Cards from the tableau to their foundation.
+  for (int a = 0; a < 7; ++a) {
+    const Column& col = s.cols[a];
+    if (!col.len) continue;
+    const int t = col.up[col.len - 1];
+    if (s.found[suitOf(t)] + 1 != rankOf(t)) continue;
+    State& child = begin(g + 1, makeMove(KIND_HOME, t, TARGET_HOME));
+    child.found[suitOf(t)]++;
+    child.cols[a].len--;
+    turnUp(child.cols[a]);
+    refreshColumn(child.cols[a]);
+    addChild(out, 0x7F, true);
+  }
+  // Where each card could go: the columns topped by the two cards one rank higher of the
+  // other colour, or the first empty column for a king.
+  int8_t topColumn[DECK_SIZE];
+  std::memset(topColumn, -1, sizeof topColumn);
+  int emptyColumn = -1;
+  for (int b = 0; b < 7; ++b) {
+    if (s.cols[b].len)
+      topColumn[s.cols[b].up[s.cols[b].len - 1]] = static_cast<int8_t>(b);
+    else if (emptyColumn < 0)
+      emptyColumn = b;
+  }
+  auto destinations = [&](int card, int* cols, int* targets) {
+    int n = 0;
+    if (rankOf(card) == 13) {
+      if (emptyColumn >= 0) {
+        cols[n] = emptyColumn;
+        targets[n++] = TARGET_EMPTY;
+      }
+      return n;
+    }
+    for (int t = 1; t <= 3; t += 2) {
+      const int target = cardOf((suitOf(card) + t) & 3, rankOf(card) + 1);
+      if (topColumn[target] >= 0) {
+        cols[n] = topColumn[target];
+        targets[n++] = target;
+      }
+    }
+    return n;
+  };
+  int cols[2];
+  int targets[2];
+  // Runs from column to column.
+  for (int a = 0; a < 7; ++a) {
+    const Column& col = s.cols[a];
+    for (int i = 0; i < col.len; ++i) {
+      const int c = col.up[i];
+      // A king that already heads a column with nothing beneath it has nowhere better to be.
+      if (i == 0 && col.fd == 0 && rankOf(c) == 13) continue;
+      const int n = destinations(c, cols, targets);
+      for (int d = 0; d < n; ++d) {
+        const int b = cols[d];
+        if (b == a) continue;
+        State& child = begin(g + 1, makeMove(KIND_RUN, c, targets[d]));
+        Column& from = child.cols[a];
+        Column& to = child.cols[b];
+        const int k = col.len - i;
+        std::memcpy(to.up + to.len, col.up + i, k);
+        to.len = static_cast<uint8_t>(to.len + k);
+        from.len = static_cast<uint8_t>(i);
+        turnUp(from);
+        refreshColumn(from);
+        refreshColumn(to);
+        addChild(out, 1u << a, false);
+      }
+    }
+  }
+  // Cards of the hand (waste and stock), each reached by as many draws as it takes.
+  HandChoice choices[STOCK_CARDS];
+  int n = 0;
+  listHand(s, choices, n);
+  for (int k = 0; k < n; ++k) {
+    const int index = choices[k].index;
+    const int c = handCards_[index];
+    const int cost = g + choices[k].cost + 1;
+    if (s.found[suitOf(c)] + 1 == rankOf(c)) {
+      State& child = begin(cost, makeMove(KIND_HAND, c, TARGET_HOME));
+      removeFromHand(child, index);
+      child.found[suitOf(c)]++;
+      addChild(out, 0x7F, true);
+    }
+    const int m = destinations(c, cols, targets);
+    if (m > 0 && filter && !goesHomeAtOnce(c)) {
+      // Placing the card on the tableau changes nothing else unless the waste's new top goes home.
+      State rest;
+      rest.hand = s.hand;
+      removeFromHand(rest, index);
+      const int top = draw_ == 1 && !anyCost_ ? highestBitBelow(rest.hand, rest.ptr) : -1;
+      if ((top < 0 || !goesHomeAtOnce(handCards_[top])) && skip(cost + notHome + tableau + getHandTerm(rest.hand, rest.ptr)))
+        continue;
+    }
+    for (int d = 0; d < m; ++d) {
+      State& child = begin(cost, makeMove(KIND_HAND, c, targets[d]));
+      Column& to = child.cols[cols[d]];
+      removeFromHand(child, index);
+      to.up[to.len++] = static_cast<uint8_t>(c);
+      refreshColumn(to);
+      addChild(out, 1u << cols[d], true);
+    }
+  }
+  // Foundation cards back onto the tableau, unless nothing could ever need them there.
+  for (int suit = 0; suit < 4; ++suit) {
+    const int rank = s.found[suit];
+    if (rank == 0 || isSafeHome(s.found, suit, rank)) continue;
+    const int c = cardOf(suit, rank);
+    const int m = destinations(c, cols, targets);
+    // One more card away from home and one move spent: the estimate rises by two at least.
+    if (m > 0 && skip(g + 2 + notHome + tableau + getHandTerm(s.hand, s.ptr))) continue;
+    for (int d = 0; d < m; ++d) {
+      State& child = begin(g + 1, makeMove(KIND_DOWN, c, targets[d]));
+      Column& to = child.cols[cols[d]];
+      child.found[suit]--;
+      to.up[to.len++] = static_cast<uint8_t>(c);
+      refreshColumn(to);
+      addChild(out, 1u << cols[d], false);
+    }
+  }
+}
+
+void Search::clearTable() {
+  nodes_.clear();
+  tableBits_ = 16;
+  table_.assign(static_cast<size_t>(1) << tableBits_, 0);
+}
+
+// Open addressing on the high bits of the hash, so growing never touches the nodes.
+bool Search::insert(const Key& key, uint32_t& index) {
+  if ((nodes_.size() + 1) * 2 > table_.size()) growTable();
+  const uint64_t hash = hashKey(key);
+  const uint64_t tag = hash >> 32;
+  const uint64_t mask = table_.size() - 1;
+  uint64_t i = tag >> (32 - tableBits_);
+  for (;;) {
+    const uint64_t e = table_[i];
+    if (e == 0) break;
+    if ((e >> 32) == tag) {
+      const uint32_t idx = static_cast<uint32_t>(e) - 1;
+      if (nodes_[idx].key == key) {
+        index = idx;
+        return false;
+      }
+    }
+    i = (i + 1) & mask;
+  }
+  index = static_cast<uint32_t>(nodes_.size());
+  table_[i] = (tag << 32) | (static_cast<uint64_t>(index) + 1);
+  nodes_.push_back({key, 0, 0, 0});
+  return true;
+}
+
+void Search::growTable() {
+  std::vector<uint64_t> old;
+  old.swap(table_);
+  ++tableBits_;
+  table_.assign(static_cast<size_t>(1) << tableBits_, 0);
+  const uint64_t mask = table_.size() - 1;
+  for (uint64_t e : old) {
+    if (!e) continue;
+    uint64_t i = (e >> 32) >> (32 - tableBits_);
+    while (table_[i]) i = (i + 1) & mask;
+    table_[i] = e;
+  }
+}
+
+bool Search::isOutOfBudget(double deadline, int phase, int lowerBound) {
+  if ((++expanded_ & 255) != 0) return false;
+  const double t = elapsed();
+  if (t > deadline || nodes_.size() >= options_.maxStates) return true;
+  if (options_.onProgress && t - lastReport_ >= options_.progressInterval) {
+    lastReport_ = t;
+    options_.onProgress({nodes_.size(), lowerBound, t, phase});
+  }
+  return false;
+}
+
+// Greedy best-first search for any solution: states in order of g + 3h, each stored and
+// expanded once. It finds a first solution fast, and running out of states proves the deal
+// impossible (every reachable state was seen).
+Search::OUTCOME Search::runFirstPass(double deadline, SolverResult& result) {
+  clearTable();
+  anyCost_ = draw_ == 1;
+  struct Restore {
+    bool& flag;
+    ~Restore() { flag = false; }
+  } restore{anyCost_};
+  constexpr int WEIGHT = 3;
+  std::vector<std::vector<uint32_t>> open;
+  auto push = [&open](int key, uint32_t node) {
+    if (open.size() <= static_cast<size_t>(key)) open.resize(key + 1);
+    open[key].push_back(node);
+  };
+  State root = createRoot();
+  if (anyCost_) root.ptr = 0;
+  const int g0 = applyAutoMoves(root);
+  uint32_t index;
+  insert(pack(root), index);
+  nodes_[index] = {nodes_[index].key, 0, static_cast<uint16_t>(g0), makeMove(KIND_ROOT, 0, 0)};
+  if (heuristic(root) >= DEAD_END) return EXHAUSTED;
+  push(g0 + WEIGHT * heuristic(root), index);
+  std::vector<Child> children;
+  State s;
+  for (size_t key = 0; key < open.size(); ++key) {
+    while (!open[key].empty()) {
+      if (isOutOfBudget(deadline, 0, 0)) return OUT_OF_BUDGET;
+      const uint32_t node = open[key].back();
+      open[key].pop_back();
+      unpack(nodes_[node].key, s);
+      const int g = nodes_[node].g;
+      int remaining = 0;
+      if (isTerminal(s, remaining)) {
+        std::vector<uint16_t> path;
+        for (uint32_t i = node; moveKind(nodes_[i].move) != KIND_ROOT; i = nodes_[i].parent) path.push_back(nodes_[i].move);
+        std::reverse(path.begin(), path.end());
+        // Costs were not kept exactly here: the board counts the moves of the solution.
+        (void)remaining;
+        result.moveCount = reconstruct(path, result.moves);
+        return result.moveCount >= 0 ? SOLVED : REPLAY_FAILED;
+      }
+      generateChildren(s, g, children);
+      for (const Child& c : children) {
+        if (c.f >= NO_BOUND || !insert(pack(c.state), index)) continue;
+        nodes_[index].g = static_cast<uint16_t>(c.g);
+        nodes_[index].parent = node;
+        nodes_[index].move = c.move;
+        const int k = c.g + WEIGHT * (c.f - c.g);
+        push(std::max<int>(k, static_cast<int>(key)), index);
+      }
+    }
+  }
+  return EXHAUSTED;
+}
+
+// Partial-expansion A*: a state is expanded once per estimate among its children, storing only
+// the children whose estimate is due, so children that are never needed are never stored.
+// Layers are taken in order of g + h; the first finished position popped is a shortest solution.
+Search::OUTCOME Search::runShortest(double deadline, int upper, SolverResult& result) {
+  clearTable();
+  std::vector<std::vector<OpenEntry>> open;
+  auto push = [&open](int f, const OpenEntry& e) {
+    if (open.size() <= static_cast<size_t>(f)) open.resize(f + 1);
+    open[f].push_back(e);
+  };
+  State root = createRoot();
+  const int g0 = applyAutoMoves(root);
+  uint32_t index;
+  insert(pack(root), index);
+  nodes_[index] = {nodes_[index].key, 0, static_cast<uint16_t>(g0), makeMove(KIND_ROOT, 0, 0)};
+  if (heuristic(root) >= DEAD_END) return EXHAUSTED;
+  push(g0 + heuristic(root), {index, static_cast<uint16_t>(g0), -1});
+
+  std::vector<Child> children;
+  State s;
+  for (size_t f = 0;; ++f) {
+    if (f >= open.size()) return EXHAUSTED;  // every line was followed to its end
+    result.lowerBound = static_cast<int>(f);
+    if (static_cast<int>(f) >= upper) return BOUND_REACHED;  // nothing shorter than the bound
+    // Pushing may grow the list of layers, so the current layer is looked up afresh each time.
+    while (!open[f].empty()) {
+      if (isOutOfBudget(deadline, 1, static_cast<int>(f))) return OUT_OF_BUDGET;
+      const OpenEntry e = open[f].back();
+      open[f].pop_back();
+      if (nodes_[e.node].g < e.g) continue;  // reached again more cheaply since
+      unpack(nodes_[e.node].key, s);
+      int remaining = 0;
+      if (e.lowF < 0 && isTerminal(s, remaining)) {
+        std::vector<uint16_t> path;
+        for (uint32_t i = e.node; moveKind(nodes_[i].move) != KIND_ROOT; i = nodes_[i].parent) path.push_back(nodes_[i].move);
+        std::reverse(path.begin(), path.end());
+        result.moveCount = e.g + remaining;
+        result.lowerBound = result.moveCount;
+        return reconstruct(path, result.moves) == result.moveCount ? SOLVED : REPLAY_FAILED;
+      }
+      int nextF = NO_BOUND;
+      generateChildren(s, e.g, children, static_cast<int>(f), &nextF);
+      for (const Child& c : children) {
+        if (c.f <= e.lowF || c.f >= NO_BOUND) continue;
+        if (c.f > static_cast<int>(f)) {
+          nextF = std::min(nextF, c.f);
+          continue;
+        }
+        if (c.f >= upper) continue;
+        if (!insert(pack(c.state), index) && nodes_[index].g <= c.g) continue;
+        nodes_[index].g = static_cast<uint16_t>(c.g);
+        nodes_[index].parent = e.node;
+        nodes_[index].move = c.move;
+        push(std::max(c.f, static_cast<int>(f)), {index, static_cast<uint16_t>(c.g), -1});
+      }
+      if (nextF < upper) push(nextF, {e.node, e.g, static_cast<int16_t>(f)});
+    }
+  }
+}
+
+// Turns search moves into game moves by replaying them on the game's own board: draws and
+// recycles are added where a hand card is reached, and the safe moves after each move are
+// played out in the same way the search applied them.
+int Search::reconstruct(const std::vector<uint16_t>& path, std::vector<GameMove>& out) const {
+  Board board;
+  board.setUpPosition(position_);
+  out.clear();
+  auto play = [&](const GameMove& m) {
+    out.push_back(m);
+    return board.applyMove(m);
+  };
+  auto foundationFor = [&](int code) -> int {
+    for (int f = PILE_FIRST_FOUNDATION; f <= PILE_LAST_FOUNDATION; ++f) {
+      const auto& p = board.getPile(f);
+      if (!p.empty() && getSuit(p.back().code) == getSuit(code)) return f;
+    }
+    for (int f = PILE_FIRST_FOUNDATION; f <= PILE_LAST_FOUNDATION; ++f)
+      if (board.getPile(f).empty()) return f;
+    return PILE_NONE;
+  };
+  auto destinationFor = [&](int code, int target) -> int {
+    if (target == TARGET_HOME) return foundationFor(code);
+    for (int p = PILE_FIRST_COLUMN; p <= PILE_LAST_COLUMN; ++p) {
+      const auto& pile = board.getPile(p);
+      if (target == TARGET_EMPTY ? pile.empty() : (!pile.empty() && getIndex(pile.back().code) == target)) return p;
+    }
+    return PILE_NONE;
+  };
+  auto foundationRanks = [&](uint8_t found[4]) {
+    std::memset(found, 0, 4);
+    for (int f = PILE_FIRST_FOUNDATION; f <= PILE_LAST_FOUNDATION; ++f) {
+      const auto& p = board.getPile(f);
+      if (!p.empty()) found[getSuit(p.back().code)] = static_cast<uint8_t>(getRank(p.back().code));
+    }
+  };
+  auto homeIfFits = [&](int pileId, bool safeOnly) {
+    const auto& pile = board.getPile(pileId);
+    if (pile.empty()) return false;
+    uint8_t found[4];
+    foundationRanks(found);
+    const int code = pile.back().code;
+    if (found[getSuit(code)] + 1 != getRank(code)) return false;
+    if (safeOnly && !isSafeHome(found, getSuit(code), getRank(code))) return false;
+    return play({pileId, foundationFor(code), 1, false});
+  };
+  auto autoMoves = [&]() {
+    for (bool changed = true; changed;) {
+      changed = false;
+      for (int p = PILE_FIRST_COLUMN; p <= PILE_LAST_COLUMN; ++p) changed = homeIfFits(p, true) || changed;
+      if (draw_ == 1 && !anyCost_) changed = homeIfFits(PILE_WASTE, true) || changed;
+    }
+  };
+  auto findCard = [&](int code, int first, int last, int& count) {
+    for (int p = first; p <= last; ++p) {
+      const auto& pile = board.getPile(p);
+      for (size_t i = 0; i < pile.size(); ++i)
+        if (pile[i].code == code) {
+          count = static_cast<int>(pile.size() - i);
+          return p;
+        }
+    }
+    return static_cast<int>(PILE_NONE);
+  };
+
+  bool ok = true;
+  autoMoves();
+  for (uint16_t m : path) {
+    const int code = getCodeOfIndex(moveCard(m));
+    const int target = moveTarget(m);
+    int count = 1;
+    switch (moveKind(m)) {
+      case KIND_HOME:
+      case KIND_RUN: {
+        const int from = findCard(code, PILE_FIRST_COLUMN, PILE_LAST_COLUMN, count);
+        ok = play({from, destinationFor(code, target), count, false});
+        break;
+      }
+      case KIND_HAND: {
+        for (int guard = 0; ok && guard < 2 * STOCK_CARDS + 2; ++guard) {
+          const auto& waste = board.getPile(PILE_WASTE);
+          if (!waste.empty() && waste.back().code == code) break;
+          ok = board.getPile(PILE_STOCK).empty() ? play({PILE_WASTE, PILE_STOCK, 1, false})
+                                                 : play({PILE_STOCK, PILE_WASTE, 1, false});
+        }
+        ok = ok && play({PILE_WASTE, destinationFor(code, target), 1, false});
+        break;
+      }
+      case KIND_DOWN: {
+        const int from = findCard(code, PILE_FIRST_FOUNDATION, PILE_LAST_FOUNDATION, count);
+        ok = play({from, destinationFor(code, target), 1, false});
+        break;
+      }
+      default:
+        ok = false;
+    }
+    if (!ok) break;
+    autoMoves();
+  }
+  // The finish: draw out the stock, then keep playing the lowest card home.
+  while (ok && !board.getPile(PILE_STOCK).empty()) ok = play({PILE_STOCK, PILE_WASTE, 1, false});
+  while (ok && !board.isWon()) {
+    bool moved = false;
+    for (int p = PILE_FIRST_COLUMN; p <= PILE_LAST_COLUMN + 1 && !moved; ++p)
+      moved = homeIfFits(p > PILE_LAST_COLUMN ? PILE_WASTE : p, false);
+    ok = moved;
+  }
+  return ok && board.isWon() ? board.getMoveCount() : -1;
+}
+
+SolverResult Search::run() {
+  start_ = std::chrono::steady_clock::now();
+  SolverResult result;
+  result.error = position_.validate();
+  if (!result.error.empty()) {
+    result.status = SOLVE_STATUS::INVALID;
+    return result;
+  }
+  setUp();
+  auto finish = [&](SOLVE_STATUS status) {
+    result.status = status;
+    if (status == SOLVE_STATUS::INVALID) result.error = "internal error: a solution did not replay on the board";
+    if (status != SOLVE_STATUS::MINIMAL && status != SOLVE_STATUS::FOUND) {
+      result.moveCount = -1;
+      result.moves.clear();
+    }
+    if (status == SOLVE_STATUS::MINIMAL) result.lowerBound = result.moveCount;
+    if (status == SOLVE_STATUS::IMPOSSIBLE) result.lowerBound = 0;
+    result.statesStored = nodes_.size();
+    result.statesExpanded = expanded_;
+    result.seconds = elapsed();
+    return result;
+  };
+
+  int upper = NO_BOUND;
+  SolverResult known;
+  if (options_.upperBound > 0) {
+    upper = options_.upperBound + 1;  // look for solutions up to the given length
+  } else {
+    switch (runFirstPass(options_.timeLimit * options_.firstPassShare, known)) {
+      case EXHAUSTED: return finish(SOLVE_STATUS::IMPOSSIBLE);
+      case REPLAY_FAILED: return finish(SOLVE_STATUS::INVALID);
+      case SOLVED: upper = known.moveCount; break;
+      default: break;
+    }
+  }
+  switch (runShortest(options_.timeLimit, upper, result)) {
+    case SOLVED: return finish(SOLVE_STATUS::MINIMAL);
+    case REPLAY_FAILED: return finish(SOLVE_STATUS::INVALID);
+    case BOUND_REACHED:
+      if (known.moveCount < 0) return finish(SOLVE_STATUS::UNDECIDED);  // none within the given bound
+      result.moveCount = known.moveCount;
+      result.moves = known.moves;
+      return finish(SOLVE_STATUS::MINIMAL);
+    case EXHAUSTED:
+      if (upper == NO_BOUND) return finish(SOLVE_STATUS::IMPOSSIBLE);
+      if (known.moveCount < 0) return finish(SOLVE_STATUS::UNDECIDED);
+      result.moveCount = known.moveCount;
+      result.moves = known.moves;
+      return finish(SOLVE_STATUS::MINIMAL);
+    default:
+      if (known.moveCount < 0) return finish(SOLVE_STATUS::UNDECIDED);
+      result.moveCount = known.moveCount;
+      result.moves = known.moves;
+      return finish(SOLVE_STATUS::FOUND);
+  }
+}
+
+}  // namespace
+
+SolverResult solvePosition(const Position& position, const SolverOptions& options) {
+  Search search(position, options);
+  return search.run();
+}
+
+SolverResult solveDeal(const Deal& deal, int drawCount, const SolverOptions& options) {
+  if (!isValidDeal(deal)) {
+    SolverResult r;
+    r.status = SOLVE_STATUS::INVALID;
+    r.error = "the deal must hold each of the 52 card codes once";
+    return r;
+  }
+  return solvePosition(Position::createFromDeal(deal, drawCount), options);
+}
+
+const char* getStatusName(SOLVE_STATUS status) {
+  switch (status) {
+    case SOLVE_STATUS::MINIMAL: return "minimal";
+    case SOLVE_STATUS::FOUND: return "found";
+    case SOLVE_STATUS::IMPOSSIBLE: return "impossible";
+    case SOLVE_STATUS::UNDECIDED: return "undecided";
+    case SOLVE_STATUS::INVALID: return "invalid";
+  }
+  return "?";
+}
+
+}  // namespace klondike
