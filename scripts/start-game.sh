@@ -1,8 +1,28 @@
 #!/usr/bin/env bash
-# Starts the built game from build dir $1; extra arguments go to the game.
+# Starts the built desktop game from build dir $1 in a window; extra arguments go to the game
+# (--headless, --script FILE, --level N, --data-dir DIR; see --help).
 set -euo pipefail
-bin="$1/host/desktop/zovavezad"; shift
+build="$1"; shift
+bin="$build/host/desktop/zovavezad"
 if [ ! -x "$bin" ]; then
-  echo "The desktop game is not built yet." >&2; exit 1
+  echo "The desktop game is not built yet ($bin is missing)." >&2; exit 1
 fi
-exec "$bin" "$@"
+headless=0
+for a in "$@"; do [ "$a" = "--headless" ] && headless=1; done
+if [ $headless -eq 0 ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "No display found: start ./play from a desktop session, or run it with --headless." >&2
+  exit 1
+fi
+# The local devserver, when built, serves the game's three services and content on loopback.
+state="${ZOVAVEZAD_DATA_DIR:-${XDG_DATA_HOME:-$HOME/.local/share}/zovavezad}/devserver"
+repo=$(cd "$(dirname "$0")/.." && pwd)
+if [ -x "$build/tools/devserver/zovavezad-devserver" ]; then
+  if env_lines=$("$repo/scripts/devserver.sh" start "$build" "$state"); then
+    eval "$env_lines"
+    trap '"$repo/scripts/devserver.sh" stop "$state"' EXIT
+    echo "Local devserver running; the game talks to it on loopback."
+  else
+    echo "The devserver did not start; playing offline." >&2
+  fi
+fi
+"$bin" "$@"

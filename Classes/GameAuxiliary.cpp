@@ -1,0 +1,87 @@
+#include "GameAuxiliary.h"
+
+#include "HUDComponents.h"
+#include "UILayer.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "NoConnectionWindow.h"
+#include "CardsLayer.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Director.h"
+#include "engine/platform/WallClock.h"
+#include "engine/scene/Scene.h"
+
+namespace GameAuxiliary {
+
+int64_t getTimeInMilliseconds() { return engine::WallClock::nowMilliseconds(); }
+
+float getCardMoveDuration(float distance) {
+    if (!(distance > 0)) return 0;
+    return std::clamp(distance / 1280.f * 0.618f, 0.1f, 0.618f);
+}
+
+float getHUDBottomHeight() {
+    const auto& frame = engine::Director::getInstance()->getFrameSize();
+    if (frame.width <= 0) return 0;
+    return frame.height / frame.width * 85.5f - 54.f;
+}
+
+engine::Node* getRunningSceneChild(const std::string& name) {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    return scene ? scene->getChildByName(name) : nullptr;
+}
+
+// The layers asked about here are looked up by name each time; until a layer exists in the running
+// scene, each question answers as for a missing layer.
+bool isInGame() { return false; }
+
+namespace {
+GameUIHUDUp* inGameUpperHud() {
+    auto* hud = dynamic_cast<UILayer*>(getRunningSceneChild("UILayer"));
+    return hud ? hud->getGameUIHUDUp() : nullptr;
+}
+}  // namespace
+
+unsigned getCurrentLevel() {
+    GameUIHUDUp* up = inGameUpperHud();
+    LevelElement* level = up ? up->getLevelElement() : nullptr;
+    return level ? static_cast<unsigned>(level->getLevel()) : 0;
+}
+
+unsigned getCurrentLevelScore() {
+    GameUIHUDUp* up = inGameUpperHud();
+    ScoreElement* score = up ? up->getScoreElement() : nullptr;
+    return score ? static_cast<unsigned>(std::max(0, score->getCurrentScore())) : 0;
+}
+
+void openNoConnectionWindow() {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (!ENGINE_CHECK(scene, "openNoConnectionWindow")) return;
+    if (auto window = NoConnectionWindow::create()) scene->addChild(window.get());
+}
+
+void onWindowOpenWhileInGame() {
+    if (CardTableHUD* hud = CardsLayer::getHUD()) hud->stopTiming();
+    if (CardsLayer* table = CardsLayer::getRunningCardTable()) table->setSkipAutoHint();
+}
+
+void onWindowCloseWhileInGame() {
+    if (CardsLayer* table = CardsLayer::getRunningCardTable()) table->scheduleAutoHint(true);
+}
+
+bool createDirectory(const std::string& path) {
+    if (path.empty()) return false;
+    mode_t old = ::umask(0);
+    int rc = ::mkdir(path.c_str(), 0777);
+    int err = errno;
+    ::umask(old);
+    if (rc == 0) return true;
+    struct stat st{};
+    return err == EEXIST && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+}  // namespace GameAuxiliary

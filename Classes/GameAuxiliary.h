@@ -1,0 +1,37 @@
+/// Small questions and helpers shared across the game: the millisecond clock, card-move timing,
+/// layer look-ups in the running scene, directory creation.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace engine {
+class Node;
+}
+
+namespace GameAuxiliary {
+
+/// Milliseconds since the Unix epoch (the engine's wall clock).
+int64_t getTimeInMilliseconds();
+/// Seconds a card takes to fly a distance: distance / 1280 * 0.618, clamped to 0.1 .. 0.618; 0 when not positive.
+float getCardMoveDuration(float distance);
+/// (frame height / frame width) * 85.5 - 54, design units.
+float getHUDBottomHeight();
+/// The running scene's child of that name, or null.
+engine::Node* getRunningSceneChild(const std::string& name);
+/// True when the map layer exists and its map is closed.
+bool isInGame();
+/// The level shown by the in-game HUD, 0 when any piece is missing.
+unsigned getCurrentLevel();
+/// The in-game HUD's current score, 0 when any piece is missing.
+unsigned getCurrentLevelScore();
+/// Opens the no-connection window over the running scene.
+void openNoConnectionWindow();
+/// Stops the in-game timer and the next automatic hint while a window covers the game.
+void onWindowOpenWhileInGame();
+/// Schedules the automatic hint again when a window over the game closes.
+void onWindowCloseWhileInGame();
+/// Creates a directory with mode 0777 under a zero umask; true when it exists afterwards.
+bool createDirectory(const std::string& path);
+
+}  // namespace GameAuxiliary

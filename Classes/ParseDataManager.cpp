@@ -1,0 +1,91 @@
+#include "ParseDataManager.h"
+
+#include <cinttypes>
+#include <cstdio>
+
+#include "engine/platform/FileUtils.h"
+
+namespace {
+
+std::string numberText(const rapidjson::Value& v) {
+    char buf[512];
+    if (v.IsInt()) {
+        std::snprintf(buf, sizeof(buf), "%d", v.GetInt());
+    } else if (v.IsUint()) {
+        std::snprintf(buf, sizeof(buf), "%u", v.GetUint());
+    } else if (v.IsInt64()) {
+        std::snprintf(buf, sizeof(buf), "%lld", static_cast<long long>(v.GetInt64()));
+    } else if (v.IsUint64()) {
+        std::snprintf(buf, sizeof(buf), "%llu", static_cast<unsigned long long>(v.GetUint64()));
+    } else {
+        // %f of a huge double runs to 300+ digits: the buffer holds any double.
+        std::snprintf(buf, sizeof(buf), "%f", v.GetDouble());
+    }
+    return buf;
+}
+
+// Downloaded documents are untrusted: deeper nesting than any of ours is refused rather than
+// converted recursively.
+constexpr int kMaxDepth = 128;
+
+bool isWithinDepth(const rapidjson::Value& v, int depth) {
+    if (depth > kMaxDepth) return false;
+    if (v.IsObject()) {
+        for (auto it = v.MemberBegin(); it != v.MemberEnd(); ++it)
+            if (!isWithinDepth(it->value, depth + 1)) return false;
+    } else if (v.IsArray()) {
+        for (const auto& item : v.GetArray())
+            if (!isWithinDepth(item, depth + 1)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<engine::ValueMap> ParseDataManager::file2DictByFile(const std::string& path) {
+    auto* files = engine::FileUtils::getInstance();
+    if (path.empty() || !files->isFileExist(path)) return std::nullopt;
+    return file2DictByContent(files->getStringFromFile(path));
+}
+
+std::optional<engine::ValueMap> ParseDataManager::file2DictByContent(const std::string& text) {
+    if (text.empty()) return std::nullopt;
+    rapidjson::Document doc;
+    doc.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
+    if (doc.HasParseError() || !doc.IsObject() || !isWithinDepth(doc, 0)) return std::nullopt;
+    return parseJsonObject(doc);
+}
+
+std::optional<engine::ValueMap> ParseDataManager::file2DictByContent(const char* data, size_t length) {
+    if (!data || length == 0) return std::nullopt;
+    return file2DictByContent(std::string(data, length));
+}
+
+engine::ValueMap ParseDataManager::parseJsonObject(const rapidjson::Value& object) {
+    engine::ValueMap map;
+    if (!object.IsObject()) return map;
+    for (auto it = object.MemberBegin(); it != object.MemberEnd(); ++it)
+        map[std::string(it->name.GetString(), it->name.GetStringLength())] = parseJsonT(it->value);
+    return map;
+}
+
+engine::ValueVector ParseDataManager::parseJsonArray(const rapidjson::Value& array) {
+    engine::ValueVector list;
+    if (!array.IsArray()) return list;
+    list.reserve(array.Size());
+    for (const auto& item : array.GetArray()) list.push_back(parseJsonT(item));
+    return list;
+}
+
+engine::Value ParseDataManager::parseJsonT(const rapidjson::Value& value) {
+    switch (value.GetType()) {
+        case rapidjson::kObjectType: return engine::Value(parseJsonObject(value));
+        case rapidjson::kArrayType: return engine::Value(parseJsonArray(value));
+        case rapidjson::kStringType: return engine::Value(std::string(value.GetString(), value.GetStringLength()));
+        case rapidjson::kNumberType: return engine::Value(numberText(value));
+        case rapidjson::kTrueType: return engine::Value(std::string("1"));
+        case rapidjson::kFalseType: return engine::Value(std::string("0"));
+        case rapidjson::kNullType:
+        default: return engine::Value(std::string());
+    }
+}

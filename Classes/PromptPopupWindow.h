@@ -1,0 +1,31 @@
+/// A one-button message window dropping from the top to a rest point given as fractions of the
+/// screen; its OK button leaves the game for the map. It does not answer the back key.
+#pragma once
+
+#include <string>
+
+#include "UIBaseWindow.h"
+#include "UIComponentButton.h"
+
+/// Message window with an OK button.
+class PromptPopupWindow : public UIBaseWindow {
+public:
+    /// `text` is shown as given (already localised); the panel's centre rests at (W * x, H * y).
+    static engine::RefPtr<PromptPopupWindow> create(const std::string& text,
+                                                    const engine::Vec2& restFractions);
+    bool init(const std::string& text, const engine::Vec2& restFractions);
+
+    /// Ends the current game, shows the map's HUD and closes the window.
+    void okButtonCallback();
+
+    const engine::Vec2& getRestFractions() const { return restFractions_; }
+    engine::Label* getTextLabel() const { return textLabel_.get(); }
+    UIComponentButton* getOkButton() const { return okButton_.get(); }
+
+protected:
+    engine::Vec2 getRestPosition() const override;
+
+    engine::Vec2 restFractions_{0.5f, 0.5f};
+    engine::RefPtr<engine::Label> textLabel_;
+    engine::RefPtr<UIComponentButton> okButton_;
+};

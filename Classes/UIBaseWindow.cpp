@@ -1,0 +1,129 @@
+#include "UIBaseWindow.h"
+
+#include "engine/action/Actions.h"
+#include "engine/action/Ease.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/platform/Director.h"
+
+using namespace engine;
+
+namespace {
+// The panel's entrance and exit share one tag so an exit replaces an entrance still running.
+constexpr int kPanelTag = 0x5742;
+constexpr int kMaskTag = 0x574d;
+}  // namespace
+
+bool UIBaseWindow::init(ENTER_TYPE enterType, FINAL_POS finalPos) {
+    if (!Layer::init()) return false;
+    hidden_ = false;
+    finalPos_ = finalPos;
+
+    mask_ = LayerColor::create(Color4B(0, 0, 0, 0));
+    content_ = Node::create();
+    if (!mask_ || !content_) return false;
+    mask_->setCascadeOpacityEnabled(true);
+    content_->setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+    content_->setCascadeColorEnabled(true);
+    content_->setCascadeOpacityEnabled(true);
+
+    const Size& size = getContentSize();
+    float w = size.width, h = size.height;
+    switch (enterType) {
+        case ENTER_TYPE_LEFT:
+            content_->setPosition(-w / 2, h / 2);
+            break;
+        case ENTER_TYPE_RIGHT:
+            content_->setPosition(1.5f * w, h / 2);
+            break;
+        case ENTER_TYPE_BOTTOM:
+            content_->setPosition(w / 2, -h / 2);
+            break;
+        case ENTER_TYPE_TOP:
+            content_->setPosition(w / 2, 1.5f * h);
+            break;
+        default:
+            break;
+    }
+    addChild(mask_.get());
+    addChild(content_.get());
+
+    touchListener_ = EventListenerTouchOneByOne::create();
+    if (!touchListener_) return false;
+    touchListener_->setSwallowTouches(true);
+    touchListener_->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        touchListener_.get(), this);
+    return true;
+}
+
+bool UIBaseWindow::onTouchBegan(Touch* /*touch*/, Event* /*event*/) {
+    return true;
+}
+
+Vec2 UIBaseWindow::getRestPosition() const {
+    const Size& size = getContentSize();
+    if (finalPos_ == FINAL_POS_BOTTOM) return Vec2(size.width / 2, content_->getContentSize().height / 2);
+    return Vec2(size.width / 2, size.height / 2);
+}
+
+void UIBaseWindow::setContentTouchable(bool touchable) {
+    auto* dispatcher = Director::getInstance()->getEventDispatcher();
+    if (touchable)
+        dispatcher->resumeEventListenersForTarget(content_.get(), true);
+    else
+        dispatcher->pauseEventListenersForTarget(content_.get(), true);
+}
+
+void UIBaseWindow::onEnter() {
+    Layer::onEnter();
+    // Nothing on the panel answers touches before it has arrived (the window still swallows them).
+    setContentTouchable(false);
+    mask_->stopAllActionsByTag(kMaskTag);
+    auto fade = FadeTo::create(0.2f, MASK_OPACITY);
+    fade->setTag(kMaskTag);
+    mask_->runAction(fade.get());
+
+    content_->stopAllActionsByTag(kPanelTag);
+    auto move = EaseElasticOut::create(MoveTo::create(0.5f, getRestPosition()).get(), 0.8f);
+    auto arrive = Sequence::create(DelayTime::create(STAGE_DELAY).get(), CallFunc::create([this] {
+                                                                             setContentTouchable(true);
+                                                                             onEnterStage();
+                                                                         }).get());
+    auto entrance = Spawn::create(move.get(), arrive.get());
+    entrance->setTag(kPanelTag);
+    content_->runAction(entrance.get());
+}
+
+void UIBaseWindow::onEnterStage() {
+    auto children = content_->getChildren();  // a component may change the panel
+    for (auto& child : children)
+        if (auto* component = dynamic_cast<UIComponentProtocol*>(child.get())) component->onEnterStage();
+}
+
+void UIBaseWindow::runExit() {
+    // The panel's buttons stop answering at once, so a second tap cannot run an action twice.
+    setContentTouchable(false);
+    mask_->stopAllActionsByTag(kMaskTag);
+    auto fade = FadeTo::create(0.2f, 0);
+    fade->setTag(kMaskTag);
+    mask_->runAction(fade.get());
+
+    const Size& size = getContentSize();
+    content_->stopAllActionsByTag(kPanelTag);
+    auto slide =
+        EaseSineIn::create(MoveTo::create(EXIT_DURATION, Vec2(size.width / 2, -size.height / 2)).get());
+    slide->setTag(kPanelTag);
+    content_->runAction(slide.get());
+}
+
+void UIBaseWindow::onCloseWindow() {
+    if (closing_) return;
+    closing_ = true;
+    runExit();
+    runAction(Sequence::create(DelayTime::create(EXIT_DURATION).get(), RemoveSelf::create().get()).get());
+}
+
+void UIBaseWindow::onHideWindow() {
+    hidden_ = true;
+    runExit();
+}

@@ -1,0 +1,210 @@
+#include "UILayer.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "AudioCues.h"
+#include "AudioManager.h"
+#include "GameConfigManager.h"
+#include "LevelManager.h"
+#include "engine/action/Actions.h"
+#include "engine/action/Ease.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/platform/Director.h"
+
+using engine::Vec2;
+
+namespace {
+
+/// Tutorial counter of the levels started (kept by the card table).
+constexpr const char* kEnterGameCount = "enterGameCount";
+
+float getHeight(const engine::Node* bar) {
+    return bar->getContentSize().height;
+}
+
+/// A move of the bar to y at the slide speed, eased in or elastic; 0 when it is there already.
+float getSlideDuration(const engine::Node* bar, float targetY) {
+    const float h = getHeight(bar);
+    return h > 0 ? std::abs(bar->getPositionY() - targetY) * UILayer::SLIDE_SECONDS_PER_HEIGHT / h : 0;
+}
+
+}  // namespace
+
+bool UILayer::init() {
+    if (!Layer::init()) return false;
+    mapUp_ = MapUIHUDUpStandIn::create();
+    mapDown_ = MapUIHUDDownStandIn::create();
+    mapRight_ = MapUIRightStandIn::create();
+    gameUp_ = GameUIHUDUp::create();
+    gameDown_ = GameUIHUDDown::create();
+    if (!mapUp_ || !mapDown_ || !mapRight_ || !gameUp_ || !gameDown_) return false;
+
+    const engine::Size& win = engine::Director::getInstance()->getWinSize();
+    for (engine::Node* top :
+         {static_cast<engine::Node*>(mapUp_.get()), static_cast<engine::Node*>(gameUp_.get())}) {
+        top->setPosition(win.width / 2, win.height + getHeight(top) / 2);
+        addChild(top);
+    }
+    for (engine::Node* bottom :
+         {static_cast<engine::Node*>(mapDown_.get()), static_cast<engine::Node*>(gameDown_.get())}) {
+        bottom->setPosition(win.width / 2, -getHeight(bottom) / 2);
+        addChild(bottom);
+    }
+    mapRight_->setPosition(mapRight_->getContentSize().width / 2, mapRight_->getContentSize().height / 2);
+    addChild(mapRight_.get());
+
+    if (LevelManager::getInstance()->getPlayedMaxLevel() != 0)
+        createLevOrderTutorial();
+    else
+        createTutorial();
+    setName("UILayer");
+    return true;
+}
+
+void UILayer::onEnter() {
+    Layer::onEnter();
+    tutorialBasePoint_ = gameUp_->getMoveElement()->getMoveLabWorldPos() - Vec2(0, getHeight(gameUp_.get()));
+    showMapUI();
+    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("event_user_info_updated");
+}
+
+void UILayer::swapBars(engine::Node* leavingTop, engine::Node* leavingBottom, engine::Node* arrivingTop,
+                       engine::Node* arrivingBottom) {
+    const engine::Size& win = engine::Director::getInstance()->getWinSize();
+    // Every bar stops first, also one still waiting to arrive from an earlier swap, so that a quick
+    // second swap never leaves both sets on screen.
+    for (engine::Node* bar : {leavingTop, leavingBottom, arrivingTop, arrivingBottom}) bar->stopAllActions();
+
+    float delay = 0;
+    const float topOut = win.height + getHeight(leavingTop);
+    if (leavingTop->getPositionY() < topOut) {
+        const float d = getSlideDuration(leavingTop, topOut);
+        leavingTop->runAction(
+            engine::EaseSineIn::create(engine::MoveTo::create(d, Vec2(win.width / 2, topOut)).get()).get());
+        delay = std::max(delay, d);
+    }
+    const float bottomOut = -getHeight(leavingBottom);
+    if (leavingBottom->getPositionY() > bottomOut) {
+        const float d = getSlideDuration(leavingBottom, bottomOut);
+        leavingBottom->runAction(
+            engine::EaseSineIn::create(engine::MoveTo::create(d, Vec2(win.width / 2, bottomOut)).get())
+                .get());
+        delay = std::max(delay, d);
+    }
+
+    // An arriving bar comes from wherever it stands; a bar stopped mid-bounce settles the same way.
+    auto arrive = [&](engine::Node* bar, float targetY) {
+        if (bar->getPositionY() == targetY) return;
+        const float d = getSlideDuration(bar, targetY);
+        auto move =
+            engine::EaseElasticOut::create(engine::MoveTo::create(d, Vec2(win.width / 2, targetY)).get());
+        bar->runAction(engine::Sequence::create(engine::DelayTime::create(delay), move).get());
+    };
+    arrive(arrivingTop, win.height - getHeight(arrivingTop) / 2);
+    arrive(arrivingBottom, getHeight(arrivingBottom) / 2);
+}
+
+void UILayer::showGameUI() {
+    swapBars(mapUp_.get(), mapDown_.get(), gameUp_.get(), gameDown_.get());
+    mapRight_->isShow(false);
+    if (CardsLayer* table = CardsLayer::getRunningCardTable()) table->setSkipAutoHint();
+
+    // The card table has already counted this game.
+    const int games = std::atoi(GameConfigManager::getInstance()->getItem(kEnterGameCount).c_str());
+    if (games == 1) {
+        engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("tutorialHowToPlay");
+        // The card table skips its automatic hint here once hints exist.
+    } else if (games == 2) {
+        createStepTutorial();
+    }
+}
+
+void UILayer::showMapUI() {
+    swapBars(gameUp_.get(), gameDown_.get(), mapUp_.get(), mapDown_.get());
+    mapRight_->isShow(true);
+}
+
+void UILayer::updateAllRightData() {
+    mapRight_->updateAllDate();
+}
+
+void UILayer::updateRightData(int index) {
+    mapRight_->updateCellData(index);
+}
+
+bool UILayer::startTutorial(const std::string& /*key*/, int /*actionId*/) {
+    // Tutorials are loaded and started here once the tutorial manager and layer exist; until then
+    // every tutorial counts as not shown.
+    return false;
+}
+
+bool UILayer::createTutorial() {
+    return startTutorial("tutorialLevInst", 1);
+}
+
+bool UILayer::createStepTutorial() {
+    return startTutorial("tutorialStep", 2);
+}
+
+bool UILayer::createMagicTreeTutorial() {
+    return startTutorial("tutorialMagicTree", 4);
+}
+
+bool UILayer::createLevOrderTutorial() {
+    if (startTutorial("tutorialLevOrder", 5)) return true;
+    AudioManager::getInstance()->playBackgroundMusic(AudioCues::MAP_MUSIC, 1.0f);
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The card table's view of the in-game bars
+
+void UILayer::onGameBegin() {
+    gameUp_->onGameBegin();
+}
+
+void UILayer::showAndHideButtons(const std::vector<std::string>& show, const std::vector<std::string>& hide) {
+    gameDown_->showAndHideButtons(show, hide);
+}
+
+bool UILayer::isButtonActive(const std::string& name) const {
+    return gameDown_->isButtonActive(name);
+}
+
+void UILayer::setLevel(int level) {
+    gameUp_->getLevelElement()->setLevel(level);
+}
+
+int UILayer::getLevel() const {
+    return gameUp_->getLevelElement()->getLevel();
+}
+
+void UILayer::addMove(int count) {
+    gameUp_->getMoveElement()->addMove(count);
+}
+
+int UILayer::getMoveCount() const {
+    return gameUp_->getMoveElement()->getMoveCount();
+}
+
+void UILayer::addScore(int delta, bool immediately) {
+    gameUp_->getScoreElement()->addScore(delta, immediately);
+}
+
+int UILayer::getCurrentScore() const {
+    return gameUp_->getScoreElement()->getCurrentScore();
+}
+
+void UILayer::startTiming() {
+    gameUp_->startTiming();
+}
+
+void UILayer::stopTiming() {
+    gameUp_->stopTiming();
+}
+
+int UILayer::getElapsedSeconds() const {
+    const TimingElement* timing = gameUp_->getTimingElement();
+    return timing ? timing->getSeconds() : 0;
+}

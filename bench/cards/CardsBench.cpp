@@ -1,0 +1,216 @@
+// The card table on the null renderer with the simulated clock:
+//  - BM_MoveHandlers: one tap-to-move from touch began to touch ended (the move is decided, scored,
+//    recorded and handed from pile to pile, its animations started), without any frame;
+//  - BM_MoveSettled: the same tap followed by the frames that settle the cards, minus the same number
+//    of idle frames (reported as "beyond_frames_us");
+//  - BM_IdleFrame: one frame of the table at rest, with the heap allocations it makes ("allocs"), and
+//    the same without drawing (the table's own share).
+// A queen of hearts is tapped back and forth between two black kings, so every iteration is one real
+// move of the same kind.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <new>
+#include <vector>
+
+#include "CardsLayer.h"
+#include "GameConfigManager.h"
+#include "GamePlayScene.h"
+#include "LevelManager.h"
+#include "SecureMapStorageUtils.h"
+#include "engine/platform/AudioEngine.h"
+#include "engine/platform/Director.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/SettingsStore.h"
+#include "engine/platform/WallClock.h"
+#include "engine/render/Renderer.h"
+
+namespace {
+
+std::atomic<uint64_t> g_allocations{0};
+
+}  // namespace
+
+void* operator new(std::size_t n) {
+    ++g_allocations;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) {
+    ++g_allocations;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+constexpr float kFrame = 1.f / 60;
+// Frames that settle one tableau move (the longest flight is under 0.62 s).
+constexpr int kSettleFrames = 40;
+
+/// The play scene with a game in the stable state and the queen between the kings.
+class Table {
+public:
+    Table() {
+        using namespace engine;
+        dir_ = std::filesystem::temp_directory_path() / ("zv-bench-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir_ / "level");
+        writeLevel();
+        auto* fu = FileUtils::getInstance();
+        fu->setDefaultResourceRootPath(ZV_SOURCE_ROOT);
+        fu->setSearchPaths({"res"});
+        fu->setWritablePath(dir_.string() + "/");
+        SettingsStore::reload();
+        SecureMapStorageUtils::destroyInstance();
+        auto* d = Director::getInstance();
+        d->reset();
+        d->setFrameSize(Size(720, 1280));
+        d->setDesignResolutionSize(720, 1280, ResolutionPolicy::FIXED_WIDTH);
+        renderer_ = Renderer::createNull();
+        renderer_->attachToDirector();
+        AudioEngine::useNullBackend();
+        GameConfigManager::getInstance()->initialize();
+        LevelManager::getInstance()->initialize();
+        auto scene = GamePlayScene::create();
+        d->runWithScene(scene.get());
+        table_ = CardsLayer::getRunningCardTable();
+        table_->startGame(1);
+        d->advance(2.0f);
+        arrange();
+    }
+    ~Table() {
+        engine::Director::getInstance()->reset();
+        renderer_->detachFromDirector();
+        SecureMapStorageUtils::destroyInstance();
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+    /// Taps the queen: it moves to the other king.
+    void tapQueen() {
+        Card* queen = table_->getCard(12);
+        const engine::Vec2 at = queen->getParent()->convertToWorldSpace(queen->getPosition());
+        auto* d = engine::Director::getInstance();
+        d->handleTouchBegan(0, at);
+        d->handleTouchEnded(0, at);
+    }
+    /// Frames, with the wall clock following them (the game's 200 ms re-touch rule runs on it).
+    static void frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            engine::WallClock::advanceMilliseconds(17);
+            engine::Director::getInstance()->mainLoop(kFrame);
+        }
+    }
+    CardsLayer* table() const { return table_; }
+    /// Frames then update the scene without drawing it.
+    void stopDrawing() { renderer_->detachFromDirector(); }
+
+private:
+    void writeLevel() {
+        std::ofstream out(dir_ / "level" / "level1.json");
+        out << "{\"levelConfigs\":{\"level1\":{\"gid\":1,\"rev\":1,\"optimalMoves\":100,\"stars\":[1.2,1.5],\"cards\":[";
+        for (int i = 0; i < 52; ++i) out << (i ? "," : "") << "\"" << (i / 13) * 100 + i % 13 + 1 << "\"";
+        out << "]}}}";
+    }
+    void arrange() {
+        for (int id = PILE_ID_DEAL; id <= PILE_ID_FOUNDATION_4; ++id) table_->getPile(id)->clearCards();
+        auto place = [this](int pileId, int code, bool faceUp) {
+            Card* c = table_->getCard(code);
+            c->setPileID(PILE_ID_WASTE);
+            c->flipCardWithDuration(faceUp, 0, true);
+            table_->getPile(pileId)->addCards({engine::RefPtr<Card>(c)}, false);
+        };
+        place(PILE_ID_TABLEAU_1, 113, true);  // king of clubs
+        place(PILE_ID_TABLEAU_1, 12, true);   // queen of hearts
+        place(PILE_ID_TABLEAU_2, 313, true);  // king of spades
+        place(PILE_ID_TABLEAU_7, 1, false);   // a face-down card: never completed automatically
+        frames(60);
+        table_->getFSM()->changeState(FSM_STATE_STABLE);
+        engine::WallClock::advanceMilliseconds(1000);
+    }
+
+    std::filesystem::path dir_;
+    std::unique_ptr<engine::Renderer> renderer_;
+    CardsLayer* table_ = nullptr;
+};
+
+double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+void BM_MoveHandlers(benchmark::State& state) {
+    engine::WallClock::setMilliseconds(1'700'000'000'000);
+    Table t;
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> samples;
+    samples.reserve(static_cast<size_t>(state.max_iterations));
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        t.tapQueen();
+        const double us = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+        samples.push_back(us);
+        state.SetIterationTime(us / 1e6);
+        Table::frames(kSettleFrames);
+    }
+    state.counters["median_us"] = median(samples);
+    state.counters["moves"] = static_cast<double>(t.table()->getCardsController()->getMoves().size());
+}
+BENCHMARK(BM_MoveHandlers)->Unit(benchmark::kMicrosecond)->Iterations(2000)->UseManualTime();
+
+void BM_MoveSettled(benchmark::State& state) {
+    engine::WallClock::setMilliseconds(1'700'000'000'000);
+    Table t;
+    using Clock = std::chrono::steady_clock;
+    // Interleaved: a move with its settling frames, then as many frames of the table at rest.
+    std::vector<double> moving, idle;
+    for (auto _ : state) {
+        auto start = Clock::now();
+        t.tapQueen();
+        Table::frames(kSettleFrames);
+        moving.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+        start = Clock::now();
+        Table::frames(kSettleFrames);
+        idle.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+    }
+    state.counters["beyond_frames_us"] = median(moving) - median(idle);
+    state.counters["idle_frames_us"] = median(idle);
+}
+BENCHMARK(BM_MoveSettled)->Unit(benchmark::kMicrosecond)->Iterations(500);
+
+void BM_IdleFrame(benchmark::State& state) {
+    engine::WallClock::setMilliseconds(1'700'000'000'000);
+    Table t;
+    Table::frames(60);
+    const uint64_t before = g_allocations.load();
+    for (auto _ : state) Table::frames(1);
+    state.counters["allocs"] = benchmark::Counter(static_cast<double>(g_allocations.load() - before),
+                                                  benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_IdleFrame)->Unit(benchmark::kMicrosecond)->Iterations(3000);
+
+// The same frames with drawing off: what the table, its actions, timers and listeners cost alone.
+void BM_IdleFrameWithoutDrawing(benchmark::State& state) {
+    engine::WallClock::setMilliseconds(1'700'000'000'000);
+    Table t;
+    t.stopDrawing();
+    Table::frames(60);
+    const uint64_t before = g_allocations.load();
+    for (auto _ : state) Table::frames(1);
+    state.counters["allocs"] = benchmark::Counter(static_cast<double>(g_allocations.load() - before),
+                                                  benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_IdleFrameWithoutDrawing)->Unit(benchmark::kMicrosecond)->Iterations(3000);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,340 @@
+// The dead-end test that runs after every real move (`CardsLayer::checkNoUsefulMoves`), timed on
+// 1,000 positions of real games on the null renderer.
+//
+// Positions come from replays of solutions when a solutions file is given (--solutions FILE: one line
+// per level, "<level> <move> <move> ...", moves written "from-to", "from-toxN" for N cards from a
+// column, "auto" ending the line), with the deals of the level file the game reads; otherwise from
+// seeded random games: random deals, each played for 25 moves, half of them the first suggestion and
+// half a random legal move. Every position is timed 15 times and its median kept; the program prints
+// the median and the 99th percentile over all positions, their ratios to the targets (20 us and
+// 100 us), and the heap allocations of one call.
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <new>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "CardsLayer.h"
+#include "CustomShadersManager.h"
+#include "GameConfigManager.h"
+#include "GamePlayScene.h"
+#include "HintManager.h"
+#include "LevelManager.h"
+#include "SecureMapStorageUtils.h"
+#include "engine/platform/AudioEngine.h"
+#include "engine/platform/Director.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/SettingsStore.h"
+#include "engine/platform/WallClock.h"
+#include "engine/render/Renderer.h"
+
+namespace {
+std::atomic<uint64_t> g_allocations{0};
+}  // namespace
+
+void* operator new(std::size_t n) {
+    ++g_allocations;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) {
+    ++g_allocations;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+constexpr size_t kPositions = 1000;
+constexpr int kMovesPerGame = 25;
+constexpr int kRepeats = 15;
+constexpr int kSettleFrames = 42;
+constexpr float kFrame = 1.f / 60;
+constexpr double kMedianTargetUs = 20;
+constexpr double kP99TargetUs = 100;
+
+struct SolutionMove {
+    int from = 0, to = 0, count = 1;
+    bool automatic = false;
+};
+
+/// Reads "<level> <move> ..." lines; false when a move token cannot be read.
+bool readSolutions(const std::string& path, std::vector<std::pair<int, std::vector<SolutionMove>>>& out) {
+    std::ifstream in(path);
+    if (!in) return false;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string token;
+        if (!(words >> token) || token[0] == '#') continue;
+        const int level = std::atoi(token.c_str());
+        if (level <= 0) continue;
+        std::vector<SolutionMove> moves;
+        while (words >> token) {
+            SolutionMove m;
+            if (token == "auto") {
+                m.automatic = true;
+            } else if (std::sscanf(token.c_str(), "%d-%dx%d", &m.from, &m.to, &m.count) < 2) {
+                std::fprintf(stderr, "unreadable move '%s' for level %d\n", token.c_str(), level);
+                return false;
+            }
+            moves.push_back(m);
+        }
+        out.emplace_back(level, std::move(moves));
+    }
+    return true;
+}
+
+/// The play scene headless with a card table.
+class Table {
+public:
+    explicit Table(bool writeRandomDeals) {
+        using namespace engine;
+        dir_ = std::filesystem::temp_directory_path() / ("zv-bench-hints-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir_ / "level");
+        if (writeRandomDeals) writeLevels();
+        auto* fu = FileUtils::getInstance();
+        fu->setDefaultResourceRootPath(ZV_SOURCE_ROOT);
+        fu->setSearchPaths({"res"});
+        fu->setWritablePath(dir_.string() + "/");
+        SettingsStore::reload();
+        SecureMapStorageUtils::destroyInstance();
+        auto* d = Director::getInstance();
+        d->reset();
+        d->setFrameSize(Size(720, 1280));
+        d->setDesignResolutionSize(720, 1280, ResolutionPolicy::FIXED_WIDTH);
+        renderer_ = Renderer::createNull();
+        renderer_->attachToDirector();
+        AudioEngine::useNullBackend();
+        GameConfigManager::getInstance()->initialize();
+        CustomShadersManager::getInstance()->initialize();
+        LevelManager::getInstance()->initialize();
+        auto scene = GamePlayScene::create();
+        d->runWithScene(scene.get());
+        table_ = CardsLayer::getRunningCardTable();
+    }
+    ~Table() {
+        engine::Director::getInstance()->reset();
+        renderer_->detachFromDirector();
+        SecureMapStorageUtils::destroyInstance();
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+    static constexpr int kRandomLevels = 400;
+
+    bool start(int level) {
+        table_->startGame(level);
+        frames(150);
+        return isStable();
+    }
+    bool isStable() const {
+        return table_->getFSM()->getCurrentState() == FSM_STATE_STABLE && !table_->getAutoComplete();
+    }
+    /// A move as a player's gesture makes it: the table is in the moving state while it happens.
+    bool move(int from, int count, int to) {
+        Pile* source = table_->getPile(from);
+        if (!source || source->isEmpty()) return false;
+        auto* fsm = table_->getFSM();
+        fsm->changeState(FSM_STATE_MOVE_CARDS);
+        if (from == PILE_ID_WASTE && to == PILE_ID_STOCK) {
+            table_->restoreWasteCards();
+        } else {
+            const int n = static_cast<int>(source->getCardsCount());
+            if (from == PILE_ID_STOCK) count = std::min(table_->getDrawCount(), n);
+            CardVector cards = source->getSubCards(std::max(0, n - count), count);
+            if (from == PILE_ID_STOCK) std::reverse(cards.begin(), cards.end());
+            auto* controller = table_->getCardsController();
+            controller->onPrepareMoveCards(cards, from);
+            controller->onUpdateDstPile(cards, to);
+            controller->onDidMoveCards(false);
+        }
+        fsm->changeState(FSM_STATE_STABLE);
+        frames(kSettleFrames);
+        return isStable();
+    }
+    /// Every legal move of the position: {from, count, to}.
+    std::vector<SolutionMove> getLegalMoves() const {
+        std::vector<SolutionMove> moves;
+        auto tryTargets = [&](const CardVector& cards, int from, bool toFoundations) {
+            for (int to : kDropPileOrder) {
+                if (to == from || (!toFoundations && to >= PILE_ID_FOUNDATION_1)) continue;
+                if (table_->getPile(to)->couldAddCards(cards))
+                    moves.push_back({from, to, static_cast<int>(cards.size())});
+            }
+        };
+        for (int from = PILE_ID_TABLEAU_1; from <= PILE_ID_TABLEAU_7; ++from) {
+            const CardVector& cards = table_->getPile(from)->getCards();
+            for (size_t k = 0; k < cards.size(); ++k)
+                if (cards[k]->isFaceUp())
+                    tryTargets(CardVector(cards.begin() + static_cast<long>(k), cards.end()), from, true);
+        }
+        for (int from : {static_cast<int>(PILE_ID_WASTE), 11, 12, 13, 14}) {
+            Pile* pile = table_->getPile(from);
+            if (!pile->isEmpty())
+                tryTargets({engine::RefPtr<Card>(pile->getTopCard())}, from, from == PILE_ID_WASTE);
+        }
+        if (!table_->getPile(PILE_ID_STOCK)->isEmpty())
+            moves.push_back({PILE_ID_STOCK, PILE_ID_WASTE, 1});
+        else if (!table_->getPile(PILE_ID_WASTE)->isEmpty())
+            moves.push_back({PILE_ID_WASTE, PILE_ID_STOCK, 0});
+        return moves;
+    }
+    /// The median of timed dead-end tests on the current position, in microseconds; the hint history
+    /// is put back as the game's own test after the move left it.
+    double timeCheck(uint64_t& allocations) {
+        bool stuck = false;
+        using Clock = std::chrono::steady_clock;
+        MoveVector& history = table_->getHintHistory();
+        const size_t kept = history.size();
+        double samples[kRepeats];
+        for (double& sample : samples) {
+            const uint64_t before = g_allocations.load();
+            const auto start = Clock::now();
+            const bool answer = table_->checkNoUsefulMoves();
+            stuck = stuck || answer;
+            sample = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+            allocations = g_allocations.load() - before;
+            history.resize(kept);
+        }
+        std::sort(std::begin(samples), std::end(samples));
+        // The game's own test after the move has already answered for this position.
+        if (stuck) std::fprintf(stderr, "a repeated dead-end test answered true\n");
+        return samples[kRepeats / 2];
+    }
+    CardsLayer* table() const { return table_; }
+
+    static void frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            engine::WallClock::advanceMilliseconds(17);
+            engine::Director::getInstance()->mainLoop(kFrame);
+        }
+    }
+
+private:
+    void writeLevels() {
+        std::mt19937 random(20240611);
+        std::vector<int> deck;
+        for (int i = 0; i < 52; ++i) deck.push_back((i / 13) * 100 + i % 13 + 1);
+        std::ofstream out(dir_ / "level" / "level1.json");
+        out << "{\"levelConfigs\":{";
+        for (int level = 1; level <= kRandomLevels; ++level) {
+            std::shuffle(deck.begin(), deck.end(), random);
+            out << (level > 1 ? "," : "") << "\"level" << level << "\":{\"gid\":" << level
+                << ",\"rev\":1,\"optimalMoves\":100,\"stars\":[1.2,1.5],\"cards\":[";
+            for (int i = 0; i < 52; ++i)
+                out << (i ? "," : "") << "\"" << deck[static_cast<size_t>(i)] << "\"";
+            out << "]}";
+        }
+        out << "}}";
+    }
+
+    std::filesystem::path dir_;
+    std::unique_ptr<engine::Renderer> renderer_;
+    CardsLayer* table_ = nullptr;
+};
+
+double percentile(const std::vector<double>& sorted, double p) {
+    if (sorted.empty()) return 0;
+    const size_t i = std::min(sorted.size() - 1, static_cast<size_t>(p * static_cast<double>(sorted.size())));
+    return sorted[i];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string solutionsPath;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "--solutions") == 0) solutionsPath = argv[i + 1];
+    std::vector<std::pair<int, std::vector<SolutionMove>>> solutions;
+    if (!solutionsPath.empty() && !readSolutions(solutionsPath, solutions)) {
+        std::fprintf(stderr, "cannot read the solutions in %s\n", solutionsPath.c_str());
+        return 1;
+    }
+    const bool replay = !solutions.empty();
+
+    engine::WallClock::setMilliseconds(1'700'000'000'000);
+    GameConfigManager::getInstance()->setItem("game_config_draw_cards_cnt", "1");
+    Table t(!replay);
+    std::vector<double> times;
+    times.reserve(kPositions);
+    uint64_t allocations = 0, allocationTotal = 0;
+    size_t games = 0, deadEnds = 0;
+    auto record = [&] {
+        uint64_t allocs = 0;
+        times.push_back(t.timeCheck(allocs));
+        allocationTotal += allocs;
+        allocations = std::max(allocations, allocs);
+    };
+
+    if (replay) {
+        for (const auto& [level, moves] : solutions) {
+            if (times.size() >= kPositions) break;
+            if (!t.start(level)) continue;
+            ++games;
+            for (const SolutionMove& m : moves) {
+                if (m.automatic || times.size() >= kPositions) break;
+                if (!t.move(m.from, m.count, m.to)) break;
+                record();
+            }
+        }
+    } else {
+        std::mt19937 random(7);
+        for (int level = 1; level <= Table::kRandomLevels && times.size() < kPositions; ++level) {
+            if (!t.start(level)) continue;
+            ++games;
+            for (int i = 0; i < kMovesPerGame && times.size() < kPositions; ++i) {
+                SolutionMove next;
+                bool isCycle = false;
+                const HintSteps steps = t.table()->getHintSteps(isCycle, false);
+                const std::vector<SolutionMove> legal = t.getLegalMoves();
+                if (!steps.empty() && (random() & 1)) {
+                    const HintMove& hinted = steps.front().moves[0];
+                    next = {hinted.fromPile, hinted.toPile, std::max(1, hinted.count)};
+                } else if (!legal.empty()) {
+                    next = legal[random() % legal.size()];
+                } else {
+                    break;
+                }
+                if (!t.move(next.from, next.count, next.to)) break;
+                record();
+            }
+            deadEnds += HintManager::isNoUsefulMovesReported(*t.table()) ? 1 : 0;
+        }
+    }
+
+    std::vector<double> sorted = times;
+    std::sort(sorted.begin(), sorted.end());
+    const double med = percentile(sorted, 0.5), p99 = percentile(sorted, 0.99);
+    std::printf("checkNoUsefulMoves on %zu positions from %zu %s\n", sorted.size(), games,
+                replay ? "replayed solutions" : "seeded random games (25 moves each)");
+    std::printf("  median %.2f us (%.2f of the 20 us target)\n", med, med / kMedianTargetUs);
+    std::printf("  99th percentile %.2f us (%.2f of the 100 us target)\n", p99, p99 / kP99TargetUs);
+    std::printf(
+        "  max %.2f us; heap allocations per call: at most %llu, mean %.2f\n",
+        sorted.empty() ? 0 : sorted.back(), static_cast<unsigned long long>(allocations),
+        sorted.empty() ? 0 : static_cast<double>(allocationTotal) / static_cast<double>(sorted.size()));
+    if (!replay) std::printf("  games that reached a dead end: %zu\n", deadEnds);
+    return sorted.size() >= kPositions ? 0 : 1;
+}

@@ -1,0 +1,10 @@
+# The network tests start the devserver and talk to it with a small blocking curl helper.
+foreach(t unit_http net_http net_queue net_devserver)
+  if(TARGET ${t})
+    target_link_libraries(${t} PRIVATE CURL::libcurl)
+    if(TARGET zovavezad-devserver)
+      add_dependencies(${t} zovavezad-devserver)
+      target_compile_definitions(${t} PRIVATE ZV_DEVSERVER_PATH="$<TARGET_FILE:zovavezad-devserver>")
+    endif()
+  endif()
+endforeach()

@@ -1,0 +1,59 @@
+/// Delivers touches, keys and custom events to listeners in priority order.
+#pragma once
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/event/Event.h"
+
+namespace engine {
+
+/// Scene-graph listeners run front to back by draw order (paused while their node is not running);
+/// fixed-priority listeners run before them when negative and after them otherwise, lowest first.
+class EventDispatcher {
+public:
+    void addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node);
+    void addEventListenerWithFixedPriority(EventListener* listener, int priority);
+    /// Adds a listener for a named event at fixed priority 1 and returns it.
+    EventListenerCustom* addCustomEventListener(const std::string& name, std::function<void(EventCustom*)> fn);
+    void removeEventListener(EventListener* listener);
+    void removeEventListenersForTarget(Node* node, bool recursive = false);
+    void removeCustomEventListeners(const std::string& name);
+    void removeAllEventListeners();
+    void pauseEventListenersForTarget(Node* node, bool recursive = false);
+    void resumeEventListenersForTarget(Node* node, bool recursive = false);
+    void setEnabled(bool e) { enabled_ = e; }
+    bool isEnabled() const { return enabled_; }
+
+    void dispatchEvent(Event* event);
+    void dispatchCustomEvent(const std::string& name, void* userData = nullptr);
+    /// Delivers a touch phase (the Director turns input into these calls).
+    void dispatchTouch(EventTouch::Code code, Touch* touch);
+    size_t getListenerCount() const;
+    /// True if this node has any listener registered.
+    bool hasListenersForTarget(Node* node) const;
+
+private:
+    void addListener(EventListener* l);
+    /// Listeners of a type in dispatch order, cached until listeners or the scene graph change.
+    const std::vector<EventListener*>& orderedListeners(EventListener::Type type);
+    void dispatchKeyboard(EventKeyboard* e);
+    void dispatchCustom(EventCustom* e);
+    bool isPausedListener(const EventListener* l) const;
+    void compact();
+
+    std::vector<RefPtr<EventListener>> listeners_;
+    struct OrderCache {
+        std::vector<EventListener*> listeners;
+        uint64_t graphVersion = ~0ull, listenerVersion = ~0ull;
+    };
+    OrderCache caches_[3];
+    uint64_t listenerVersion_ = 0;
+    bool enabled_ = true;
+    int dispatching_ = 0;
+    bool needsCompact_ = false;
+    uint64_t serial_ = 0;
+};
+
+}  // namespace engine

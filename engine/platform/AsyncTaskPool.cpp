@@ -1,0 +1,59 @@
+#include "engine/platform/AsyncTaskPool.h"
+
+#include "engine/platform/Director.h"
+
+namespace engine {
+
+AsyncTaskPool* AsyncTaskPool::getInstance() {
+    static AsyncTaskPool* pool = new AsyncTaskPool(2);
+    return pool;
+}
+
+AsyncTaskPool::AsyncTaskPool(unsigned workers) {
+    for (unsigned i = 0; i < workers; ++i) workers_.emplace_back([this] { run(); });
+}
+
+AsyncTaskPool::~AsyncTaskPool() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stop_ = true;
+    }
+    cv_.notify_all();
+    for (auto& t : workers_) t.join();
+}
+
+void AsyncTaskPool::enqueue(std::function<void()> work, std::function<void()> done) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        tasks_.emplace(std::move(work), std::move(done));
+    }
+    cv_.notify_one();
+}
+
+void AsyncTaskPool::waitIdle() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    idle_.wait(lock, [this] { return tasks_.empty() && busy_ == 0; });
+}
+
+void AsyncTaskPool::run() {
+    for (;;) {
+        std::pair<std::function<void()>, std::function<void()>> task;
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            cv_.wait(lock, [this] { return stop_ || !tasks_.empty(); });
+            if (stop_ && tasks_.empty()) return;
+            task = std::move(tasks_.front());
+            tasks_.pop();
+            ++busy_;
+        }
+        if (task.first) task.first();
+        if (task.second) Director::getInstance()->runOnMainThread(std::move(task.second));
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            --busy_;
+        }
+        idle_.notify_all();
+    }
+}
+
+}  // namespace engine

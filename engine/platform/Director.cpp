@@ -1,0 +1,190 @@
+#include "engine/platform/Director.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/action/ActionManager.h"
+#include "engine/core/Log.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/platform/Scheduler.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+
+Director* Director::getInstance() {
+    static Director* instance = new Director();
+    return instance;
+}
+
+Director::Director()
+    : scheduler_(std::make_unique<Scheduler>()),
+      actionManager_(std::make_unique<ActionManager>()),
+      eventDispatcher_(std::make_unique<EventDispatcher>()) {
+    // Actions step as one system update before any game timer.
+    scheduler_->scheduleUpdate([this](float dt) { actionManager_->update(dt); }, actionManager_.get(),
+                               -1000000, false);
+}
+
+void Director::reset() {
+    if (runningScene_) {
+        runningScene_->onExit();
+        runningScene_->cleanup();
+    }
+    runningScene_ = nullptr;
+    nextScene_ = nullptr;
+    touches_.clear();
+    eventDispatcher_ = std::make_unique<EventDispatcher>();
+    actionManager_ = std::make_unique<ActionManager>();
+    scheduler_ = std::make_unique<Scheduler>();
+    scheduler_->scheduleUpdate([this](float dt) { actionManager_->update(dt); }, actionManager_.get(),
+                               -1000000, false);
+    {
+        std::lock_guard<std::mutex> lock(queueMutex_);
+        queue_.clear();
+    }
+    totalTime_ = 0;
+    totalFrames_ = 0;
+    animating_ = true;
+    paused_ = false;
+    ended_ = false;
+}
+
+void Director::runWithScene(Scene* scene) {
+    if (!ENGINE_CHECK(scene, "Director::runWithScene")) return;
+    if (!ENGINE_CHECK(!runningScene_, "Director::runWithScene")) return;
+    nextScene_ = scene;
+    setNextScene();
+}
+
+void Director::replaceScene(Scene* scene) {
+    if (!ENGINE_CHECK(scene, "Director::replaceScene")) return;
+    if (!runningScene_) {
+        runWithScene(scene);
+        return;
+    }
+    nextScene_ = scene;
+}
+
+void Director::setNextScene() {
+    if (!nextScene_) return;
+    RefPtr<Scene> old = runningScene_;
+    runningScene_ = nextScene_;
+    nextScene_ = nullptr;
+    Node::bumpSceneGraphVersion();
+    if (old) {
+        old->onExit();
+        old->cleanup();
+    }
+    runningScene_->onEnter();
+    runningScene_->onEnterTransitionDidFinish();
+}
+
+void Director::mainLoop(float dt) {
+    drainMainThreadQueue();
+    if (!animating_) return;
+    if (nextScene_) setNextScene();
+    if (!paused_) scheduler_->update(dt);
+    totalTime_ += dt;
+    ++totalFrames_;
+    if (nextScene_) setNextScene();
+    if (runningScene_ && renderer_) {
+        runningScene_->visit(renderer_, Mat4::identity(), 0);
+        if (afterVisit_) afterVisit_();
+    }
+}
+
+void Director::advance(float seconds) {
+    int frames = static_cast<int>(std::lround(seconds / animationInterval_));
+    for (int i = 0; i < frames && !ended_; ++i) mainLoop(animationInterval_);
+}
+
+void Director::setFrameSize(const Size& pixels) {
+    frameSize_ = pixels;
+    setDesignResolutionSize(designSize_.width, designSize_.height, ResolutionPolicy::FIXED_WIDTH);
+}
+
+void Director::setDesignResolutionSize(float width, float height, ResolutionPolicy policy) {
+    if (!ENGINE_CHECK(width > 0 && height > 0, "Director::setDesignResolutionSize")) return;
+    designSize_ = Size(width, height);
+    if (frameSize_.width <= 0 || frameSize_.height <= 0) {
+        winSize_ = designSize_;
+        frameZoom_ = 1;
+        return;
+    }
+    if (policy == ResolutionPolicy::FIXED_WIDTH) {
+        frameZoom_ = frameSize_.width / width;
+        winSize_ = Size(width, frameSize_.height / frameZoom_);
+    } else {
+        frameZoom_ = std::min(frameSize_.width / width, frameSize_.height / height);
+        winSize_ = designSize_;
+    }
+}
+
+Vec2 Director::convertToGL(const Vec2& p) const {
+    return Vec2(p.x / frameZoom_, (frameSize_.height - p.y) / frameZoom_);
+}
+
+Touch* Director::touchFor(int id, bool create) {
+    for (auto& [tid, t] : touches_)
+        if (tid == id) return t.get();
+    if (!create) return nullptr;
+    touches_.emplace_back(id, RefPtr<Touch>(new Touch()));
+    return touches_.back().second.get();
+}
+
+void Director::handleTouchBegan(int id, const Vec2& p) {
+    // A new press on a finger still down (lost release) ends the old touch first.
+    if (touchFor(id, false)) handleTouchCancelled(id, p);
+    Touch* t = touchFor(id, true);
+    t->setTouchInfo(id, p);
+    eventDispatcher_->dispatchTouch(EventTouch::Code::BEGAN, t);
+}
+
+void Director::handleTouchMoved(int id, const Vec2& p) {
+    Touch* t = touchFor(id, false);
+    if (!t) return;
+    t->setTouchInfo(id, p);
+    eventDispatcher_->dispatchTouch(EventTouch::Code::MOVED, t);
+}
+
+static void endTouch(std::vector<std::pair<int, RefPtr<Touch>>>& touches, EventDispatcher* d, int id,
+                     const Vec2& p, EventTouch::Code code) {
+    for (auto it = touches.begin(); it != touches.end(); ++it)
+        if (it->first == id) {
+            RefPtr<Touch> t = it->second;
+            touches.erase(it);
+            t->setTouchInfo(id, p);
+            d->dispatchTouch(code, t.get());
+            return;
+        }
+}
+
+void Director::handleTouchEnded(int id, const Vec2& p) {
+    endTouch(touches_, eventDispatcher_.get(), id, p, EventTouch::Code::ENDED);
+}
+
+void Director::handleTouchCancelled(int id, const Vec2& p) {
+    endTouch(touches_, eventDispatcher_.get(), id, p, EventTouch::Code::CANCELLED);
+}
+
+void Director::handleKey(int keyCode, bool pressed) {
+    EventKeyboard e(static_cast<KeyCode>(keyCode), pressed);
+    eventDispatcher_->dispatchEvent(&e);
+}
+
+void Director::runOnMainThread(std::function<void()> fn) {
+    if (!fn) return;
+    std::lock_guard<std::mutex> lock(queueMutex_);
+    queue_.push_back(std::move(fn));
+}
+
+void Director::drainMainThreadQueue() {
+    std::vector<std::function<void()>> work;
+    {
+        std::lock_guard<std::mutex> lock(queueMutex_);
+        work.swap(queue_);
+    }
+    for (auto& fn : work) fn();
+}
+
+}  // namespace engine

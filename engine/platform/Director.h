@@ -1,0 +1,123 @@
+/// The Director: running scene, frame loop (real or simulated time), design resolution, main-thread queue.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+
+class ActionManager;
+class EventDispatcher;
+class Renderer;
+class Scene;
+class Scheduler;
+class Touch;
+
+/// How the design resolution maps onto the frame; only the fixed-width policy is used.
+enum class ResolutionPolicy { FIXED_WIDTH, SHOW_ALL };
+
+/// Process-wide director of the engine; everything here runs on the main thread
+/// except runOnMainThread, which any thread may call.
+class Director {
+public:
+    static Director* getInstance();
+    /// Drops the scene and every registered timer, action and listener (tests start fresh with it).
+    void reset();
+
+    // ---- scenes ----
+    void runWithScene(Scene* scene);
+    /// Replaces the running scene at the start of the next frame.
+    void replaceScene(Scene* scene);
+    Scene* getRunningScene() const { return runningScene_.get(); }
+
+    // ---- frame loop ----
+    /// One frame: main-thread queue, timers and actions by dt seconds, then drawing.
+    void mainLoop(float dt);
+    /// Simulated clock: steps frames of the animation interval (1/60 s) until `seconds` have passed.
+    void advance(float seconds);
+    /// Total simulated or real time the loop has run, in seconds.
+    double getTotalTime() const { return totalTime_; }
+    uint64_t getTotalFrames() const { return totalFrames_; }
+    void setAnimationInterval(float seconds) { animationInterval_ = seconds; }
+    float getAnimationInterval() const { return animationInterval_; }
+    /// Stops and restarts frames (timers and drawing; the main-thread queue still drains).
+    void stopAnimation() { animating_ = false; }
+    void startAnimation() { animating_ = true; }
+    bool isAnimating() const { return animating_; }
+    void pause() { paused_ = true; }
+    void resume() { paused_ = false; }
+    bool isPaused() const { return paused_; }
+    /// Asks the host to end the main loop.
+    void end() { ended_ = true; }
+    bool isEnded() const { return ended_; }
+    void setDisplayStats(bool show) { displayStats_ = show; }
+    bool isDisplayStats() const { return displayStats_; }
+
+    // ---- resolution ----
+    /// Frame (window) size in pixels.
+    void setFrameSize(const Size& pixels);
+    const Size& getFrameSize() const { return frameSize_; }
+    void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
+    /// Design-space size of the screen: 720 wide, height following the frame's aspect ratio.
+    const Size& getWinSize() const { return winSize_; }
+    Size getVisibleSize() const { return winSize_; }
+    Vec2 getVisibleOrigin() const { return Vec2::ZERO; }
+    /// Pixels per design unit.
+    float getFrameZoom() const { return frameZoom_; }
+    /// Pixels of pictures per design unit (pictures are drawn at 2x).
+    float getContentScaleFactor() const { return contentScale_; }
+    void setContentScaleFactor(float s) { contentScale_ = s; }
+    /// Window pixels (origin top left) to design coordinates (origin bottom left).
+    Vec2 convertToGL(const Vec2& framePoint) const;
+
+    // ---- input (hosts and tests) ----
+    void handleTouchBegan(int id, const Vec2& designPoint);
+    void handleTouchMoved(int id, const Vec2& designPoint);
+    void handleTouchEnded(int id, const Vec2& designPoint);
+    void handleTouchCancelled(int id, const Vec2& designPoint);
+    void handleKey(int keyCode, bool pressed);
+
+    // ---- services ----
+    Scheduler* getScheduler() const { return scheduler_.get(); }
+    ActionManager* getActionManager() const { return actionManager_.get(); }
+    EventDispatcher* getEventDispatcher() const { return eventDispatcher_.get(); }
+    /// The renderer, or null when nothing draws (unit tests).
+    Renderer* getRenderer() const { return renderer_; }
+    void setRenderer(Renderer* r) { renderer_ = r; }
+    /// Called after each frame's scene visit (the renderer flushes here).
+    void setAfterVisitHook(std::function<void()> fn) { afterVisit_ = std::move(fn); }
+
+    /// Queues fn to run on the main thread at the start of the next frame; callable from any thread.
+    void runOnMainThread(std::function<void()> fn);
+    /// Runs what is queued now (the frame loop does this itself).
+    void drainMainThreadQueue();
+
+private:
+    Director();
+    void setNextScene();
+    Touch* touchFor(int id, bool create);
+
+    RefPtr<Scene> runningScene_, nextScene_;
+    std::unique_ptr<Scheduler> scheduler_;
+    std::unique_ptr<ActionManager> actionManager_;
+    std::unique_ptr<EventDispatcher> eventDispatcher_;
+    Renderer* renderer_ = nullptr;
+    std::function<void()> afterVisit_;
+    std::mutex queueMutex_;
+    std::vector<std::function<void()>> queue_;
+    std::vector<std::pair<int, RefPtr<Touch>>> touches_;
+
+    Size frameSize_{720, 1280}, designSize_{720, 1280}, winSize_{720, 1280};
+    float frameZoom_ = 1, contentScale_ = 2;
+    float animationInterval_ = 1.f / 60;
+    double totalTime_ = 0;
+    uint64_t totalFrames_ = 0;
+    bool animating_ = true, paused_ = false, ended_ = false, displayStats_ = false;
+};
+
+}  // namespace engine

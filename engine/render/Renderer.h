@@ -1,0 +1,189 @@
+/// The Renderer: collects the frame's commands, sorts them by global z-order then scene order, batches
+/// textured quads, and executes them on its backend.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/RenderCommand.h"
+#include "engine/render/RenderTypes.h"
+
+namespace engine {
+
+class GLProgram;
+class Mesh;
+class Texture2D;
+
+/// Counts of one frame (or of one render-target pass).
+struct FrameStats {
+    uint32_t drawCalls = 0;
+    uint32_t vertices = 0;
+    uint32_t commands = 0;
+};
+
+/// Where a render-target pass draws.
+struct RenderTargetPass {
+    uint32_t target = 0;
+    int pixelsWide = 0, pixelsHigh = 0;
+    /// Projection of the pass: world (design) space to the target.
+    Mat4 projection;
+};
+
+/// Sorts and batches the frame's commands and executes them. One instance drives the screen.
+class Renderer {
+public:
+    explicit Renderer(std::unique_ptr<RenderBackend> backend);
+    ~Renderer();
+    /// A renderer on the null backend (tests, benchmarks, headless runs).
+    static std::unique_ptr<Renderer> createNull();
+
+    /// Makes this the Director's renderer and renders after every scene visit.
+    void attachToDirector();
+    /// Undoes attachToDirector() when this is the Director's renderer.
+    void detachFromDirector();
+
+    RenderBackend* getBackend() const { return backend_.get(); }
+    bool isNullBackend() const { return backend_->isNull(); }
+
+    // ---- submission (during a scene visit) ----
+    /// Queues triangles; vertices are transformed by `modelView` now and drawn in one call with neighbours
+    /// of the same texture, program and blend function.
+    void addTriangles(float globalZOrder, const TrianglesInfo& info, const Mat4& modelView);
+    /// Queues one quad (two triangles).
+    void addQuad(float globalZOrder, Texture2D* texture, GLProgram* program, const BlendFunc& blend,
+                 const V3F_C4B_T2F_Quad& quad, const Mat4& modelView);
+    /// Queues a custom command (kept by its node until the frame ends).
+    void addCustomCommand(CustomCommand* command);
+    /// Opens a group: commands until popGroup() are sorted among themselves and run at the group's turn.
+    void pushGroup(float globalZOrder);
+    void popGroup();
+    /// Stencil clipping, submitted by clipping nodes in this order around their stencil and children.
+    /// Opens a clip at the node's global z-order; what follows until beginClipContent() is its shape.
+    void beginClipStencil(float globalZOrder, bool inverted, float alphaThreshold);
+    /// Ends the shape; what follows until endClip() is drawn inside it.
+    void beginClipContent();
+    void endClip();
+    /// Whether an open clip has room for another nesting level (8 stencil bits).
+    bool canNestClip() const;
+
+    // ---- render targets ----
+    /// Starts collecting commands for a render target; endRenderTarget() draws them at once.
+    void beginRenderTarget(const RenderTargetPass& pass);
+    /// Queues a clear of the open render target (runs before everything else queued for it).
+    void clearRenderTarget(const Color4F& color, bool depthStencil);
+    /// Draws what was collected since beginRenderTarget into the target and restores the previous one.
+    void endRenderTarget();
+    bool isInRenderTarget() const { return !passes_.empty(); }
+
+    // ---- frame ----
+    /// Executes the frame's queue into the screen and starts a new frame. Must run once per visited frame
+    /// (attachToDirector arranges it), or the queue keeps growing.
+    void render();
+    /// Colour the screen is cleared to at each frame.
+    void setClearColor(const Color4F& c) { clearColor_ = c; }
+    const Color4F& getClearColor() const { return clearColor_; }
+    /// Counts of the last rendered frame (render-target passes made during its visit included).
+    const FrameStats& getLastFrameStats() const { return lastStats_; }
+    /// Counts since the last render() call, so far.
+    const FrameStats& getCurrentStats() const { return stats_; }
+    /// Adds draw calls a custom command made by other means than drawMesh to the counts.
+    void addDrawnBatches(uint32_t drawCalls, uint32_t vertices);
+
+    // ---- projection ----
+    void setProjection(Projection p) { projection_ = p; }
+    Projection getProjection() const { return projection_; }
+    /// The projection-view matrix in force (of the screen for the chosen projection, or of the target pass).
+    const Mat4& getProjectionMatrix() const { return currentProjection_; }
+    /// The screen's matrix for a projection kind, for the current window size.
+    static Mat4 computeProjection(Projection p, const Size& winSize);
+    /// Switches the matrix in force while commands run (custom commands that draw in 2-D restore it after).
+    void setCurrentProjectionMatrix(const Mat4& m) { currentProjection_ = m; }
+
+    // ---- helpers for custom commands ----
+    /// Draws a mesh with the matrix in force times `modelView`; counts one draw call and its vertices.
+    void drawMesh(Mesh* mesh, GLProgram* program, Texture2D* texture0, Texture2D* texture1, const BlendFunc& blend,
+                  const Mat4& modelView);
+    void setCullFaceEnabled(bool e) { backend_->setCullFaceEnabled(e); }
+    bool isCullFaceEnabled() const { return backend_->isCullFaceEnabled(); }
+    /// True when a rectangle of `size` placed by `modelView` may be on screen (always inside render targets).
+    bool checkVisibility(const Mat4& modelView, const Size& size) const;
+
+    // ---- device ----
+    /// Reads the screen drawn by the last render() and writes it as PNG. False on the null backend.
+    bool saveScreenshot(const std::string& fullPath);
+    /// After the device context was lost and made anew: resources upload again, programs recompile, and
+    /// the custom event "event_renderer_recreated" is dispatched.
+    void onContextRecreated();
+
+private:
+    enum class EntryType : uint8_t { TRIANGLES, CUSTOM, GROUP, CLIP_STENCIL, CLIP_CONTENT, CLIP_END, CLEAR };
+    struct Entry {
+        float z;
+        uint32_t seq;
+        EntryType type;
+        uint32_t index;
+    };
+    struct TriangleRecord {
+        Texture2D* texture;
+        GLProgram* program;
+        BlendFunc blend;
+        uint32_t vertexStart, vertexCount, indexStart, indexCount;
+    };
+    struct ClipRecord {
+        bool inverted;
+        float alphaThreshold;
+    };
+    struct ClearRecord {
+        Color4F color;
+        bool depthStencil;
+    };
+    using Queue = std::vector<Entry>;
+
+    uint32_t newQueue();
+    void push(EntryType type, float z, uint32_t index);
+    void executeQueue(uint32_t queue);
+    void flush();
+    void resetFrame();
+
+    std::unique_ptr<RenderBackend> backend_;
+    std::vector<Queue> queues_;
+    uint32_t queuesUsed_ = 0;
+    std::vector<uint32_t> stack_;
+    std::vector<V3F_C4B_T2F> vertices_;
+    std::vector<uint16_t> indices_;
+    std::vector<TriangleRecord> triangles_;
+    std::vector<CustomCommand*> customs_;
+    std::vector<ClipRecord> clips_;
+    std::vector<ClearRecord> clears_;
+    uint32_t seq_ = 0;
+    int openClips_ = 0;
+
+    // batch being built while executing
+    std::vector<V3F_C4B_T2F> batchVertices_;
+    std::vector<uint16_t> batchIndices_;
+    Texture2D* batchTexture_ = nullptr;
+    GLProgram* batchProgram_ = nullptr;
+    BlendFunc batchBlend_;
+    int stencilLayer_ = -1;
+    float stencilAlpha_ = 1;
+    bool writingStencil_ = false;
+    std::vector<ClipRecord> clipStack_;
+    bool executing_ = false;
+
+    struct OpenPass {
+        RenderTargetPass pass;
+        uint32_t queue;
+        size_t stackDepth;
+    };
+    std::vector<OpenPass> passes_;
+    Projection projection_ = Projection::_3D;
+    Mat4 currentProjection_;
+    Color4F clearColor_{0, 0, 0, 1};
+    FrameStats stats_, lastStats_;
+};
+
+}  // namespace engine

@@ -1,0 +1,84 @@
+#include "engine/render/Texture2D.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/core/Log.h"
+#include "engine/platform/Director.h"
+#include "engine/render/Image.h"
+
+namespace engine {
+
+RefPtr<Texture2D> Texture2D::createWithImage(const Image& image) {
+    if (!image.isValid()) return nullptr;
+    int w = image.getWidth(), h = image.getHeight();
+    const uint8_t* src = image.getData().data();
+    std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
+    size_t row = static_cast<size_t>(w) * 4;
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* s = src + static_cast<size_t>(h - 1 - y) * row;  // bottom row first
+        uint8_t* d = px.data() + static_cast<size_t>(y) * row;
+        for (int x = 0; x < w; ++x, s += 4, d += 4) {
+            unsigned a = s[3];
+            d[0] = static_cast<uint8_t>((s[0] * a + 127) / 255);
+            d[1] = static_cast<uint8_t>((s[1] * a + 127) / 255);
+            d[2] = static_cast<uint8_t>((s[2] * a + 127) / 255);
+            d[3] = static_cast<uint8_t>(a);
+        }
+    }
+    return createWithData(std::move(px), w, h);
+}
+
+RefPtr<Texture2D> Texture2D::createWithData(std::vector<uint8_t> rgba, int width, int height) {
+    if (!ENGINE_CHECK(width > 0 && height > 0 && rgba.size() == static_cast<size_t>(width) * height * 4,
+                      "Texture2D::createWithData"))
+        return nullptr;
+    auto t = createRef<Texture2D>();
+    if (!t) return nullptr;
+    t->pixels_ = std::move(rgba);
+    t->width_ = width;
+    t->height_ = height;
+    return t;
+}
+
+RefPtr<Texture2D> Texture2D::createEmpty(int width, int height) {
+    if (!ENGINE_CHECK(width > 0 && height > 0, "Texture2D::createEmpty")) return nullptr;
+    auto t = createRef<Texture2D>();
+    if (!t) return nullptr;
+    t->width_ = width;
+    t->height_ = height;
+    t->deviceOnly_ = true;
+    t->dirty_ = false;
+    return t;
+}
+
+Texture2D::~Texture2D() { RenderBackend::releaseHandle(GpuResource::TEXTURE, gpu_); }
+
+Size Texture2D::getContentSize() const {
+    float s = Director::getInstance()->getContentScaleFactor();
+    return Size(width_ / s, height_ / s);
+}
+
+void Texture2D::updateSubImage(int x, int y, int w, int h, const uint8_t* rgba) {
+    if (!ENGINE_CHECK(!deviceOnly_ && rgba && x >= 0 && y >= 0 && w >= 0 && h >= 0 && x + w <= width_ &&
+                          y + h <= height_,
+                      "Texture2D::updateSubImage"))
+        return;
+    for (int r = 0; r < h; ++r)
+        std::memcpy(pixels_.data() + (static_cast<size_t>(y + r) * width_ + x) * 4, rgba + static_cast<size_t>(r) * w * 4,
+                    static_cast<size_t>(w) * 4);
+    dirty_ = true;
+}
+
+void Texture2D::setLinearFilter(bool linear) {
+    if (linear_ == linear) return;
+    linear_ = linear;
+    dirty_ = dirty_ || !deviceOnly_;
+}
+
+uint32_t Texture2D::getName() {
+    RenderBackend* b = RenderBackend::getCurrent();
+    return b ? b->prepareTexture(this) : 0;
+}
+
+}  // namespace engine

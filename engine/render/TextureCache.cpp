@@ -1,0 +1,116 @@
+#include "engine/render/TextureCache.h"
+
+#include <memory>
+
+#include "engine/core/Log.h"
+#include "engine/platform/AsyncTaskPool.h"
+#include "engine/platform/Director.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/Image.h"
+
+namespace engine {
+
+TextureCache* TextureCache::getInstance() {
+    static TextureCache* cache = new TextureCache();
+    return cache;
+}
+
+std::string TextureCache::keyFor(const std::string& path) const {
+    std::string full = FileUtils::getInstance()->fullPathForFilename(path);
+    return full.empty() ? path : full;
+}
+
+Texture2D* TextureCache::addImage(const std::string& path) {
+    if (path.empty()) return nullptr;
+    std::string key = keyFor(path);
+    auto it = textures_.find(key);
+    if (it != textures_.end()) return it->second.get();
+    Image img;
+    if (!img.initWithImageFile(key)) {
+        log("TextureCache: cannot load picture %s", path.c_str());
+        return nullptr;
+    }
+    RefPtr<Texture2D> tex = Texture2D::createWithImage(img);
+    if (!tex) return nullptr;
+    tex->setPath(key);
+    textures_[key] = tex;
+    return tex.get();
+}
+
+void TextureCache::addTexture(Texture2D* texture, const std::string& key) {
+    if (!ENGINE_CHECK(texture && !key.empty(), "TextureCache::addTexture")) return;
+    textures_[key] = texture;
+}
+
+void TextureCache::addImageAsync(const std::string& path, std::function<void(Texture2D*)> done) {
+    std::string key = keyFor(path);
+    if (Texture2D* t = getTextureForKey(key)) {
+        RefPtr<Texture2D> keep(t);
+        Director::getInstance()->runOnMainThread([keep, done] {
+            if (done) done(keep.get());
+        });
+        return;
+    }
+    auto& waiting = pending_[key];
+    bool first = waiting.empty();
+    waiting.push_back(std::move(done));
+    if (!first) return;  // one decode serves every caller of the same picture
+    auto image = std::make_shared<Image>();
+    auto ok = std::make_shared<bool>(false);
+    AsyncTaskPool::getInstance()->enqueue([image, ok, key] { *ok = image->initWithImageFile(key); },
+                                          [this, image, ok, key] {
+                                              Texture2D* tex = getTextureForKey(key);
+                                              if (!tex && *ok) {
+                                                  RefPtr<Texture2D> made = Texture2D::createWithImage(*image);
+                                                  if (made) {
+                                                      made->setPath(key);
+                                                      made->getName();  // upload now, on the main thread
+                                                      textures_[key] = made;
+                                                      tex = made.get();
+                                                  }
+                                              }
+                                              if (!tex) log("TextureCache: cannot load picture %s", key.c_str());
+                                              auto it = pending_.find(key);
+                                              if (it == pending_.end()) return;
+                                              auto callbacks = std::move(it->second);
+                                              pending_.erase(it);
+                                              RefPtr<Texture2D> keep(tex);
+                                              for (auto& cb : callbacks)
+                                                  if (cb) cb(tex);
+                                          });
+}
+
+void TextureCache::unbindImageAsync(const std::string& path) {
+    auto it = pending_.find(keyFor(path));
+    if (it != pending_.end())
+        for (auto& cb : it->second) cb = nullptr;
+}
+
+void TextureCache::unbindAllImageAsync() {
+    for (auto& [key, callbacks] : pending_)
+        for (auto& cb : callbacks) cb = nullptr;
+}
+
+Texture2D* TextureCache::getTextureForKey(const std::string& pathOrKey) const {
+    auto it = textures_.find(pathOrKey);
+    if (it == textures_.end()) it = textures_.find(keyFor(pathOrKey));
+    return it == textures_.end() ? nullptr : it->second.get();
+}
+
+void TextureCache::removeTexture(Texture2D* texture) {
+    for (auto it = textures_.begin(); it != textures_.end();)
+        it = it->second.get() == texture ? textures_.erase(it) : std::next(it);
+}
+
+void TextureCache::removeTextureForKey(const std::string& pathOrKey) {
+    if (textures_.erase(pathOrKey) == 0) textures_.erase(keyFor(pathOrKey));
+}
+
+void TextureCache::removeUnusedTextures() {
+    for (auto it = textures_.begin(); it != textures_.end();)
+        it = it->second->getReferenceCount() == 1 ? textures_.erase(it) : std::next(it);
+}
+
+void TextureCache::removeAllTextures() { textures_.clear(); }
+
+}  // namespace engine

@@ -1,0 +1,47 @@
+/// The texture cache: pictures loaded once by full path, synchronously or decoded on a worker.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/render/Texture2D.h"
+
+namespace engine {
+
+/// Process-wide cache of textures keyed by the picture's full path. Main thread only.
+class TextureCache {
+public:
+    static TextureCache* getInstance();
+
+    /// The texture of a picture file, loading it now if needed. Null when missing or not a picture.
+    Texture2D* addImage(const std::string& path);
+    /// Adds a texture made elsewhere under a key (replacing what the key held).
+    void addTexture(Texture2D* texture, const std::string& key);
+    /// Loads a picture with the decoding on a worker and the upload on the main thread; `done` runs on the
+    /// main thread with the texture, or with null when the picture cannot be loaded. A cached picture
+    /// completes at the next frame without decoding.
+    void addImageAsync(const std::string& path, std::function<void(Texture2D*)> done);
+    /// Drops the pending completions of a path (the load still fills the cache).
+    void unbindImageAsync(const std::string& path);
+    void unbindAllImageAsync();
+
+    /// The cached texture of a path or key, or null.
+    Texture2D* getTextureForKey(const std::string& pathOrKey) const;
+    void removeTexture(Texture2D* texture);
+    void removeTextureForKey(const std::string& pathOrKey);
+    /// Drops every texture that nothing but the cache holds.
+    void removeUnusedTextures();
+    void removeAllTextures();
+    size_t getTextureCount() const { return textures_.size(); }
+
+private:
+    TextureCache() = default;
+    std::string keyFor(const std::string& path) const;
+    std::map<std::string, RefPtr<Texture2D>> textures_;
+    std::map<std::string, std::vector<std::function<void(Texture2D*)>>> pending_;
+};
+
+}  // namespace engine

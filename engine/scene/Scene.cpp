@@ -1,0 +1,23 @@
+#include "engine/scene/Scene.h"
+
+#include "engine/platform/Director.h"
+
+namespace engine {
+
+RefPtr<Scene> Scene::create() { return createRef<Scene>(); }
+bool Scene::init() {
+    setContentSize(Director::getInstance()->getVisibleSize());
+    setIgnoreAnchorPointForPosition(true);
+    setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+    return true;
+}
+
+RefPtr<Layer> Layer::create() { return createRef<Layer>(); }
+bool Layer::init() {
+    setContentSize(Director::getInstance()->getVisibleSize());
+    setIgnoreAnchorPointForPosition(true);
+    setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,246 @@
+#include "DesktopApp.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <thread>
+
+#include "AppDelegate.h"
+#include "DeploymentSettings.h"
+#include "GameConfigManager.h"
+#include "SecureMapStorageUtils.h"
+#include "DesktopWindow.h"
+#include "LoadingLayer.h"
+#include "PicturePreloader.h"
+#include "ScriptDriver.h"
+#include "engine/core/Log.h"
+#include "engine/platform/AudioEngine.h"
+#include "engine/platform/Director.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/Renderer.h"
+
+namespace desktop {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+std::string findResourceRoot(const std::string& programPath) {
+    if (const char* env = std::getenv("ZOVAVEZAD_RESOURCE_ROOT"); env && *env) return env;
+    std::error_code ec;
+    fs::path dir = fs::weakly_canonical(fs::path(programPath), ec).parent_path();
+    for (int i = 0; i < 4 && !dir.empty(); ++i, dir = dir.parent_path()) {
+        if (fs::is_directory(dir / "res", ec)) return dir.string();
+        if (dir == dir.parent_path()) break;
+    }
+    return ZV_SOURCE_ROOT;
+}
+
+namespace {
+
+/// Runs frames for the driver: simulated time, drawing into the window when there is one.
+class FrameRunner : public ScriptHost {
+public:
+    FrameRunner(engine::Renderer* renderer, DesktopWindow* window) : renderer_(renderer), window_(window) {}
+
+    void runFrames(float seconds) override {
+        auto* director = engine::Director::getInstance();
+        float frame = director->getAnimationInterval();
+        int frames = std::max(1, static_cast<int>(std::lround(seconds / frame)));
+        for (int i = 0; i < frames && !director->isEnded(); ++i) {
+            if (window_) window_->pumpEvents({}, false);
+            director->mainLoop(frame);
+            if (window_) window_->swapBuffers();
+        }
+    }
+
+    bool takeScreenshot(const std::string& path, std::string& error) override {
+        if (!window_ || !renderer_ || renderer_->isNullBackend()) {
+            error = "shot needs the GL renderer (run without --headless)";
+            return false;
+        }
+        // Draw the current state once more without moving time, and read it before the swap.
+        pendingShot_ = path;
+        shotOk_ = false;
+        engine::Director::getInstance()->mainLoop(0);
+        window_->swapBuffers();
+        pendingShot_.clear();
+        if (!shotOk_) error = "cannot write the screenshot " + path;
+        return shotOk_;
+    }
+
+    /// Called after each frame's render, before the swap.
+    void afterRender() {
+        if (!pendingShot_.empty()) shotOk_ = renderer_->saveScreenshot(pendingShot_);
+    }
+
+private:
+    engine::Renderer* renderer_;
+    DesktopWindow* window_;
+    std::string pendingShot_;
+    bool shotOk_ = false;
+};
+
+bool readScript(const std::string& path, std::string& text) {
+    if (path == "-") {
+        text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+        return true;
+    }
+    if (!engine::FileUtils::getInstance()->isFileExist(path)) return false;
+    text = engine::FileUtils::getInstance()->getStringFromFile(path);
+    return true;
+}
+
+void setUpFiles(const DesktopOptions& options, const std::string& programPath) {
+    auto* fu = engine::FileUtils::getInstance();
+    fu->setDefaultResourceRootPath(findResourceRoot(programPath));
+    if (!options.dataDir.empty()) {
+        std::error_code ec;
+        fs::path dir = fs::absolute(options.dataDir, ec);
+        std::string s = (ec ? fs::path(options.dataDir) : dir).string();
+        if (s.back() != '/') s += '/';
+        fu->setWritablePath(s);
+    }
+    fu->createDirectory(fu->getWritablePath());
+}
+
+void loadDeploymentSettings() {
+    auto settings = DeploymentSettings::load(engine::FileUtils::getInstance()->getWritablePath(),
+                                             [](const char* name) { return std::getenv(name); });
+    for (const auto& line : settings.describe()) engine::log("settings: %s", line.c_str());
+    DeploymentSettings::setCurrent(settings);
+    SecureMapStorageUtils::setKey(settings.storeKey);
+    GameConfigManager::setContentHost(settings.contentHost);
+}
+
+double millisecondsSince(Clock::time_point t) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+}
+
+}  // namespace
+
+int runDesktopApp(const DesktopOptions& options, const std::string& programPath) {
+    const auto started = Clock::now();
+    setUpFiles(options, programPath);
+    loadDeploymentSettings();
+    AppDelegate::setLaunchLevel(options.level);
+
+    std::vector<ScriptCommand> commands;
+    bool scripted = options.headless || !options.scriptPath.empty();
+    if (scripted) {
+        std::string text, error;
+        std::string path = options.scriptPath.empty() ? "-" : options.scriptPath;
+        if (!readScript(path, text)) {
+            engine::log("zovavezad: cannot read the script %s", path.c_str());
+            return 1;
+        }
+        if (!parseScript(text, commands, error)) {
+            engine::log("zovavezad: %s: %s", path.c_str(), error.c_str());
+            return 1;
+        }
+    }
+
+    auto* director = engine::Director::getInstance();
+    // Opening a GL window takes about as long as decoding the loading pictures: do both at once.
+    engine::FileUtils::getInstance()->addSearchPath("res");
+    PicturePreloader preloader;
+    preloader.start(LoadingLayer::getPictureFiles());
+    std::unique_ptr<DesktopWindow> window;
+    std::unique_ptr<engine::Renderer> renderer;
+    AppDelegate app;
+    if (options.headless) {
+        engine::AudioEngine::useNullBackend();
+        renderer = engine::Renderer::createNull();
+        director->setFrameSize(engine::Size(720, 1280));
+        preloader.finish();
+    } else {
+        engine::AudioEngine::useMixerBackend();
+        window = std::make_unique<DesktopWindow>();
+        auto attrs = app.initGLContextAttrs();
+        SurfaceBits bits{attrs.redBits, attrs.greenBits, attrs.blueBits, attrs.alphaBits, attrs.depthBits,
+                         attrs.stencilBits};
+        app.setViewFactory([&](const std::string& title, const engine::Size& size, float /*zoom*/) {
+            std::string error;
+            if (!window->open(title, size, bits, error)) {
+                engine::log("zovavezad: %s", error.c_str());
+                return false;
+            }
+            auto backend = engine::createGLRenderBackend();
+            if (!backend) {
+                engine::log("zovavezad: OpenGL ES 3.0 is not usable on this display; run with --headless");
+                return false;
+            }
+            renderer = std::make_unique<engine::Renderer>(std::move(backend));
+            director->setRenderer(renderer.get());
+            director->setFrameSize(window->getDrawableSize());
+            preloader.finish();
+            return true;
+        });
+    }
+    if (renderer) director->setRenderer(renderer.get());
+    if (!app.applicationDidFinishLaunching()) return 1;
+    if (!renderer) return 1;
+    FrameRunner runner(renderer.get(), window.get());
+    // The scene goes before the renderer and the window, so its textures leave a live device.
+    auto shutDown = [&] {
+        director->setAfterVisitHook(nullptr);
+        director->reset();
+        director->setRenderer(nullptr);
+    };
+    director->setAfterVisitHook([&] {
+        renderer->render();
+        runner.afterRender();
+    });
+
+    bool reportFirstFrame = std::getenv("ZOVAVEZAD_REPORT_FIRST_FRAME") != nullptr;
+    auto firstFrameDone = [&] {
+        if (reportFirstFrame) std::fprintf(stderr, "first-frame-ms %.2f\n", millisecondsSince(started));
+        reportFirstFrame = false;
+    };
+
+    if (scripted) {
+        runner.runFrames(director->getAnimationInterval());
+        firstFrameDone();
+        ScriptDriver driver(runner, [](const std::string& m) { engine::log("zovavezad: %s", m.c_str()); });
+        int failures = driver.run(commands);
+        shutDown();
+        return failures ? 3 : 0;
+    }
+
+    WindowHandlers handlers;
+    handlers.onBackground = [&] { app.applicationDidEnterBackground(); };
+    handlers.onForeground = [&] { app.applicationWillEnterForeground(); };
+    handlers.onResize = [&](int w, int h) {
+        director->setFrameSize(engine::Size(static_cast<float>(w), static_cast<float>(h)));
+    };
+    auto last = Clock::now();
+    while (!director->isEnded()) {
+        window->pumpEvents(handlers, true, director->isAnimating() ? 0 : 100);
+        auto frameStart = Clock::now();
+        float dt = std::chrono::duration<float>(frameStart - last).count();
+        last = frameStart;
+        // After a stall (a dragged window, a debugger) the game resumes instead of jumping ahead.
+        dt = std::min(std::max(dt, 0.f), 0.25f);
+        bool drawing = director->isAnimating();
+        director->mainLoop(dt);
+        if (!drawing) continue;
+        window->swapBuffers();
+        firstFrameDone();
+        if (!window->hasVsync()) {
+            auto budget = std::chrono::duration<double>(director->getAnimationInterval());
+            auto spent = Clock::now() - frameStart;
+            if (spent < budget) std::this_thread::sleep_for(budget - spent);
+        }
+    }
+    shutDown();
+    return 0;
+}
+
+}  // namespace desktop

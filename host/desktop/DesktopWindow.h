@@ -1,0 +1,57 @@
+/// The desktop window: an SDL2 window with an OpenGL ES 3.0 context; turns mouse, keys and window
+/// changes into the engine's input and the application's lifecycle hooks.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/Math.h"
+
+namespace desktop {
+
+/// Bits of the GL surface to ask for.
+struct SurfaceBits {
+    int red = 8, green = 8, blue = 8, alpha = 8, depth = 24, stencil = 8;
+};
+
+/// What the window reports while pumping its events.
+struct WindowHandlers {
+    /// Focus lost or minimised (called once until the window comes back).
+    std::function<void()> onBackground;
+    /// Focus regained or restored after onBackground.
+    std::function<void()> onForeground;
+    /// The drawable area changed size (pixels).
+    std::function<void(int width, int height)> onResize;
+};
+
+/// One SDL window with its GL context; move-only, closes on destruction.
+class DesktopWindow {
+public:
+    DesktopWindow();
+    ~DesktopWindow();
+    DesktopWindow(const DesktopWindow&) = delete;
+    DesktopWindow& operator=(const DesktopWindow&) = delete;
+
+    /// Opens a resizable window of `size` pixels and makes an ES 3.0 context current with vsync.
+    /// False with a message when SDL, the window or the context cannot be made.
+    bool open(const std::string& title, const engine::Size& size, const SurfaceBits& bits, std::string& error);
+    bool isOpen() const;
+    /// Drawable size in pixels.
+    engine::Size getDrawableSize() const;
+    /// True when swapping waits for the display's refresh.
+    bool hasVsync() const { return vsync_; }
+    /// Handles pending events (or waits up to `waitMs` for one); mouse and keys go to the Director,
+    /// closing the window ends it. Lifecycle changes are reported only while `lifecycle` is true.
+    void pumpEvents(const WindowHandlers& handlers, bool lifecycle, int waitMs = 0);
+    void swapBuffers();
+    void close();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    bool vsync_ = false;
+    bool inBackground_ = false;
+};
+
+}  // namespace desktop

@@ -1,0 +1,6 @@
+// Fuzz target: the LoginResult answer read from arbitrary bytes.
+#include "FuzzRecord.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    return wirefuzz::fuzzRecord<RidazoredIvu::LoginResult>(data, size);
+}

@@ -1,0 +1,292 @@
+// The windows that interrupt a game, in the whole play scene: giving up with and without moves, the
+// lost-game confirmation's three ways out, the auto-complete offer, the back key on each window, and
+// the application-exit question.
+#include <gtest/gtest.h>
+
+#include "AppExitConfirmWindow.h"
+#include "AutoCompleteWindow.h"
+#include "ConfirmExitWindow.h"
+#include "ExitWindow.h"
+#include "GameConfigManager.h"
+#include "InGameFixture.h"
+#include "LevelManager.h"
+#include "LifeInsufficientWindow.h"
+#include "LocaleManager.h"
+#include "MapLevelWindow.h"
+#include "NoUsefulMovesWindow.h"
+#include "PromptPopupWindow.h"
+#include "engine/platform/Director.h"
+
+using namespace ingametest;
+
+namespace {
+
+class InGameWindowsTest : public InGameTest {
+protected:
+    void SetUp() override {
+        InGameTest::SetUp();
+        // The top bar has its clock only when it is built under a timed rule.
+        GameConfigManager::getInstance()->setScoringRule(static_cast<GameConfigManager::ScoringRule>(1));
+        buildPlayScene();
+        ASSERT_TRUE(hud()->getGameUIHUDUp()->getTimingElement());
+    }
+    static std::string lostGames() { return GameConfigManager::getInstance()->getItem("lostGameCount"); }
+    /// Every card home but the three kings and the queen of spades, all face up: completion is possible.
+    void layOutNearlyWon() {
+        std::vector<Placed> hearts, clubs, diamonds, spades;
+        for (int rank = 1; rank <= 12; ++rank) hearts.push_back({rank});
+        for (int rank = 1; rank <= 13; ++rank) clubs.push_back({100 + rank});
+        for (int rank = 1; rank <= 12; ++rank) diamonds.push_back({200 + rank});
+        for (int rank = 1; rank <= 11; ++rank) spades.push_back({300 + rank});
+        layOut({{PILE_ID_FOUNDATION_1, hearts},
+                {PILE_ID_FOUNDATION_2, clubs},
+                {PILE_ID_FOUNDATION_3, diamonds},
+                {PILE_ID_FOUNDATION_4, spades},
+                {PILE_ID_TABLEAU_1, {{13}}},
+                {PILE_ID_TABLEAU_2, {{312}}},
+                {PILE_ID_TABLEAU_3, {{313}}},
+                {PILE_ID_TABLEAU_4, {{213}}}});
+        ASSERT_TRUE(table()->checkAutoComplete());
+    }
+};
+
+// The pause window and the no-useful-moves notice give a game up the same way.
+class QuitTest : public InGameWindowsTest, public ::testing::WithParamInterface<int> {
+protected:
+    UIComponentButton* openAndGetQuit() {
+        if (GetParam() == 0) return showReady<ExitWindow>()->getQuitButton();
+        return showReady<NoUsefulMovesWindow>()->getQuitButton();
+    }
+};
+
+TEST_P(QuitTest, BeforeTheFirstMoveReturnsToTheMapWithoutConfirmationOrCost) {
+    // The level is started from its level window, which takes the life.
+    MapLevelWindow* levelWindow = InGameWindows::addToRunningScene(MapLevelWindow::create(1));
+    ASSERT_TRUE(levelWindow);
+    advance(kWindowReady);
+    press(levelWindow->getStartButton(), 3.0f);
+    ASSERT_EQ(state(), FSM_STATE_STABLE);
+    ASSERT_EQ(getLives(), 4);
+    ASSERT_EQ(hud()->getMoveCount(), 0);
+    press(openAndGetQuit(), 1.0f);
+
+    EXPECT_EQ(state(), FSM_STATE_GAME_LOSE);
+    EXPECT_TRUE(windowsOf<ConfirmExitWindow>().empty());
+    EXPECT_TRUE(windowsOf<ExitWindow>().empty() && windowsOf<NoUsefulMovesWindow>().empty());
+    EXPECT_FALSE(table()->isVisible());
+    EXPECT_TRUE(map()->getOpenMap());
+    EXPECT_EQ(getLives(), 5) << "the life comes back";
+    EXPECT_EQ(lostGames(), "") << "a game left before any move is not counted as lost";
+}
+
+TEST_P(QuitTest, AfterAMoveEndsTheGameAndAsksForConfirmation) {
+    startLevel();
+    drawFromStock();
+    ASSERT_EQ(hud()->getMoveCount(), 1);
+    press(openAndGetQuit());
+
+    EXPECT_EQ(state(), FSM_STATE_GAME_LOSE);
+    ConfirmExitWindow* confirm = onlyWindow<ConfirmExitWindow>();
+    ASSERT_TRUE(confirm);
+    EXPECT_FALSE(table()->isVisible()) << "the game ends as soon as the confirmation exists";
+    EXPECT_FALSE(map()->getOpenMap()) << "the map waits for the player's choice";
+    EXPECT_EQ(confirm->getTitleLabel()->getString(), "Level 1");
+    EXPECT_EQ(confirm->getLivesLabel()->getString(), "-1");
+    EXPECT_EQ(getLives(), 5);
+    EXPECT_EQ(lostGames(), "1");
+}
+
+INSTANTIATE_TEST_SUITE_P(ExitAndNoUsefulMoves, QuitTest, ::testing::Values(0, 1), [](const auto& info) {
+    return info.param == 0 ? "ExitWindow" : "NoUsefulMovesWindow";
+});
+
+TEST_F(InGameWindowsTest, ConfirmationCountsEveryLostGame) {
+    for (const char* expected : {"1", "2", "3"}) {
+        startLevel();
+        drawFromStock();
+        press(showReady<ExitWindow>()->getQuitButton());
+        ConfirmExitWindow* confirm = onlyWindow<ConfirmExitWindow>();
+        ASSERT_TRUE(confirm);
+        EXPECT_EQ(lostGames(), expected);
+        advance(kWindowReady);
+        press(confirm->getQuitButton());
+    }
+}
+
+TEST_F(InGameWindowsTest, RetryWithoutLivesKeepsTheConfirmationAndStartsNothing) {
+    startLevel();
+    drawFromStock();
+    press(showReady<ExitWindow>()->getQuitButton(), kWindowReady);
+    ConfirmExitWindow* confirm = onlyWindow<ConfirmExitWindow>();
+    ASSERT_TRUE(confirm);
+
+    storeLives(0);
+    press(confirm->getRetryButton(), kWindowReady);
+    EXPECT_EQ(onlyWindow<ConfirmExitWindow>(), confirm);
+    EXPECT_FALSE(confirm->isClosing());
+    EXPECT_EQ(state(), FSM_STATE_GAME_LOSE);
+    EXPECT_FALSE(table()->isVisible());
+    EXPECT_EQ(getLives(), 0);
+    LifeInsufficientWindow* noLives = onlyWindow<LifeInsufficientWindow>();
+    ASSERT_TRUE(noLives) << "the lives system tells the player why";
+
+    // Once the player has a life again, the same window still answers: the level starts anew.
+    press(noLives->getBackButton());
+    storeLives(2);
+    press(confirm->getRetryButton(), 3.0f);
+    EXPECT_TRUE(windowsOf<ConfirmExitWindow>().empty());
+    EXPECT_EQ(getLives(), 1);
+    EXPECT_EQ(state(), FSM_STATE_STABLE);
+    EXPECT_TRUE(table()->isVisible());
+    EXPECT_EQ(table()->getCurrentLevelConfig().level, 1);
+    EXPECT_EQ(hud()->getMoveCount(), 0);
+}
+
+TEST_F(InGameWindowsTest, ConfirmationQuitRaisesTheMap) {
+    startLevel();
+    drawFromStock();
+    press(showReady<ExitWindow>()->getQuitButton(), kWindowReady);
+    ConfirmExitWindow* confirm = onlyWindow<ConfirmExitWindow>();
+    ASSERT_TRUE(confirm);
+    press(confirm->getQuitButton());
+    EXPECT_TRUE(windowsOf<ConfirmExitWindow>().empty());
+    EXPECT_TRUE(map()->getOpenMap());
+    EXPECT_EQ(getLives(), 5);
+}
+
+TEST_F(InGameWindowsTest, NextLevelOpensTheNextLevelWindowOrSaysWhyNot) {
+    struct Case {
+        int level;
+        bool unlockNextDesert;
+        unsigned levelWindow;  // 0: none
+        const char* prompt;    // null: none
+        engine::Vec2 promptRest;
+    } cases[] = {
+        {1, false, 2, nullptr, {}},
+        {25, false, 0, "label_unlock_not_condition", {0.5f, 0.25f}},
+        {100, false, 0, "label_last_page", {0.5f, 0.5f}},
+        {25, true, 26, nullptr, {}},  // last: the stored results stay
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "level " << c.level << (c.unlockNextDesert ? ", next desert open" : ""));
+        if (c.unlockNextDesert) {
+            for (int level = 1; level <= 25; ++level) {
+                LevelResult won;
+                won.level = level;
+                won.stars = 2;
+                won.win = true;
+                LevelManager::getInstance()->setLevelResult(won);
+            }
+            ASSERT_FALSE(LevelManager::getInstance()->isLock(2));
+        }
+        startLevel(c.level);
+        drawFromStock();
+        press(showReady<ExitWindow>()->getQuitButton(), kWindowReady);
+        ConfirmExitWindow* confirm = onlyWindow<ConfirmExitWindow>();
+        ASSERT_TRUE(confirm);
+        press(confirm->getNextButton(), 3.0f);  // the unlock of the next desert takes 2.5 s
+
+        EXPECT_TRUE(windowsOf<ConfirmExitWindow>().empty());
+        auto levelWindows = windowsOf<MapLevelWindow>();
+        if (c.levelWindow) {
+            ASSERT_EQ(levelWindows.size(), 1u);
+            EXPECT_EQ(levelWindows.front()->getLevel(), c.levelWindow);
+        } else {
+            EXPECT_TRUE(levelWindows.empty());
+        }
+        auto prompts = windowsOf<PromptPopupWindow>();
+        if (c.prompt) {
+            ASSERT_EQ(prompts.size(), 1u);
+            EXPECT_EQ(prompts.front()->getTextLabel()->getString(),
+                      LocaleManager::getInstance()->getText(c.prompt));
+            EXPECT_EQ(prompts.front()->getRestFractions(), c.promptRest);
+            EXPECT_TRUE(map()->getOpenMap());
+        } else {
+            EXPECT_TRUE(prompts.empty());
+        }
+        for (auto* w : levelWindows) w->removeFromParent();
+        for (auto* w : prompts) w->removeFromParent();
+    }
+}
+
+TEST_F(InGameWindowsTest, DecliningAutoCompleteSwapsUndoForTheButtonAndIsNotOfferedAgain) {
+    startLevel(1, 1);
+    layOutNearlyWon();
+    ASSERT_TRUE(hud()->isButtonActive("button_undo"));
+    ASSERT_FALSE(hud()->isButtonActive("button_complete"));
+    hud()->stopTiming();
+
+    AutoCompleteWindow* offer = showReady<AutoCompleteWindow>();
+    press(offer->getNoButton());
+    EXPECT_TRUE(windowsOf<AutoCompleteWindow>().empty());
+    EXPECT_TRUE(hud()->isButtonActive("button_complete"));
+    EXPECT_FALSE(hud()->isButtonActive("button_undo"));
+    EXPECT_TRUE(hud()->getGameUIHUDUp()->getTimingElement()->isTiming());
+
+    // A move that leaves completion possible makes no new offer while the button shows.
+    tapCard(312);
+    ASSERT_EQ(table()->getPile(PILE_ID_FOUNDATION_4)->getTopCard(), table()->getCard(312));
+    ASSERT_TRUE(table()->checkAutoComplete());
+    advance(0.5f);
+    EXPECT_EQ(state(), FSM_STATE_STABLE);
+    EXPECT_TRUE(windowsOf<AutoCompleteWindow>().empty());
+}
+
+TEST_F(InGameWindowsTest, AcceptingAutoCompleteStartsItOnlyWhileItIsStillPossible) {
+    startLevel(1, 1);
+    layOutNearlyWon();
+    hud()->stopTiming();
+    press(showReady<AutoCompleteWindow>()->getYesButton(), 0);
+    EXPECT_EQ(state(), FSM_STATE_AUTO_COMPLETE);
+    EXPECT_TRUE(hud()->getGameUIHUDUp()->getTimingElement()->isTiming());
+
+    startLevel(1, 1);  // a fresh deal: face-down cards, no completion possible
+    ASSERT_FALSE(table()->checkAutoComplete());
+    press(showReady<AutoCompleteWindow>()->getYesButton());
+    EXPECT_EQ(state(), FSM_STATE_STABLE);
+}
+
+TEST_F(InGameWindowsTest, BackKeyOnEachWindowTakesItsStayOrLeaveWay) {
+    startLevel();
+    // Back on the offer declines it.
+    showReady<AutoCompleteWindow>();
+    backKey();
+    EXPECT_TRUE(windowsOf<AutoCompleteWindow>().empty());
+    EXPECT_TRUE(hud()->isButtonActive("button_complete"));
+    // Back on the pause window and the notice resumes the game.
+    showReady<ExitWindow>();
+    backKey();
+    showReady<NoUsefulMovesWindow>();
+    backKey();
+    EXPECT_TRUE(windowsOf<ExitWindow>().empty());
+    EXPECT_TRUE(windowsOf<NoUsefulMovesWindow>().empty());
+    EXPECT_EQ(state(), FSM_STATE_STABLE);
+    EXPECT_TRUE(table()->isVisible());
+    // Back on the confirmation quits to the map.
+    drawFromStock();
+    press(showReady<ExitWindow>()->getQuitButton(), kWindowReady);
+    ASSERT_TRUE(onlyWindow<ConfirmExitWindow>());
+    backKey();
+    EXPECT_TRUE(windowsOf<ConfirmExitWindow>().empty());
+    EXPECT_TRUE(map()->getOpenMap());
+    // Back on the application-exit question declines it.
+    showReady<AppExitConfirmWindow>();
+    backKey();
+    EXPECT_TRUE(windowsOf<AppExitConfirmWindow>().empty());
+    EXPECT_FALSE(engine::Director::getInstance()->isEnded());
+}
+
+TEST_F(InGameWindowsTest, ApplicationExitYesEndsTheMainLoopAndIsNeverOpenTwice) {
+    AppExitConfirmWindow* window = AppExitConfirmWindow::show();
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->getName(), "name_appexitconfirmwindow_instance");
+    EXPECT_EQ(AppExitConfirmWindow::show(), window);
+    EXPECT_EQ(windowsOf<AppExitConfirmWindow>().size(), 1u);
+    advance(kWindowReady);
+    EXPECT_FALSE(engine::Director::getInstance()->isEnded());
+    press(window->getYesButton());
+    EXPECT_TRUE(engine::Director::getInstance()->isEnded());
+}
+
+}  // namespace

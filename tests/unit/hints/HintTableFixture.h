@@ -1,0 +1,73 @@
+// Fixture of the hint tests: the play scene headless with a dealt game, hand-built positions on its
+// card table, moves made through the move controller, and short ways to write expected hint steps.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CardsLayer.h"
+#include "HintStep.h"
+#include "engine/render/Renderer.h"
+#include "support/HeadlessApp.h"
+
+class HintLayer;
+
+namespace hintstest {
+
+/// One card of a hand-built position: its code and whether it shows its face.
+struct Placed {
+    int code;
+    bool faceUp = true;
+};
+
+/// A position: pile identifier to its cards, bottom first.
+using Layout = std::map<int, std::vector<Placed>>;
+
+/// A move of `count` cards from position `start` of pile `from` to pile `to`.
+inline HintMove mv(int from, int to, int start, int count = 1) {
+    return HintMove{from, to, start, count};
+}
+inline HintStep one(const HintMove& m) {
+    return HintStep::of(m);
+}
+inline HintStep two(const HintMove& a, const HintMove& b) {
+    return HintStep::of(a, b);
+}
+
+/// Readable form of steps for failure messages: "[4>11 @2x1] [11>5 @0x1, 6>5 @1x2]".
+std::string describe(const HintSteps& steps);
+
+class HintTableTest : public zvtest::HeadlessTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    /// Starts level 1 (a plain ordered deck) under a rule and draw count and waits until it is stable.
+    void startGame(int rule = 0, int drawCount = 1);
+    /// Clears every pile, lays the given cards out and settles in the stable state; other cards hide.
+    void layOut(const Layout& piles);
+    /// Moves `count` cards from position `start` of `from` to `to` through the controller, as a drop.
+    void play(int from, int start, int count, int to);
+    /// The top `count` cards of `from` to `to`.
+    void playTop(int from, int count, int to);
+    /// The search result without touching the hint history.
+    HintSteps search(bool* isCycle = nullptr);
+
+    CardsLayer* table() const { return table_; }
+    Pile* pile(int id) const { return table_->getPile(id); }
+    Card* card(int code) const { return table_->getCard(code); }
+    int state() const { return table_->getFSM()->getCurrentState(); }
+    /// The hint layer on the running scene, or null.
+    HintLayer* hintLayer() const;
+    /// Codes of a pile bottom to top.
+    std::vector<int> codes(int pileId) const;
+
+    CardsLayer* table_ = nullptr;
+    std::unique_ptr<engine::Renderer> renderer_;
+};
+
+}  // namespace hintstest

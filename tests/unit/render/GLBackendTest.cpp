@@ -1,0 +1,215 @@
+// The GL ES 3.0 backend on an offscreen context: pixels read back after real draws. Skipped where no
+// context can be made.
+#include <filesystem>
+
+#include "RenderFixture.h"
+#include "engine/render/GLProgram.h"
+#include "engine/render/Image.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/OffscreenGLContext.h"
+#include "engine/scene/ClippingNode.h"
+#include "engine/scene/DrawNode.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/RenderTexture.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+
+using namespace engine;
+
+namespace zvtest {
+namespace {
+
+constexpr int kW = 180, kH = 320;  // a quarter of the design size
+
+class GLBackendTest : public HeadlessTest {
+protected:
+    static void SetUpTestSuite() { context_ = OffscreenGLContext::create().release(); }
+    static void TearDownTestSuite() {
+        delete context_;
+        context_ = nullptr;
+    }
+    void SetUp() override {
+        HeadlessTest::SetUp();
+        if (!context_) GTEST_SKIP() << "no offscreen GL ES 3.0 context here";
+        GLBackendOptions o;
+        o.offscreen = true;
+        o.offscreenWidth = kW;
+        o.offscreenHeight = kH;
+        auto backend = createGLRenderBackend(o);
+        if (!backend) GTEST_SKIP() << "GL ES 3.0 not usable";
+        renderer_ = std::make_unique<Renderer>(std::move(backend));
+        renderer_->attachToDirector();
+        renderer_->setClearColor(Color4F(0, 0, 1, 1));
+        Director::getInstance()->setFrameSize(Size(kW, kH));
+    }
+    void TearDown() override {
+        if (renderer_) renderer_->detachFromDirector();
+        renderer_.reset();
+        HeadlessTest::TearDown();
+    }
+    /// Colour of a screen point given in design units.
+    Color4B pixelAt(float x, float y) {
+        std::vector<uint8_t> px;
+        int ix = static_cast<int>(x * kW / 720), iy = static_cast<int>(y * kH / 1280);
+        EXPECT_TRUE(renderer_->getBackend()->readPixels(0, ix, iy, 1, 1, px));
+        return px.size() == 4 ? Color4B(px[0], px[1], px[2], px[3]) : Color4B::TRANSPARENT;
+    }
+    static bool near(Color4B a, Color4B b) {
+        return std::abs(a.r - b.r) < 8 && std::abs(a.g - b.g) < 8 && std::abs(a.b - b.b) < 8;
+    }
+    static OffscreenGLContext* context_;
+    std::unique_ptr<Renderer> renderer_;
+};
+OffscreenGLContext* GLBackendTest::context_ = nullptr;
+
+const Color4B kRed(255, 0, 0, 255), kGreen(0, 255, 0, 255), kBlue(0, 0, 255, 255);
+
+TEST_F(GLBackendTest, SpriteCoversItsRectangleAtNaturalSize) {
+    auto s = Sprite::createWithTexture(solidTexture(4, 4, kRed).get());
+    s->setScale(180);  // 2 x 2 design units -> 360 x 360: x 180..540, y 460..820
+    s->setPosition(360, 640);
+    scene()->addChild(s.get());
+    step();
+    EXPECT_TRUE(near(pixelAt(200, 480), kRed));
+    EXPECT_TRUE(near(pixelAt(520, 800), kRed));
+    EXPECT_TRUE(near(pixelAt(160, 640), kBlue));
+    EXPECT_TRUE(near(pixelAt(560, 640), kBlue));
+    EXPECT_TRUE(near(pixelAt(360, 440), kBlue));
+    EXPECT_TRUE(near(pixelAt(360, 840), kBlue));
+    EXPECT_EQ(renderer_->getLastFrameStats().drawCalls, 1u);
+}
+
+TEST_F(GLBackendTest, ClippingShowsChildrenOnlyInsideTheStencil) {
+    for (bool inverted : {false, true}) {
+        scene()->removeAllChildren();
+        auto stencil = DrawNode::create();
+        stencil->drawSolidRect(Vec2(0, 0), Vec2(720, 640), Color4F::WHITE);  // bottom half
+        auto clip = ClippingNode::create(stencil.get());
+        clip->setInverted(inverted);
+        clip->addChild(LayerColor::create(kRed).get());
+        scene()->addChild(clip.get());
+        step();
+        EXPECT_TRUE(near(pixelAt(360, 300), inverted ? kBlue : kRed)) << inverted;
+        EXPECT_TRUE(near(pixelAt(360, 1000), inverted ? kRed : kBlue)) << inverted;
+    }
+}
+
+TEST_F(GLBackendTest, RenderTextureKeepsItsPictureUpright) {
+    auto rt = RenderTexture::create(720, 1280);
+    ASSERT_TRUE(rt);
+    auto top = LayerColor::create(kGreen, 720, 640);
+    top->setPosition(0, 640);
+    rt->beginWithClear(0, 0, 0, 0);
+    top->visit(renderer_.get(), Mat4::identity(), VISIT_TRANSFORM_DIRTY);
+    rt->end();
+    // Shown through its frame, as a baked card face is.
+    auto shown = Sprite::createWithSpriteFrame(rt->getSpriteFrame());
+    shown->setPosition(360, 640);
+    scene()->addChild(shown.get());
+    step();
+    EXPECT_TRUE(near(pixelAt(360, 1000), kGreen));
+    EXPECT_TRUE(near(pixelAt(360, 300), kBlue));  // transparent there: the clear colour shows
+}
+
+/// The two-faced quad as the card sprite builds it: position, colour, two texture coordinates.
+struct DualVertex {
+    float x, y, z;
+    uint8_t r, g, b, a;
+    float u1, v1, u2, v2;
+};
+static_assert(sizeof(DualVertex) == 32, "two-faced vertices are 32 bytes");
+
+class DualFacesNode : public Node {
+public:
+    bool init(GLProgram* p, Texture2D* front, Texture2D* back) {
+        program_ = p;
+        front_ = front;
+        back_ = back;
+        setContentSize(Size(360, 640));
+        setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+        mesh_ = Mesh::create(32, {{VERTEX_ATTRIB_POSITION, 3, MeshAttribute::FLOAT, 0},
+                                  {VERTEX_ATTRIB_COLOR, 4, MeshAttribute::UNSIGNED_BYTE_NORMALIZED, 12},
+                                  {VERTEX_ATTRIB_TEX_COORD, 2, MeshAttribute::FLOAT, 16},
+                                  {VERTEX_ATTRIB_TEX_COORD1, 2, MeshAttribute::FLOAT, 24}});
+        float w = 360, h = 640;
+        DualVertex v[4] = {{0, h, 0, 255, 255, 255, 255, 0, 1, 1, 1},
+                           {0, 0, 0, 255, 255, 255, 255, 0, 0, 1, 0},
+                           {w, h, 0, 255, 255, 255, 255, 1, 1, 0, 1},
+                           {w, 0, 0, 255, 255, 255, 255, 1, 0, 0, 0}};
+        mesh_->setVertices(v, sizeof(v));
+        mesh_->setIndices({0, 1, 2, 3, 2, 1});
+        cmd_.func = [this](Renderer* r, const Mat4& mv) {
+            r->drawMesh(mesh_.get(), program_.get(), front_.get(), back_.get(), BlendFunc::ALPHA_NON_PREMULTIPLIED, mv);
+        };
+        return true;
+    }
+    void draw(Renderer* r, const Mat4& mv, uint32_t) override {
+        cmd_.init(globalZOrder_, mv);
+        r->addCustomCommand(&cmd_);
+    }
+    RefPtr<GLProgram> program_;
+    RefPtr<Texture2D> front_, back_;
+    RefPtr<Mesh> mesh_;
+    CustomCommand cmd_;
+};
+
+TEST_F(GLBackendTest, DualFacesShaderShowsTheBackReadableAfterAHalfTurn) {
+    auto program = GLProgram::createWithFilenames("res/shaders/CS_DualFaces.vert", "res/shaders/CS_DualFaces.frag");
+    ASSERT_TRUE(program) << "the two-faced shaders must compile";
+    // Back picture: green on its left half, red on its right, so a mirrored back shows.
+    std::vector<uint8_t> px(4 * 2 * 4, 255);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x) {
+            uint8_t* p = &px[(y * 4 + x) * 4];
+            p[0] = x < 2 ? 0 : 255;
+            p[1] = x < 2 ? 255 : 0;
+            p[2] = 0;
+        }
+    auto back = Texture2D::createWithData(px, 4, 2);
+    back->setAliasTexParameters();
+    auto node = createRef<DualFacesNode>(program.get(), solidTexture(2, 2, Color4B(255, 255, 255, 255)).get(), back.get());
+    node->setPosition(360, 640);
+    scene()->addChild(node.get());
+    step();
+    EXPECT_TRUE(near(pixelAt(300, 640), Color4B::WHITE));
+    node->setRotation3D(Vec3(0, 180, 0));
+    step();
+    EXPECT_TRUE(near(pixelAt(250, 640), kGreen)) << "the back must read left to right after the turn";
+    EXPECT_TRUE(near(pixelAt(470, 640), kRed));
+    auto broken = GLProgram::createWithSources("#version 300 es\nvoid main() { nonsense; }", "void main() {}");
+    EXPECT_FALSE(broken);
+}
+
+TEST_F(GLBackendTest, ScreenshotWritesAPictureOfTheFrame) {
+    auto s = Sprite::createWithTexture(solidTexture(4, 4, kRed).get());
+    s->setScale(100);
+    s->setPosition(360, 1000);
+    scene()->addChild(s.get());
+    step();
+    std::string path = dataDir() + "shot.png";
+    ASSERT_TRUE(renderer_->saveScreenshot(path));
+    Image img;
+    ASSERT_TRUE(img.initWithImageFile(path));
+    EXPECT_EQ(img.getWidth(), kW);
+    EXPECT_EQ(img.getHeight(), kH);
+    // Pictures run top down: the red sprite near the top of the screen is near the top of the picture.
+    const uint8_t* p = &img.getData()[(static_cast<size_t>(kH - 1000 * kH / 1280) * kW + kW / 2) * 4];
+    EXPECT_EQ(p[0], 255);
+    EXPECT_EQ(p[2], 0);
+}
+
+TEST_F(GLBackendTest, LabelsDrawGlyphPixels) {
+    std::string font = testFontPath();
+    if (font.empty()) GTEST_SKIP() << "no TrueType font installed";
+    auto l = Label::createWithTTF("\xE2\x96\x88\xE2\x96\x88\xE2\x96\x88", font, 200);  // full blocks
+    ASSERT_TRUE(l);
+    l->setTextColor(kRed);
+    l->setPosition(360, 640);
+    scene()->addChild(l.get());
+    step();
+    EXPECT_TRUE(near(pixelAt(360, 640), kRed));
+}
+
+}  // namespace
+}  // namespace zvtest

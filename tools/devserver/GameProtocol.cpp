@@ -1,0 +1,236 @@
+#include "GameProtocol.h"
+
+#include <openssl/evp.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <chrono>
+#include <functional>
+
+namespace devserver {
+
+using namespace RidazoredIvu;
+using QelSerDes_STL::CStlVectorReader;
+using Json = rapidjson::Writer<rapidjson::StringBuffer>;
+
+namespace {
+
+int64_t nowMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+void key(Json& w, const char* k) { w.Key(k); }
+void field(Json& w, const char* k, int64_t v) { key(w, k), w.Int64(v); }
+void field(Json& w, const char* k, uint64_t v) { key(w, k), w.Uint64(v); }
+void field(Json& w, const char* k, const std::string& v) {
+    key(w, k), w.String(v.data(), static_cast<rapidjson::SizeType>(v.size()));
+}
+
+void fields(Json& w, const TimeStamp& r) { field(w, "Time", r.Time); }
+void fields(Json& w, const UiAction& r) {
+    field(w, "Id", uint64_t{r.Id}), field(w, "Time", r.Time), field(w, "Act", uint64_t{r.Act});
+}
+void fields(Json& w, const ShareLog& r) {
+    field(w, "Time", r.Time), field(w, "Type", uint64_t{r.Type}), field(w, "From", uint64_t{r.From});
+}
+void fields(Json& w, const GoldBalance& r) { field(w, "Balance", uint64_t{r.Balance}), field(w, "Time", r.Time); }
+void fields(Json& w, const PlayResult& r) {
+    field(w, "Level", int64_t{r.Level}), field(w, "GlobalId", r.GlobalId), field(w, "GlobalRev", r.GlobalRev);
+    field(w, "StartTime", r.StartTime), field(w, "DurationMs", r.DurationMs), field(w, "Moves", uint64_t{r.Moves});
+    field(w, "Trees", uint64_t{r.Trees}), field(w, "Score", uint64_t{r.Score});
+}
+void fields(Json& w, const PlayReport& r) {
+    field(w, "Level", uint64_t{r.Level}), field(w, "GlobalId", r.GlobalId), field(w, "GlobalRev", r.GlobalRev);
+    field(w, "StartTime", r.StartTime), field(w, "EndTime", r.EndTime), field(w, "Passed", uint64_t{r.Passed});
+    key(w, "Operation");
+    w.StartArray();
+    for (const auto& op : r.Operation) {
+        w.StartObject();
+        field(w, "DelayMs", op.DelayMs), field(w, "Card", uint64_t{op.Card}), field(w, "DstPile", uint64_t{op.DstPile});
+        w.EndObject();
+    }
+    w.EndArray();
+}
+void fields(Json& w, const DeviceIdInfo& r) {
+    field(w, "AppId", uint64_t{r.AppId}), field(w, "DeviceConfiguration", r.DeviceConfiguration);
+    field(w, "OpenId", r.OpenId), field(w, "VendorId", r.VendorId), field(w, "IDFA", r.IDFA);
+    field(w, "IMEI", r.IMEI), field(w, "IMSI", r.IMSI), field(w, "Time", r.Time);
+}
+void fields(Json& w, const Order& r) {
+    field(w, "AppId", uint64_t{r.AppId}), field(w, "Currency", r.Currency);
+    key(w, "Items");
+    w.StartArray();
+    for (const auto& item : r.Items) {
+        w.StartObject();
+        field(w, "ProductId", item.ProductId), field(w, "Price", uint64_t{item.Price});
+        field(w, "Quantity", uint64_t{item.Quantity});
+        w.EndObject();
+    }
+    w.EndArray();
+    field(w, "Time", r.Time);
+}
+void fields(Json& w, const PaidReceipt& r) {
+    field(w, "AppId", uint64_t{r.AppId}), field(w, "OrderId", r.OrderId), field(w, "Receipt", r.Receipt);
+    field(w, "Time", r.Time);
+}
+void fields(Json& w, const PayStep& r) {
+    field(w, "Time", r.Time), field(w, "Step", uint64_t{r.Step}), field(w, "OrderId", r.OrderId);
+    field(w, "MethodToPay", uint64_t{r.MethodToPay}), field(w, "SdkStatus", r.SdkStatus);
+    field(w, "SdkMessage", r.SdkMessage);
+}
+void fields(Json& w, const DelayStats& r) {
+    field(w, "Time", r.Time), field(w, "AvgTimes", uint64_t{r.AvgTimes}), field(w, "AvgValue", uint64_t{r.AvgValue});
+    field(w, "Variance", r.Variance);
+}
+
+template <class R>
+std::string toJson(const R& record) {
+    rapidjson::StringBuffer buf;
+    Json w(buf);
+    w.StartObject();
+    fields(w, record);
+    w.EndObject();
+    return buf.GetString();
+}
+
+template <class R>
+std::string encode(const R& record) {
+    ByteVector bytes;
+    writeRecord(record, bytes);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+/// The device a sign-on comes from: the first identity the client filled in.
+std::string deviceKeyOf(const DeviceIdInfo& info) {
+    for (const std::string* id : {&info.OpenId, &info.VendorId, &info.IMEI, &info.IDFA})
+        if (!id->empty()) return *id;
+    return {};
+}
+
+}  // namespace
+
+std::string GameProtocol::decodeBasicToken(const std::string& authorization) {
+    const std::string scheme = "Basic ";
+    if (authorization.size() <= scheme.size() || authorization.compare(0, scheme.size(), scheme) != 0) return {};
+    std::string b64 = authorization.substr(scheme.size());
+    while (!b64.empty() && (b64.back() == ' ' || b64.back() == '\r')) b64.pop_back();
+    if (b64.empty() || b64.size() % 4 != 0 || b64.size() > 4096) return {};
+    std::string out(b64.size() / 4 * 3, '\0');
+    int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                            reinterpret_cast<const unsigned char*>(b64.data()), static_cast<int>(b64.size()));
+    if (n < 0) return {};
+    size_t padding = 0;
+    for (size_t i = b64.size(); i > 0 && b64[i - 1] == '='; --i) ++padding;
+    out.resize(static_cast<size_t>(n) - std::min<size_t>(padding, static_cast<size_t>(n)));
+    return out;
+}
+
+ProtocolAnswer GameProtocol::handle(SERVICE service, const QelSerDes_STL::MessageHeader& header,
+                                    CStlVectorReader& reader, const std::string& authorization) {
+    ProtocolAnswer answer;
+    const std::string& name = header.Name;
+    if (!getMessageInfo(name) || getServiceForName(name) != service) {
+        answer.status = 404;
+        return answer;
+    }
+
+    // Sign-on is how a client with a lost or stale token gets a new one, so it needs none.
+    std::optional<Account> account;
+    if (name != SODevLogin::kName && !authorization.empty()) {
+        account = store_.findAccountByToken(decodeBasicToken(authorization));
+        if (!account) {
+            answer.status = 401;
+            return answer;
+        }
+        answer.userId = account->userId;
+    }
+
+    auto decode = [&](auto& record) {
+        if (!record.Deserialize(reader)) {
+            answer.status = 400;
+            return false;
+        }
+        answer.fieldsJson = toJson(record);
+        return true;
+    };
+
+    if (name == SODevLogin::kName) {
+        DeviceIdInfo info;
+        if (!decode(info)) return answer;
+        auto [acct, created] = store_.findOrCreateAccount(deviceKeyOf(info));
+        answer.userId = acct.userId;
+        LoginResult result;
+        result.AccountState = created ? ACCOUNT_STATE_NEW : ACCOUNT_STATE_EXISTING;
+        result.UserId = static_cast<uint32_t>(acct.userId);
+        result.Token = acct.token;
+        result.Reserved4 = nowMs();
+        answer.body = encode(result);
+        store_.noteMessageId(acct.userId, header.MsgId);
+        return answer;
+    }
+    if (name == BLGetUser::kName) {
+        TimeStamp request;
+        if (!decode(request)) return answer;
+        if (!account) {
+            answer.status = 401;
+            return answer;
+        }
+        store_.noteMessageId(account->userId, header.MsgId);
+        account = store_.findAccount(account->userId);
+        UserInfo info;
+        info.LastMsgId = account->lastMsgId;
+        info.Balance = account->gold;
+        for (const LevelRow& row : store_.listLevels(account->userId)) {
+            info.Levels.push_back(PlayResult{row.level, row.globalId, row.globalRev, row.startTime, row.durationMs,
+                                             row.moves, row.trees, row.score});
+        }
+        answer.body = encode(info);
+        return answer;
+    }
+    if (name == ACNewOrder::kName) {
+        Order order;
+        if (!decode(order)) return answer;
+        OrderInfo info;
+        info.OrderId = store_.createOrder(account ? account->userId : 0, answer.fieldsJson);
+        answer.body = encode(info);
+    } else if (name == ACPaid::kName) {
+        PaidReceipt receipt;
+        if (!decode(receipt)) return answer;
+        store_.markOrderPaid(receipt.OrderId);
+    } else if (name == BLUpdGold::kName) {
+        GoldBalance gold;
+        if (!decode(gold)) return answer;
+        if (account) store_.setGold(account->userId, gold.Balance);
+    } else if (name == BLUpdLevel::kName) {
+        PlayResult r;
+        if (!decode(r)) return answer;
+        if (account) {
+            store_.saveLevel(account->userId,
+                             LevelRow{r.Level, r.GlobalId, r.GlobalRev, r.StartTime, r.DurationMs, r.Moves, r.Trees,
+                                      r.Score});
+        }
+    } else if (name == BIAppWake::kName || name == BIAppSleep::kName) {
+        TimeStamp r;
+        if (!decode(r)) return answer;
+    } else if (name == BIUiAct::kName) {
+        UiAction r;
+        if (!decode(r)) return answer;
+    } else if (name == BIRptPlay::kName) {
+        PlayReport r;
+        if (!decode(r)) return answer;
+    } else if (name == BIPay::kName) {
+        PayStep r;
+        if (!decode(r)) return answer;
+    } else if (name == BIDelayStats::kName) {
+        DelayStats r;
+        if (!decode(r)) return answer;
+    } else if (name == BIShare::kName) {
+        ShareLog r;
+        if (!decode(r)) return answer;
+    }
+    if (account) store_.noteMessageId(account->userId, header.MsgId);
+    return answer;
+}
+
+}  // namespace devserver

@@ -1,0 +1,38 @@
+// The three services' side of the message protocol: decodes every message of the catalogue with the
+// shared wire library, keeps accounts, gold, level results and message ids, and builds the answers.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "DevStore.h"
+#include "RidazoredIvu.h"
+
+namespace devserver {
+
+/// What one message leads to.
+struct ProtocolAnswer {
+    int status = 200;
+    std::string body;  ///< the response record for request/response messages, empty otherwise
+    int64_t userId = 0;
+    std::string fieldsJson = "{}";  ///< the decoded request, for the message log
+};
+
+/// Stateless apart from the store it writes to.
+class GameProtocol {
+public:
+    explicit GameProtocol(DevStore& store) : store_(store) {}
+
+    /// Handles one message received by `service`; `reader` stands just behind the parsed header.
+    /// `authorization` is the request's Authorization value ("Basic <base64 token>"), empty when absent.
+    ProtocolAnswer handle(RidazoredIvu::SERVICE service, const QelSerDes_STL::MessageHeader& header,
+                          QelSerDes_STL::CStlVectorReader& reader, const std::string& authorization);
+
+    /// The token carried by an Authorization value, empty when it is not "Basic <base64>".
+    static std::string decodeBasicToken(const std::string& authorization);
+
+private:
+    DevStore& store_;
+};
+
+}  // namespace devserver
