@@ -320,8 +320,9 @@ bool buildLevelPack(const PackConfig& config, PackReport& report, std::string& e
   for (size_t k = 0; k < chosen.size(); ++k) atLevel[levelsBySlot[k]] = &chosen[byDifficulty[k]];
 
   std::string pack = "{\n  \"levelConfigs\": {\n";
-  std::string solutions = "{\n  \"pack\": \"" + config.output + "\",\n  \"draw\": " + std::to_string(config.drawCount) +
-                          ",\n  \"seed\": " + std::to_string(config.seed) + ",\n  \"levels\": {\n";
+  // One member per level: the deal's index in the seed's stream, its gid, the solution's length,
+  // whether that length is proven minimal (always, here) and the moves.
+  std::string solutions = "{\n";
   for (int l = 1; l <= config.levels; ++l) {
     const Candidate& c = *atLevel[l];
     const int gid = config.firstGid + static_cast<int>(c.index);
@@ -330,12 +331,12 @@ bool buildLevelPack(const PackConfig& config, PackReport& report, std::string& e
     pack += "    \"level" + std::to_string(l) + "\": {\"gid\": " + std::to_string(gid) + ", \"rev\": 1, \"optimalMoves\": " +
             std::to_string(c.moves) + ", \"cards\": [" + cards + "], \"stars\": [" + formatStar(c.stars[0]) + ", " +
             formatStar(c.stars[1]) + "]}" + (l < config.levels ? ",\n" : "\n");
-    solutions += "    \"level" + std::to_string(l) + "\": {\"gid\": " + std::to_string(gid) + ", \"index\": " +
-                 std::to_string(c.index) + ", \"optimalMoves\": " + std::to_string(c.moves) + ", \"moves\": \"" +
+    solutions += " \"level" + std::to_string(l) + "\": {\"deal\": " + std::to_string(c.index) + ", \"gid\": " +
+                 std::to_string(gid) + ", \"moves\": " + std::to_string(c.moves) + ", \"proven\": true, \"solution\": \"" +
                  c.solutionText + "\"}" + (l < config.levels ? ",\n" : "\n");
   }
   pack += "  }\n}\n";
-  solutions += "  }\n}\n";
+  solutions += "}\n";
   if (!writeFile(config.output, pack, error) || !writeFile(config.solutions, solutions, error)) return false;
 
   // Water: a share of the stars a typical player earns on the desert's first wins, rising

@@ -57,7 +57,9 @@ TEST_F(LevelPack, EveryLevelIsASoundDealWithSoundGoals) {
     const std::string name = "level" + std::to_string(level);
     ASSERT_TRUE(configs.HasMember(name.c_str())) << name;
     const auto& c = configs[name.c_str()];
-    ASSERT_TRUE(c["gid"].IsInt() && c["rev"].IsInt() && c["optimalMoves"].IsInt()) << name;
+    ASSERT_TRUE(c.IsObject() && c.HasMember("gid") && c["gid"].IsInt() && c.HasMember("rev") && c["rev"].IsInt() &&
+                c.HasMember("optimalMoves") && c["optimalMoves"].IsInt() && c.HasMember("cards") && c.HasMember("stars"))
+        << name;
     EXPECT_TRUE(gids.insert(c["gid"].GetInt()).second) << name << ": gid repeated";
     EXPECT_EQ(c["rev"].GetInt(), 1) << name;
     ASSERT_TRUE(c["cards"].IsArray() && c["cards"].Size() == DECK_SIZE) << name;
@@ -79,20 +81,25 @@ TEST_F(LevelPack, EveryLevelIsASoundDealWithSoundGoals) {
 TEST_F(LevelPack, EverySolutionWinsInExactlyTheOptimalMoveCount) {
   ASSERT_TRUE(packRead_);
   ASSERT_TRUE(solutionsRead_);
-  ASSERT_TRUE(solutions_.HasMember("draw") && solutions_["draw"].IsInt());
-  const int draw = solutions_["draw"].GetInt();
+  const int draw = 1;  // the game deals every level with one card per draw
   const auto& configs = pack_["levelConfigs"];
-  const auto& solved = solutions_["levels"];
+  const auto& solved = solutions_;
   for (int level = 1; level <= LEVELS; ++level) {
     const std::string name = "level" + std::to_string(level);
     ASSERT_TRUE(solved.HasMember(name.c_str())) << name;
     const auto& config = configs[name.c_str()];
     const auto& entry = solved[name.c_str()];
+    ASSERT_TRUE(entry.IsObject() && entry.HasMember("solution") && entry["solution"].IsString() &&
+                entry.HasMember("moves") && entry["moves"].IsInt() && entry.HasMember("gid") && entry["gid"].IsInt() &&
+                entry.HasMember("proven") && entry["proven"].IsBool())
+        << name << ": solution, moves, gid and proven expected";
     EXPECT_EQ(entry["gid"].GetInt(), config["gid"].GetInt()) << name;
+    EXPECT_EQ(entry["moves"].GetInt(), config["optimalMoves"].GetInt()) << name;
+    EXPECT_TRUE(entry["proven"].GetBool()) << name << ": its move count is not proven minimal";
     Deal deal;
     for (int i = 0; i < DECK_SIZE; ++i) deal[i] = std::atoi(config["cards"][i].GetString());
     std::vector<GameMove> moves;
-    ASSERT_TRUE(parseMoves(entry["moves"].GetString(), moves)) << name;
+    ASSERT_TRUE(parseMoves(entry["solution"].GetString(), moves)) << name;
     Board board;
     board.setUpDeal(deal, draw);
     for (size_t i = 0; i < moves.size(); ++i)
