@@ -10,7 +10,7 @@ namespace klondike {
 namespace {
 
 constexpr int MOVE_LIMIT = 1500;
-constexpr int UNDO_LIMIT = 40;      // times a stuck game is taken back to try another line
+constexpr int UNDO_LIMIT = 60;      // times a stuck game is taken back to try another line
 constexpr double WHIM = 0.12;      // chance of taking some reasonable move other than the best
 
 struct Choice {
@@ -209,10 +209,11 @@ class BotPlayer {
     std::vector<GameMove> untried;
   };
 
-  // Undoes back to a recent position with a line not yet tried; every move undone counts one.
+  // Undoes back to one of the last few positions with a line not yet tried, as a player takes back
+  // a few moves; every move undone counts one.
   bool takeBack() {
     while (!history_.empty()) {
-      const size_t back = std::min<size_t>(history_.size(), 1 + rng_() % 20);
+      const size_t back = std::min<size_t>(history_.size(), 1 + rng_() % 4);
       const size_t at = history_.size() - back;
       Snapshot& snap = history_[at];
       if (snap.untried.empty()) {

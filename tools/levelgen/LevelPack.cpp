@@ -145,10 +145,12 @@ void setStars(const PackConfig& config, std::vector<Candidate>& levels, double& 
   defaultTwo = twos.empty() ? 1.6 : quantile(twos, 0.9);
   for (Candidate& c : levels) {
     if (c.wins < ENOUGH_WINS) c.stars = clampPair(defaultThree, defaultTwo);
-    // A player who loses a game tries again and wins it in the end, late: one star.
+    // A game the bot loses counts two stars: a player wins it in the end, and the multipliers of
+    // the levels the bot cannot win are set so generously that such a win earns what a typical
+    // win earns elsewhere.
     double sum = 0;
     for (double r : c.ratios) sum += starsFor(static_cast<int>(std::lround(r * c.moves)), c.moves, c.stars);
-    sum += config.botGames - c.wins;
+    sum += 2.0 * (config.botGames - c.wins);
     c.expectedStars = sum / config.botGames;
     // Harder: the bot wins less often, needs more moves beyond the shortest, and the shortest is longer.
     const double detour = c.wins ? quantile(c.ratios, 0.5) - 1.0 : 1.0;
