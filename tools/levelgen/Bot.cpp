@@ -115,7 +115,8 @@ class BotPlayer {
 
   // Adds a rule's candidates to the options, best score first, ties in random order.
   void take(std::vector<Choice>& choices, std::vector<GameMove>& options) {
-    std::shuffle(choices.begin(), choices.end(), rng_);
+    // A shuffle of our own: the library's may differ between implementations, and the pack must not.
+    for (size_t i = choices.size(); i > 1; --i) std::swap(choices[i - 1], choices[rng_() % i]);
     std::stable_sort(choices.begin(), choices.end(), [](const Choice& a, const Choice& b) { return a.score > b.score; });
     for (const Choice& c : choices) options.push_back(c.move);
     choices.clear();
@@ -198,7 +199,7 @@ class BotPlayer {
     }
     take(choices, options);
     if (options.empty()) return false;
-    if (options.size() > 1 && std::uniform_real_distribution<double>(0, 1)(rng_) < WHIM)
+    if (options.size() > 1 && static_cast<double>(rng_() >> 11) * 0x1.0p-53 < WHIM)
       std::swap(options[0], options[1 + rng_() % (options.size() - 1)]);
     return true;
   }
