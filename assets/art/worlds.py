@@ -30,7 +30,12 @@ WORLDS = [
     dict(name="Moon Valley", rock=(160, 140, 176), sand=(222, 196, 190), up="moon_rocks", far="jagged", mid="flats",
          flowers=[(150, 170, 255), (250, 200, 255)], props=["crystal", "moon_rock", "rock", "bush"]),
 ]
-WATER = [40, 45, 50, 55]   # stars that fill each desert's pool, desert slots 0..3 (the same for every world)
+# Stars that fill each desert's pool, per world and desert slot. They come from the level pack's
+# report (assets/levels/level1_report.txt): a share of the stars a good player earns on the desert's
+# first wins, rising from 70 % in the first desert to 85 % in the last, so the next desert is reached
+# by playing each level about as well as the bot, never by perfect play.
+WATER = [[48, 49, 46, 48], [49, 50, 48, 49], [47, 47, 49, 45], [47, 48, 43, 44],
+         [45, 46, 44, 44], [46, 45, 43, 44], [44, 42, 42, 44], [43, 42, 44, 43]]
 
 UP_W, UP_H = 720, 130
 MID_W, MID_H = 360, 720

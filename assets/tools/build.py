@@ -1,7 +1,7 @@
 """Regenerates every packaged asset under res/ from the sources in assets/.
 
 Usage: python3 assets/tools/build.py [--only GROUP ...] [--jobs N]
-Groups: pictures (all pictures and sheets), sounds, maps, font, contact.
+Groups: pictures (all pictures and sheets), sounds, maps, font, contact, catalogue.
 """
 import argparse
 import importlib
@@ -94,7 +94,7 @@ def main():
     ap.add_argument("--only", nargs="*", default=None)
     ap.add_argument("--jobs", type=int, default=8)
     args = ap.parse_args()
-    groups = args.only or ["font", "pictures", "sounds", "maps", "contact"]
+    groups = args.only or ["font", "pictures", "sounds", "maps", "contact", "catalogue"]
     if "font" in groups:
         build_font()
     if "pictures" in groups:
@@ -108,6 +108,9 @@ def main():
     if "contact" in groups:
         from tools import contact
         contact.build(RES, os.path.join(ASSETS, "contact_sheet.png"))
+    if "catalogue" in groups:
+        from tools import catalogue
+        catalogue.build(RES)
 
 
 if __name__ == "__main__":

@@ -59,7 +59,7 @@ def worlds_doc():
             "downBackground": "%s/down.png" % d,
             "greenLand": "%s/green.png" % d,
             "decorate": deco,
-            "water": list(W.WATER),
+            "water": list(W.WATER[i]),
         })
     return {"worlds": worlds}
 
