@@ -33,7 +33,14 @@ void DBUtils::destroyInstance() {
 
 void DBUtils::open() {
     const std::string path = engine::FileUtils::getInstance()->getWritablePath() + "data.db";
-    if (sqlite3_open(path.c_str(), &db_) != SQLITE_OK) report("Error initializing DB");
+    if (sqlite3_open(path.c_str(), &db_) != SQLITE_OK) {
+        report("Error initializing DB");
+        return;
+    }
+    // Commits go to a write-ahead log that is flushed to the disk at checkpoints, not at every commit:
+    // a crash of the game loses nothing and the file stays consistent; only a power cut can drop the
+    // last commits. Starting the game or moving a card then never waits for the disk.
+    sqlite3_exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr);
 }
 
 void DBUtils::beginDB() {

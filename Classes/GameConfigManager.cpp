@@ -58,7 +58,9 @@ GameConfigManager* GameConfigManager::getInstance() {
 
 bool GameConfigManager::initialize() {
     if (getHandHabit().empty()) generateDefaultGameConfig();
-    setScoringRule(SCORING_RULE_STANDARD);
+    // Every start plays the standard rule; the store is only written when it held another one.
+    if (getItem(kScoringRule) != num2str(static_cast<int32_t>(SCORING_RULE_STANDARD)))
+        setScoringRule(SCORING_RULE_STANDARD);
     generateGamePlayLayoutData();
     return true;
 }

@@ -253,7 +253,7 @@ def pictures():
         Picture("tut/hand.png", 100, 120, pointing_hand),
         Picture("tut/arrow.png", 130, 130, arrow_curved),
         Picture("tut/arrow_HTP.png", 150, 70, arrow_left),
-        Picture("load/login_layer_bg_tree.png", 720, 1000, login_tree),
+        Picture("load/login_layer_bg_tree.png", 720, 1000, login_tree, density=1),
     ] + masks()
     for i in range(WAIT_FRAMES):
         out.append(Picture("wait/tovik_wait_%02d.png" % i, WAIT_W, WAIT_H, (lambda k=i: wait_frame(k))))

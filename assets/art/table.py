@@ -139,7 +139,7 @@ def pictures():
         Picture("table/card_Position_A.png", 98, 136, mark_foundation),
         Picture("table/card_refresh.png", 98, 136, mark_recycle),
         Picture("table/card_refresh_highlight.png", 98, 136, mark_recycle_highlight),
-        Picture("table/login_layer_bg.png", BG_W, BG_H, login_bg),
+        Picture("table/login_layer_bg.png", BG_W, BG_H, login_bg, density=1),
     ]
 
 

@@ -7,14 +7,19 @@ from PIL import Image
 
 
 class Picture:
-    """One picture: its key (used by sheets and files), design size and SVG source."""
+    """One picture: its key (used by sheets and files), design size and SVG source.
 
-    def __init__(self, key, w, h, svg, post=None):
-        self.key, self.w, self.h, self.svg, self.post = key, w, h, svg, post
+    Pictures are drawn at two pixels per design unit, the game's content scale; `density` 1 halves that
+    for pictures the game scales to the window anyway (the loading pictures), which load and upload in a
+    quarter of the time.
+    """
+
+    def __init__(self, key, w, h, svg, post=None, density=2):
+        self.key, self.w, self.h, self.svg, self.post, self.density = key, w, h, svg, post, density
 
     @property
     def px(self):
-        return (int(round(self.w * 2)), int(round(self.h * 2)))
+        return (int(round(self.w * self.density)), int(round(self.h * self.density)))
 
 
 def render_all(pictures, out_dir, jobs=8):

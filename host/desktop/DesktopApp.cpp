@@ -128,8 +128,15 @@ double millisecondsSince(Clock::time_point t) {
 
 int runDesktopApp(const DesktopOptions& options, const std::string& programPath) {
     const auto started = Clock::now();
+    bool reportFirstFrame = std::getenv("ZOVAVEZAD_REPORT_FIRST_FRAME") != nullptr;
+    // With the report switched on, each start-up step prints when it ended (for bench/shell).
+    const bool reportSteps = reportFirstFrame;
+    auto stepDone = [&](const char* step) {
+        if (reportSteps) std::fprintf(stderr, "startup-step %s %.2f\n", step, millisecondsSince(started));
+    };
     setUpFiles(options, programPath);
     loadDeploymentSettings();
+    stepDone("settings");
     AppDelegate::setLaunchLevel(options.level);
 
     std::vector<ScriptCommand> commands;
@@ -172,6 +179,7 @@ int runDesktopApp(const DesktopOptions& options, const std::string& programPath)
                 engine::log("zovavezad: %s", error.c_str());
                 return false;
             }
+            stepDone("window");
             auto backend = engine::createGLRenderBackend();
             if (!backend) {
                 engine::log("zovavezad: OpenGL ES 3.0 is not usable on this display; run with --headless");
@@ -180,13 +188,16 @@ int runDesktopApp(const DesktopOptions& options, const std::string& programPath)
             renderer = std::make_unique<engine::Renderer>(std::move(backend));
             director->setRenderer(renderer.get());
             director->setFrameSize(window->getDrawableSize());
+            stepDone("renderer");
             preloader.finish();
+            stepDone("pictures");
             return true;
         });
     }
     if (renderer) director->setRenderer(renderer.get());
     if (!app.applicationDidFinishLaunching()) return 1;
     if (!renderer) return 1;
+    stepDone("launched");
     FrameRunner runner(renderer.get(), window.get());
     // The scene goes before the renderer and the window, so its textures leave a live device.
     auto shutDown = [&] {
@@ -199,7 +210,6 @@ int runDesktopApp(const DesktopOptions& options, const std::string& programPath)
         runner.afterRender();
     });
 
-    bool reportFirstFrame = std::getenv("ZOVAVEZAD_REPORT_FIRST_FRAME") != nullptr;
     auto firstFrameDone = [&] {
         if (reportFirstFrame) std::fprintf(stderr, "first-frame-ms %.2f\n", millisecondsSince(started));
         reportFirstFrame = false;

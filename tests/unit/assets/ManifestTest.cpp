@@ -14,14 +14,18 @@ namespace {
 struct Entry {
     std::string kind, a, b;
     int w = 0, h = 0;  // design size, 0 when not given
+    int density = 2;   // pixels per design unit
     int line = 0;
 };
 
-bool parseSize(const std::string& s, int& w, int& h) {
+// "WxH", or "WxH@1x" for a picture drawn at one pixel per design unit.
+bool parseSize(const std::string& s, int& w, int& h, int& density) {
     size_t x = s.find('x');
     if (x == std::string::npos) return false;
     w = std::stoi(s.substr(0, x));
     h = std::stoi(s.substr(x + 1));
+    size_t at = s.find('@');
+    if (at != std::string::npos) density = std::stoi(s.substr(at + 1));
     return true;
 }
 
@@ -39,7 +43,7 @@ std::vector<Entry> manifest() {
         ls >> e.kind >> e.a;
         std::string rest;
         if (e.kind == "frame") ls >> e.b;
-        if (ls >> rest) parseSize(rest, e.w, e.h);
+        if (ls >> rest) parseSize(rest, e.w, e.h, e.density);
         out.push_back(e);
     }
     return out;
@@ -75,8 +79,9 @@ TEST(Manifest, EveryEntryIsPackagedAtItsDesignSize) {
             if (fs::file_size(path) == 0) problems.push_back(e.a + ": empty");
             if (e.w > 0) {
                 auto size = pngSize(path);
-                if (!size || size->first != 2 * e.w || size->second != 2 * e.h) {
-                    problems.push_back(e.a + ": not drawn at 2x of " + std::to_string(e.w) + "x" + std::to_string(e.h));
+                if (!size || size->first != e.density * e.w || size->second != e.density * e.h) {
+                    problems.push_back(e.a + ": not drawn at " + std::to_string(e.density) + "x of " +
+                                       std::to_string(e.w) + "x" + std::to_string(e.h));
                 }
             }
         } else if (e.kind == "frame") {

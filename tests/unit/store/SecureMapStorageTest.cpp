@@ -143,21 +143,26 @@ TEST_F(SecureMapStorageTest, ASqliteFailureDuringAnOperationIsReported) {
     auto* s = store();
     s->setItem("k", "v");
     RawDb raw(dbPath());
-    ASSERT_TRUE(raw.exec("BEGIN EXCLUSIVE;"));  // another process holds the file
+    ASSERT_TRUE(raw.exec("BEGIN EXCLUSIVE;"));  // another process is writing to the file
     LogCapture log;
     s->setItem("k", "w");
     EXPECT_TRUE(log.has("<SecureMapStorageUtils | Error in SecureMapStorageUtils.setItem()"));
-    EXPECT_EQ(s->getItem("k"), "");
-    EXPECT_TRUE(log.has("<SecureMapStorageUtils | Error in SecureMapStorageUtils.getItem()"));
     s->removeItem("k");
     EXPECT_TRUE(log.has("<SecureMapStorageUtils | Error in SecureMapStorageUtils.removeItem()"));
+    // Readers are not held up by a writer: the committed value is still there.
+    EXPECT_EQ(s->getItem("k"), "v");
+    EXPECT_FALSE(log.has("<SecureMapStorageUtils | Error in SecureMapStorageUtils.getItem()"));
     ASSERT_TRUE(raw.exec("COMMIT;"));
     // Once the file is free again, the next calls work and report nothing stale.
-    const size_t before = log.lines().size();
+    size_t before = log.lines().size();
     EXPECT_EQ(s->getItem("k"), "v");
     s->setItem("k", "w");
     EXPECT_EQ(s->getItem("k"), "w");
     EXPECT_EQ(log.lines().size(), before);
+    // A read that SQLite refuses (the table is gone) is reported and answers empty.
+    ASSERT_TRUE(raw.exec("DROP TABLE SecureMapStorage;"));
+    EXPECT_EQ(s->getItem("k"), "");
+    EXPECT_TRUE(log.has("<SecureMapStorageUtils | Error in SecureMapStorageUtils.getItem()"));
 }
 
 }  // namespace
