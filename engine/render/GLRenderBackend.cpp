@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/ProgramBinaryCache.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/Texture2D.h"
 
@@ -42,7 +43,8 @@ GLuint compileStage(GLenum type, const std::string& src, std::string& error) {
 
 class GLRenderBackend : public RenderBackend {
 public:
-    explicit GLRenderBackend(const GLBackendOptions& o) : options_(o) {}
+    explicit GLRenderBackend(const GLBackendOptions& o)
+        : options_(o), programCache_(o.programCacheFolder, "") {}
     ~GLRenderBackend() override { destroyDeviceObjects(); }
 
     bool setup() {
@@ -51,6 +53,17 @@ public:
         GLint major = 0;
         glGetIntegerv(GL_MAJOR_VERSION, &major);
         if (major < 3) return false;
+        GLint formats = 0;
+        glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
+        if (formats > 0 && !options_.programCacheFolder.empty()) {
+            const char* vendor = reinterpret_cast<const char*>(glGetString(GL_VENDOR));
+            const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+            programCache_ = ProgramBinaryCache(
+                options_.programCacheFolder,
+                std::string(vendor ? vendor : "") + "|" + (renderer ? renderer : "") + "|" + version);
+        } else {
+            programCache_ = ProgramBinaryCache("", "");
+        }
         return createDeviceObjects();
     }
 
@@ -91,10 +104,10 @@ public:
         applyBlend(b.blend);
         glBindVertexArray(batchVao_);
         glBindBuffer(GL_ARRAY_BUFFER, batchVbo_);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.vertexCount * sizeof(V3F_C4B_T2F)), b.vertices,
-                     GL_STREAM_DRAW);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.indexCount * sizeof(uint16_t)), b.indices,
-                     GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.vertexCount * sizeof(V3F_C4B_T2F)),
+                     b.vertices, GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.indexCount * sizeof(uint16_t)),
+                     b.indices, GL_STREAM_DRAW);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_SHORT, nullptr);
         glBindVertexArray(0);
     }
@@ -120,8 +133,9 @@ public:
             for (const MeshAttribute& a : m->getAttributes()) {
                 glEnableVertexAttribArray(a.location);
                 bool f = a.type == MeshAttribute::FLOAT;
-                glVertexAttribPointer(a.location, static_cast<GLint>(a.components), f ? GL_FLOAT : GL_UNSIGNED_BYTE,
-                                      f ? GL_FALSE : GL_TRUE, static_cast<GLsizei>(m->getStride()),
+                glVertexAttribPointer(a.location, static_cast<GLint>(a.components),
+                                      f ? GL_FLOAT : GL_UNSIGNED_BYTE, f ? GL_FALSE : GL_TRUE,
+                                      static_cast<GLsizei>(m->getStride()),
                                       reinterpret_cast<const void*>(static_cast<uintptr_t>(a.offset)));
             }
             m->markDirty();
@@ -130,13 +144,15 @@ public:
             glBindBuffer(GL_ARRAY_BUFFER, h.ids[1]);
         }
         if (m->isVerticesDirty())
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m->getVertexData().size()), m->getVertexData().data(),
-                         GL_DYNAMIC_DRAW);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m->getVertexData().size()),
+                         m->getVertexData().data(), GL_DYNAMIC_DRAW);
         if (m->isIndicesDirty())
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m->getIndices().size() * sizeof(uint16_t)),
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                         static_cast<GLsizeiptr>(m->getIndices().size() * sizeof(uint16_t)),
                          m->getIndices().data(), GL_STATIC_DRAW);
         m->clearDirty();
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(m->getIndices().size()), GL_UNSIGNED_SHORT, nullptr);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(m->getIndices().size()), GL_UNSIGNED_SHORT,
+                       nullptr);
         glBindVertexArray(0);
     }
 
@@ -195,7 +211,8 @@ public:
         glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
         glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.depthStencil);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                  t.depthStencil);
         bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
         if (!complete) {
@@ -228,12 +245,35 @@ public:
     }
 
     bool compileProgram(GLProgram* program, std::string& error) override {
+        GLuint p = loadCachedProgram(program);
+        if (!p) p = buildProgram(program, error);
+        if (!p) return false;
+        finishProgram(program, p);
+        return true;
+    }
+
+    // A program from the binary kept at an earlier start, or 0.
+    GLuint loadCachedProgram(GLProgram* program) {
+        ProgramBinary binary;
+        if (!programCache_.load(program->getVertexSource(), program->getFragmentSource(), binary)) return 0;
+        GLuint p = glCreateProgram();
+        glProgramBinary(p, binary.format, binary.bytes.data(), static_cast<GLsizei>(binary.bytes.size()));
+        GLint ok = 0;
+        glGetProgramiv(p, GL_LINK_STATUS, &ok);
+        if (ok) return p;
+        // The driver changed or refused the binary: build from the sources and keep the new binary.
+        glDeleteProgram(p);
+        programCache_.remove(program->getVertexSource(), program->getFragmentSource());
+        return 0;
+    }
+
+    GLuint buildProgram(GLProgram* program, std::string& error) {
         GLuint vs = compileStage(GL_VERTEX_SHADER, program->getVertexSource(), error);
-        if (!vs) return false;
+        if (!vs) return 0;
         GLuint fs = compileStage(GL_FRAGMENT_SHADER, program->getFragmentSource(), error);
         if (!fs) {
             glDeleteShader(vs);
-            return false;
+            return 0;
         }
         GLuint p = glCreateProgram();
         glAttachShader(p, vs);
@@ -243,6 +283,7 @@ public:
         glBindAttribLocation(p, VERTEX_ATTRIB_COLOR, "a_color");
         glBindAttribLocation(p, VERTEX_ATTRIB_TEX_COORD, "a_texCoord");
         glBindAttribLocation(p, VERTEX_ATTRIB_TEX_COORD1, "a_texCoord1");
+        if (programCache_.isEnabled()) glProgramParameteri(p, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
         glLinkProgram(p);
         glDeleteShader(vs);
         glDeleteShader(fs);
@@ -253,8 +294,28 @@ public:
             glGetProgramInfoLog(p, sizeof(buf) - 1, nullptr, buf);
             error = std::string("link: ") + buf;
             glDeleteProgram(p);
-            return false;
+            return 0;
         }
+        if (programCache_.isEnabled()) {
+            GLint length = 0;
+            glGetProgramiv(p, GL_PROGRAM_BINARY_LENGTH, &length);
+            if (length > 0) {
+                ProgramBinary binary;
+                binary.bytes.resize(static_cast<size_t>(length));
+                GLenum format = 0;
+                GLsizei written = 0;
+                glGetProgramBinary(p, length, &written, &format, binary.bytes.data());
+                if (written > 0) {
+                    binary.bytes.resize(static_cast<size_t>(written));
+                    binary.format = format;
+                    programCache_.store(program->getVertexSource(), program->getFragmentSource(), binary);
+                }
+            }
+        }
+        return p;
+    }
+
+    void finishProgram(GLProgram* program, GLuint p) {
         GpuHandle& h = program->getGpuHandle();
         RenderBackend::releaseHandle(GpuResource::PROGRAM, h);
         h.generation = generation_;
@@ -269,7 +330,6 @@ public:
         if (u.texture0 >= 0) glUniform1i(u.texture0, 0);
         if (u.texture1 >= 0) glUniform1i(u.texture1, 1);
         currentProgram_ = p;
-        return true;
     }
 
     uint32_t prepareTexture(Texture2D* t) override {
@@ -367,7 +427,8 @@ private:
             glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, s.width, s.height);
             glBindFramebuffer(GL_FRAMEBUFFER, s.fbo);
             glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, screenColor_);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, s.depthStencil);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                      s.depthStencil);
             if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return false;
         }
         return glGetError() == GL_NO_ERROR;
@@ -388,7 +449,8 @@ private:
             std::string error;
             h = GpuHandle{};
             if (!compileProgram(program, error)) {
-                log("GLRenderBackend: program %s does not compile: %s", program->getName().c_str(), error.c_str());
+                log("GLRenderBackend: program %s does not compile: %s", program->getName().c_str(),
+                    error.c_str());
                 return nullptr;
             }
         }
@@ -431,6 +493,7 @@ private:
     }
 
     GLBackendOptions options_;
+    ProgramBinaryCache programCache_;
     GLuint batchVao_ = 0, batchVbo_ = 0, batchIbo_ = 0, screenColor_ = 0;
     Target screen_;
     std::unordered_map<uint32_t, Target> targets_;

@@ -94,7 +94,8 @@ public:
     virtual void bindRenderTarget(uint32_t target) = 0;
     virtual uint32_t getBoundRenderTarget() const = 0;
     /// RGBA pixels of a rectangle of a target, rows bottom to top. False when the device cannot read back.
-    virtual bool readPixels(uint32_t target, int x, int y, int width, int height, std::vector<uint8_t>& rgba) = 0;
+    virtual bool readPixels(uint32_t target, int x, int y, int width, int height,
+                            std::vector<uint8_t>& rgba) = 0;
 
     // ---- resources ----
     /// Compiles and links a program from its sources; on failure returns false with the compiler's text.
@@ -123,6 +124,9 @@ struct GLBackendOptions {
     bool offscreen = false;
     int offscreenWidth = 720;
     int offscreenHeight = 1280;
+    /// Folder (ending with "/") where linked programs are kept as driver binaries for the next start;
+    /// empty keeps none.
+    std::string programCacheFolder;
 };
 
 /// The OpenGL ES 3.0 device; needs a current context. Null when GL ES 3.0 is not usable.

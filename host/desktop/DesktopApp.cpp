@@ -14,12 +14,12 @@
 
 #include "AppDelegate.h"
 #include "DeploymentSettings.h"
-#include "GameConfigManager.h"
-#include "SecureMapStorageUtils.h"
 #include "DesktopWindow.h"
+#include "GameConfigManager.h"
 #include "LoadingLayer.h"
 #include "PicturePreloader.h"
 #include "ScriptDriver.h"
+#include "SecureMapStorageUtils.h"
 #include "engine/core/Log.h"
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/Director.h"
@@ -171,8 +171,8 @@ int runDesktopApp(const DesktopOptions& options, const std::string& programPath)
         engine::AudioEngine::useMixerBackend();
         window = std::make_unique<DesktopWindow>();
         auto attrs = app.initGLContextAttrs();
-        SurfaceBits bits{attrs.redBits, attrs.greenBits, attrs.blueBits, attrs.alphaBits, attrs.depthBits,
-                         attrs.stencilBits};
+        SurfaceBits bits{attrs.redBits,   attrs.greenBits, attrs.blueBits,
+                         attrs.alphaBits, attrs.depthBits, attrs.stencilBits};
         app.setViewFactory([&](const std::string& title, const engine::Size& size, float /*zoom*/) {
             std::string error;
             if (!window->open(title, size, bits, error)) {
@@ -180,7 +180,11 @@ int runDesktopApp(const DesktopOptions& options, const std::string& programPath)
                 return false;
             }
             stepDone("window");
-            auto backend = engine::createGLRenderBackend();
+            engine::GLBackendOptions glOptions;
+            // Linked shaders are kept as driver binaries beside the player's data for faster starts.
+            glOptions.programCacheFolder =
+                engine::FileUtils::getInstance()->getWritablePath() + "shader_cache/";
+            auto backend = engine::createGLRenderBackend(glOptions);
             if (!backend) {
                 engine::log("zovavezad: OpenGL ES 3.0 is not usable on this display; run with --headless");
                 return false;

@@ -1,6 +1,9 @@
 // The GL ES 3.0 backend on an offscreen context: pixels read back after real draws. Skipped where no
 // context can be made.
+#include <unistd.h>
+
 #include <filesystem>
+#include <fstream>
 
 #include "RenderFixture.h"
 #include "engine/render/GLProgram.h"
@@ -24,10 +27,23 @@ constexpr int kW = 180, kH = 320;  // a quarter of the design size
 
 class GLBackendTest : public HeadlessTest {
 protected:
-    static void SetUpTestSuite() { context_ = OffscreenGLContext::create().release(); }
+    static void SetUpTestSuite() {
+        context_ = OffscreenGLContext::create().release();
+        // Programs linked by one test are kept as binaries, so later tests draw with loaded binaries.
+        programFolder() =
+            (std::filesystem::temp_directory_path() / ("zv_gl_programs_" + std::to_string(::getpid())))
+                .string() +
+            "/";
+        std::filesystem::remove_all(programFolder());
+    }
     static void TearDownTestSuite() {
         delete context_;
         context_ = nullptr;
+        std::filesystem::remove_all(programFolder());
+    }
+    static std::string& programFolder() {
+        static std::string folder;
+        return folder;
     }
     void SetUp() override {
         HeadlessTest::SetUp();
@@ -36,6 +52,7 @@ protected:
         o.offscreen = true;
         o.offscreenWidth = kW;
         o.offscreenHeight = kH;
+        o.programCacheFolder = programFolder();
         auto backend = createGLRenderBackend(o);
         if (!backend) GTEST_SKIP() << "GL ES 3.0 not usable";
         renderer_ = std::make_unique<Renderer>(std::move(backend));
@@ -78,6 +95,57 @@ TEST_F(GLBackendTest, SpriteCoversItsRectangleAtNaturalSize) {
     EXPECT_TRUE(near(pixelAt(360, 440), kBlue));
     EXPECT_TRUE(near(pixelAt(360, 840), kBlue));
     EXPECT_EQ(renderer_->getLastFrameStats().drawCalls, 1u);
+}
+
+TEST_F(GLBackendTest, ProgramsAreKeptAsBinariesAndADamagedBinaryIsBuiltAgain) {
+    auto drawRed = [&] {
+        scene()->removeAllChildren();
+        auto s = Sprite::createWithTexture(solidTexture(4, 4, kRed).get());
+        s->setScale(180);
+        s->setPosition(360, 640);
+        scene()->addChild(s.get());
+        step();
+        return near(pixelAt(360, 640), kRed) && near(pixelAt(160, 640), kBlue);
+    };
+    auto newDevice = [&] {
+        renderer_->detachFromDirector();
+        GLBackendOptions o;
+        o.offscreen = true;
+        o.offscreenWidth = kW;
+        o.offscreenHeight = kH;
+        o.programCacheFolder = programFolder();
+        renderer_ = std::make_unique<Renderer>(createGLRenderBackend(o));
+        renderer_->attachToDirector();
+        renderer_->setClearColor(Color4F(0, 0, 1, 1));
+    };
+    ASSERT_TRUE(drawRed());
+    std::vector<std::filesystem::path> binaries;
+    for (const auto& e : std::filesystem::directory_iterator(programFolder())) binaries.push_back(e.path());
+    ASSERT_FALSE(binaries.empty());
+    // A fresh device links the sprite program from its binary.
+    newDevice();
+    EXPECT_TRUE(drawRed());
+    // Damage the binary part of every entry: the driver refuses it and the program is built again.
+    for (const auto& path : binaries) {
+        std::string bytes;
+        {
+            std::ifstream in(path, std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        for (size_t i = bytes.size() - bytes.size() / 4; i < bytes.size(); ++i)
+            bytes[i] = static_cast<char>(0xA5);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    }
+    newDevice();
+    EXPECT_TRUE(drawRed());
+    // The sprite program's entry was written anew from the fresh build.
+    size_t rebuilt = 0;
+    for (const auto& path : binaries) {
+        std::ifstream in(path, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (!bytes.empty() && bytes.back() != static_cast<char>(0xA5)) ++rebuilt;
+    }
+    EXPECT_GE(rebuilt, 1u);
 }
 
 TEST_F(GLBackendTest, ClippingShowsChildrenOnlyInsideTheStencil) {
@@ -140,7 +208,8 @@ public:
         mesh_->setVertices(v, sizeof(v));
         mesh_->setIndices({0, 1, 2, 3, 2, 1});
         cmd_.func = [this](Renderer* r, const Mat4& mv) {
-            r->drawMesh(mesh_.get(), program_.get(), front_.get(), back_.get(), BlendFunc::ALPHA_NON_PREMULTIPLIED, mv);
+            r->drawMesh(mesh_.get(), program_.get(), front_.get(), back_.get(),
+                        BlendFunc::ALPHA_NON_PREMULTIPLIED, mv);
         };
         return true;
     }
@@ -155,7 +224,8 @@ public:
 };
 
 TEST_F(GLBackendTest, DualFacesShaderShowsTheBackReadableAfterAHalfTurn) {
-    auto program = GLProgram::createWithFilenames("res/shaders/CS_DualFaces.vert", "res/shaders/CS_DualFaces.frag");
+    auto program =
+        GLProgram::createWithFilenames("res/shaders/CS_DualFaces.vert", "res/shaders/CS_DualFaces.frag");
     ASSERT_TRUE(program) << "the two-faced shaders must compile";
     // Back picture: green on its left half, red on its right, so a mirrored back shows.
     std::vector<uint8_t> px(4 * 2 * 4, 255);
@@ -168,7 +238,8 @@ TEST_F(GLBackendTest, DualFacesShaderShowsTheBackReadableAfterAHalfTurn) {
         }
     auto back = Texture2D::createWithData(px, 4, 2);
     back->setAliasTexParameters();
-    auto node = createRef<DualFacesNode>(program.get(), solidTexture(2, 2, Color4B(255, 255, 255, 255)).get(), back.get());
+    auto node = createRef<DualFacesNode>(program.get(), solidTexture(2, 2, Color4B(255, 255, 255, 255)).get(),
+                                         back.get());
     node->setPosition(360, 640);
     scene()->addChild(node.get());
     step();
@@ -177,7 +248,8 @@ TEST_F(GLBackendTest, DualFacesShaderShowsTheBackReadableAfterAHalfTurn) {
     step();
     EXPECT_TRUE(near(pixelAt(250, 640), kGreen)) << "the back must read left to right after the turn";
     EXPECT_TRUE(near(pixelAt(470, 640), kRed));
-    auto broken = GLProgram::createWithSources("#version 300 es\nvoid main() { nonsense; }", "void main() {}");
+    auto broken =
+        GLProgram::createWithSources("#version 300 es\nvoid main() { nonsense; }", "void main() {}");
     EXPECT_FALSE(broken);
 }
 
