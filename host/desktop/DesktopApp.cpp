@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <iterator>
 #include <memory>
@@ -93,9 +94,11 @@ bool readScript(const std::string& path, std::string& text) {
         text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
         return true;
     }
-    if (!engine::FileUtils::getInstance()->isFileExist(path)) return false;
-    text = engine::FileUtils::getInstance()->getStringFromFile(path);
-    return true;
+    // A path from the command line, relative to the working directory (not a resource look-up).
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
 }
 
 void setUpFiles(const DesktopOptions& options, const std::string& programPath) {
