@@ -6,6 +6,7 @@
 #include <ctime>
 #include <set>
 
+#include "AppExitConfirmWindow.h"
 #include "AudioCues.h"
 #include "AudioManager.h"
 #include "GameAuxiliary.h"
@@ -602,9 +603,7 @@ void MapLayer::startMapWindow(unsigned level) {
 }
 
 bool MapLayer::go2Parent() {
-    // The application-exit confirmation opens here once the in-game windows exist; until then the
-    // back key on the map is left to the next listener.
-    return false;
+    return AppExitConfirmWindow::show() != nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 
 #include "AudioCues.h"
 #include "AudioManager.h"
+#include "EnergySystemManager.h"
 #include "GameAuxiliary.h"
 #include "LevelManager.h"
 #include "MapLayer.h"
@@ -14,10 +15,6 @@
 #include "engine/event/EventDispatcher.h"
 #include "engine/platform/Director.h"
 
-#if __has_include("EnergySystemManager.h")
-#include "EnergySystemManager.h"
-#define ZV_HAS_LIVES 1
-#endif
 
 using namespace engine;
 
@@ -30,13 +27,6 @@ MapLayer* getMapLayer() { return dynamic_cast<MapLayer*>(GameAuxiliary::getRunni
 
 bool isDrag(const Vec2& from, const Vec2& to) {
     return std::fabs(to.x - from.x) > MapLayer::DRAG_THRESHOLD || std::fabs(to.y - from.y) > MapLayer::DRAG_THRESHOLD;
-}
-
-/// Asks the lives system whether a level may start; it opens the lives window itself when not.
-void judgeEnergyStatus() {
-#ifdef ZV_HAS_LIVES
-    EnergySystemManager::getInstance()->judgeEnergyStatus();
-#endif
 }
 
 }  // namespace
@@ -206,7 +196,8 @@ void MapLevelButton::onTouchEnded(Touch* touch, Event*) {
         map->startMapWindow(static_cast<unsigned>(level_));
         map->setOpenLevWindow(true);
     }
-    judgeEnergyStatus();
+    // Without a life left the lives window opens over the level window.
+    EnergySystemManager::getInstance()->judgeEnergyStatus();
 }
 
 void MapLevelButton::onTouchCancelled(Touch*, Event*) {

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "CardsLayer.h"
+#include "EnergySystemManager.h"
 #include "GameAuxiliary.h"
 #include "LevelManager.h"
 #include "LocaleManager.h"
@@ -13,31 +14,12 @@
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
 
-#if __has_include("EnergySystemManager.h")
-#include "EnergySystemManager.h"
-#define ZV_HAS_LIVES 1
-#endif
 
 using namespace engine;
 
 namespace {
 
 MapLayer* getMapLayer() { return dynamic_cast<MapLayer*>(GameAuxiliary::getRunningSceneChild("MapLayer")); }
-
-/// True when a life is left; otherwise the lives system has opened its window.
-bool judgeEnergyStatus() {
-#ifdef ZV_HAS_LIVES
-    return EnergySystemManager::getInstance()->judgeEnergyStatus();
-#else
-    return true;
-#endif
-}
-
-void subtractLife() {
-#ifdef ZV_HAS_LIVES
-    EnergySystemManager::getInstance()->subtractEnergyCount(1);
-#endif
-}
 
 RefPtr<Label> createText(const std::string& text, float size) {
     TTFConfig font;
@@ -141,9 +123,11 @@ bool MapLevelWindow::init(unsigned level) {
 }
 
 void MapLevelWindow::startButtonCallback() {
-    if (!judgeEnergyStatus()) return;
+    // Without a life the lives system has opened its window, and the level waits.
+    auto* lives = EnergySystemManager::getInstance();
+    if (!lives->judgeEnergyStatus()) return;
     if (auto* table = dynamic_cast<CardsLayer*>(GameAuxiliary::getRunningSceneChild("CardsLayer"))) {
-        subtractLife();
+        lives->subtractEnergyCount(1);
         table->startGame(static_cast<int>(level_));
     }
     disableResponseGo2Parent();

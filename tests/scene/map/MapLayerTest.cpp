@@ -5,6 +5,8 @@
 #include "AudioCues.h"
 #include "MapSceneFixture.h"
 #include "UserInfoManager.h"
+#include "AppExitConfirmWindow.h"
+#include "LifeInsufficientWindow.h"
 #include "PopupMessage.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/platform/AsyncTaskPool.h"
@@ -204,6 +206,41 @@ TEST_F(MapLayerTest, TappingALevelOpensItsWindowAndBackRaisesTheMap) {
     EXPECT_FALSE(world->getMapFall());
     EXPECT_TRUE(world->getTileMap()->isVisible());
     EXPECT_TRUE(map_->getWorld(2)->isVisible());
+}
+
+TEST_F(MapLayerTest, WithoutLivesTheLevelWindowOpensUnderTheLivesWindowAndStartWaits) {
+    UserInfoManager::getInstance()->setEnergyValue(0);
+    ASSERT_TRUE(createMap());
+    tap(centreOf(button(1)));
+    advance(1.0f);
+    MapLevelWindow* w = window();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(countInScene<LifeInsufficientWindow>(), 1);
+    // The lives window is newer, so it is on top.
+    for (auto it = scene()->getChildren().rbegin(); it != scene()->getChildren().rend(); ++it) {
+        if (dynamic_cast<LifeInsufficientWindow*>(it->get())) break;
+        EXPECT_FALSE(dynamic_cast<MapLevelWindow*>(it->get())) << "the level window lies above the lives window";
+    }
+    w->startButtonCallback();
+    step();
+    EXPECT_EQ(window(), w) << "start waits for a life";
+    EXPECT_EQ(countInScene<LifeInsufficientWindow>(), 2) << "and asks for lives again";
+    EXPECT_FLOAT_EQ(UserInfoManager::getInstance()->getEnergyValue(), 0);
+}
+
+TEST_F(MapLayerTest, TheBackKeyOnTheMapAsksWhetherToLeave) {
+    ASSERT_TRUE(createMap());
+    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(UIGo2ParentBase::EVENT_GO2PARENT);
+    step();
+    engine::Node* ask = scene()->getChildByName(AppExitConfirmWindow::NODE_NAME);
+    ASSERT_TRUE(dynamic_cast<AppExitConfirmWindow*>(ask));
+    // With a level window open, the back key belongs to that window and the map stays quiet.
+    ask->removeFromParent();
+    map_->startMapWindow(3);
+    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(UIGo2ParentBase::EVENT_GO2PARENT);
+    step();
+    EXPECT_FALSE(scene()->getChildByName(AppExitConfirmWindow::NODE_NAME));
+    EXPECT_FALSE(window());
 }
 
 TEST_F(MapLayerTest, ButtonsOfALockedDesertRefuseTaps) {
