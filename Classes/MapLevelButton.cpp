@@ -15,7 +15,6 @@
 #include "engine/event/EventDispatcher.h"
 #include "engine/platform/Director.h"
 
-
 using namespace engine;
 
 namespace {
@@ -23,10 +22,13 @@ namespace {
 constexpr const char* kPoplarFrames[3] = {"tile_poplar_s.png", "tile_poplar_m.png", "tile_poplar_l.png"};
 constexpr uint8_t kWonBoardOpacity = 168;
 
-MapLayer* getMapLayer() { return dynamic_cast<MapLayer*>(GameAuxiliary::getRunningSceneChild("MapLayer")); }
+MapLayer* getMapLayer() {
+    return dynamic_cast<MapLayer*>(GameAuxiliary::getRunningSceneChild("MapLayer"));
+}
 
 bool isDrag(const Vec2& from, const Vec2& to) {
-    return std::fabs(to.x - from.x) > MapLayer::DRAG_THRESHOLD || std::fabs(to.y - from.y) > MapLayer::DRAG_THRESHOLD;
+    return std::fabs(to.x - from.x) > MapLayer::DRAG_THRESHOLD ||
+           std::fabs(to.y - from.y) > MapLayer::DRAG_THRESHOLD;
 }
 
 }  // namespace
@@ -85,7 +87,10 @@ bool MapLevelButton::init(int level) {
     std::snprintf(text, sizeof text, level > 9 ? "%02d" : "%d", level % 100);
     if (auto digits = numberChangeToImage(text, Color3B(109, 114, 0))) {
         digits->setScale(0.5f);
-        const Vec2 place = level >= 1000 ? Vec2(35, 22) : level >= 100 ? Vec2(30, 22) : level >= 10 ? Vec2(18, 21) : Vec2(22, 21);
+        const Vec2 place = level >= 1000  ? Vec2(35, 22)
+                           : level >= 100 ? Vec2(30, 22)
+                           : level >= 10  ? Vec2(18, 21)
+                                          : Vec2(22, 21);
         digits->setPosition(place);
         numberBoard_->addChild(digits.get());
     }
@@ -95,7 +100,8 @@ bool MapLevelButton::init(int level) {
     listener_->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
     listener_->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
     listener_->onTouchCancelled = [this](Touch* t, Event* e) { onTouchCancelled(t, e); };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener_.get(), this);
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener_.get(),
+                                                                                          this);
     return true;
 }
 

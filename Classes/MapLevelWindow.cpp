@@ -14,12 +14,13 @@
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
 
-
 using namespace engine;
 
 namespace {
 
-MapLayer* getMapLayer() { return dynamic_cast<MapLayer*>(GameAuxiliary::getRunningSceneChild("MapLayer")); }
+MapLayer* getMapLayer() {
+    return dynamic_cast<MapLayer*>(GameAuxiliary::getRunningSceneChild("MapLayer"));
+}
 
 RefPtr<Label> createText(const std::string& text, float size) {
     TTFConfig font;
@@ -90,8 +91,10 @@ bool MapLevelWindow::init(unsigned level) {
             content_->addChild(glow.get());
         }
     }
-    static const char* kTrees[3] = {"res/ui/Settle_S_tree.png", "res/ui/Settle_M_tree.png", "res/ui/Settle_L_tree.png"};
-    RefPtr<Sprite> tree = stars > 0 ? Sprite::create(kTrees[stars - 1]) : Sprite::createWithSpriteFrameName("open_tree.png");
+    static const char* kTrees[3] = {"res/ui/Settle_S_tree.png", "res/ui/Settle_M_tree.png",
+                                    "res/ui/Settle_L_tree.png"};
+    RefPtr<Sprite> tree =
+        stars > 0 ? Sprite::create(kTrees[stars - 1]) : Sprite::createWithSpriteFrameName("open_tree.png");
     if (tree) {
         tree->setAnchorPoint(Vec2::ANCHOR_MIDDLE_BOTTOM);
         tree->setPosition(480, stars > 0 ? 305 : 331);
@@ -107,8 +110,10 @@ bool MapLevelWindow::init(unsigned level) {
     TTFConfig font;
     font.fontFilePath = locale->getLocaleFontName();
     font.fontSize = 56;
-    startButton_ = UIComponentButton::create(font, locale->getText("button_start"), Color4F(Color3B(87, 145, 36)), 336, 80);
-    backButton_ = UIComponentButton::create(font, locale->getText("button_back"), Color4F(Color3B(214, 89, 76)), 200, 80);
+    startButton_ = UIComponentButton::create(font, locale->getText("button_start"),
+                                             Color4F(Color3B(87, 145, 36)), 336, 80);
+    backButton_ = UIComponentButton::create(font, locale->getText("button_back"),
+                                            Color4F(Color3B(214, 89, 76)), 200, 80);
     if (!startButton_ || !backButton_) return false;
     startButton_->setPosition(480, 180);
     startButton_->setTouchEvent([this] { startButtonCallback(); });
@@ -136,7 +141,8 @@ void MapLevelWindow::startButtonCallback() {
 
 void MapLevelWindow::cancelButtonCallback() {
     if (MapLayer* map = getMapLayer()) map->openTileMap(true, false, true);
-    if (auto* table = dynamic_cast<CardsLayer*>(GameAuxiliary::getRunningSceneChild("CardsLayer"))) table->endGame();
+    if (auto* table = dynamic_cast<CardsLayer*>(GameAuxiliary::getRunningSceneChild("CardsLayer")))
+        table->endGame();
     if (auto* hud = dynamic_cast<MapHUD*>(GameAuxiliary::getRunningSceneChild("UILayer"))) hud->showMapUI();
     disableResponseGo2Parent();
     onCloseWindow();

@@ -12,12 +12,12 @@
 #include "CardsLayer.h"
 #include "CustomShadersManager.h"
 #include "GamePlayScene.h"
-#include "SettlementWindow.h"
-#include "UserInfoManager.h"
 #include "LocaleManager.h"
 #include "MapLayer.h"
 #include "MapLevelButton.h"
 #include "MapLevelWindow.h"
+#include "SettlementWindow.h"
+#include "UserInfoManager.h"
 #include "engine/platform/Director.h"
 #include "engine/platform/WallClock.h"
 #include "engine/render/Renderer.h"
@@ -29,7 +29,7 @@ using maptest::MapTestBase;
 /// A deal won by taps and draws: the columns hold low cards in the order the foundations want them,
 /// and the stock, drawn one by one, brings the rest in order.
 std::vector<int> getTapDeal() {
-    std::vector<int> deal = {206, 108, 107, 10, 9, 8, 304, 303, 302, 301, 205, 204, 203, 202,
+    std::vector<int> deal = {206, 108, 107, 10,  9,   8,   304, 303, 302, 301, 205, 204, 203, 202,
                              201, 106, 105, 104, 103, 102, 101, 7,   6,   5,   4,   3,   2,   1};
     std::vector<int> draws;
     for (int r = 5; r <= 13; ++r) draws.push_back(300 + r);
@@ -54,7 +54,8 @@ protected:
         UserInfoManager::getInstance()->setEnergyValue(10);
         auto scene = GamePlayScene::create();
         ASSERT_TRUE(scene);
-        // The wall clock follows the simulated frames, so the card table's millisecond rules run on game time.
+        // The wall clock follows the simulated frames, so the card table's millisecond rules run on game
+        // time.
         auto clock = engine::Node::create();
         clock->schedule(
             [carry = 0.0](float dt) mutable {
@@ -114,7 +115,8 @@ protected:
         const int suit = c->getCode() / 100, rank = c->getCode() % 100;
         for (int id = PILE_ID_FOUNDATION_1; id <= PILE_ID_FOUNDATION_4; ++id) {
             const Card* top = table_->getPile(id)->getTopCard();
-            if (!top ? rank == 1 : (top->getCode() / 100 == suit && top->getCode() % 100 == rank - 1)) return true;
+            if (!top ? rank == 1 : (top->getCode() / 100 == suit && top->getCode() % 100 == rank - 1))
+                return true;
         }
         return false;
     }
@@ -186,8 +188,10 @@ TEST_F(LevelRoadTest, FromTheMapThroughAWonGameBackToTheMap) {
         if (auto* s = dynamic_cast<SettlementWindow*>(child.get())) settlement = s;
     ASSERT_TRUE(settlement);
     EXPECT_EQ(settlement->getLevel(), 1);
-    EXPECT_EQ(settlement->getWater(), result.stars) << "a first win brings its stars to the locked next desert";
-    EXPECT_FLOAT_EQ(UserInfoManager::getInstance()->getEnergyValue(), 10) << "the life comes back with the win";
+    EXPECT_EQ(settlement->getWater(), result.stars)
+        << "a first win brings its stars to the locked next desert";
+    EXPECT_FLOAT_EQ(UserInfoManager::getInstance()->getEnergyValue(), 10)
+        << "the life comes back with the win";
     tap(centreOf(settlement->getBackButton()));
     advance(6.0f);
     EXPECT_TRUE(level1->isWon());
