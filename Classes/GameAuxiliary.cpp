@@ -10,6 +10,7 @@
 
 #include "NoConnectionWindow.h"
 #include "CardsLayer.h"
+#include "MapLayer.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Director.h"
 #include "engine/platform/WallClock.h"
@@ -35,9 +36,11 @@ engine::Node* getRunningSceneChild(const std::string& name) {
     return scene ? scene->getChildByName(name) : nullptr;
 }
 
-// The layers asked about here are looked up by name each time; until a layer exists in the running
-// scene, each question answers as for a missing layer.
-bool isInGame() { return false; }
+// The layers asked about here are looked up by name each time; a missing layer answers as "no".
+bool isInGame() {
+    auto* map = dynamic_cast<MapLayer*>(getRunningSceneChild("MapLayer"));
+    return map && !map->getOpenMap();
+}
 
 namespace {
 GameUIHUDUp* inGameUpperHud() {

@@ -11,8 +11,6 @@
 #include "GameConfigManager.h"
 #include "InGameFixture.h"
 #include "UIGameSetting.h"
-#include "UIGo2ParentBase.h"
-#include "engine/event/EventDispatcher.h"
 #include "engine/platform/Director.h"
 
 using namespace ingametest;
@@ -21,33 +19,6 @@ using engine::Vec2;
 namespace {
 
 constexpr float kFold = 0.25f;
-
-// What lies below the gear for the back key: the card table in a game, the map outside one.
-class BackKeyBelow : public engine::Layer, public UIGo2ParentBase {
-public:
-    static engine::RefPtr<BackKeyBelow> create(bool inGame) {
-        auto layer = engine::createRef<BackKeyBelow>();
-        if (layer) layer->inGame_ = inGame;
-        return layer;
-    }
-    bool init() override {
-        if (!Layer::init()) return false;
-        enableResponseGo2Parent(this);
-        return true;
-    }
-    bool go2Parent() override {
-        ++backs;
-        if (inGame_)
-            ExitWindow::show();
-        else
-            AppExitConfirmWindow::show();
-        return true;
-    }
-    int backs = 0;
-
-private:
-    bool inGame_ = false;
-};
 
 class SettingsPanelTest : public InGameTest {
 protected:
@@ -213,30 +184,31 @@ TEST_F(SettingsPanelTest, UserInfoAndHowToPlayFoldThePanel) {
 }
 
 TEST_F(SettingsPanelTest, BackKeyFoldsAnOpenPanelOnlyAndOtherwiseReachesTheLayerBelow) {
-    for (bool inGame : {true, false}) {
+    // Below the gear the map answers the back key outside a game and the card table in one.
+    for (bool inGame : {false, true}) {
         SCOPED_TRACE(inGame ? "in a game" : "on the map");
-        auto below = BackKeyBelow::create(inGame);
-        scene()->addChild(below.get(), -1);
-        step();
+        if (inGame) startLevel();
+        ASSERT_EQ(map()->getOpenMap(), !inGame);
 
         openPanel();
         backKey();
         EXPECT_FALSE(gear_->isOpen());
-        EXPECT_EQ(below->backs, 0);
         EXPECT_TRUE(windowsOf<ExitWindow>().empty());
         EXPECT_TRUE(windowsOf<AppExitConfirmWindow>().empty());
 
         backKey(kWindowReady);
-        EXPECT_EQ(below->backs, 1);
         EXPECT_EQ(windowsOf<ExitWindow>().size(), inGame ? 1u : 0u);
         EXPECT_EQ(windowsOf<AppExitConfirmWindow>().size(), inGame ? 0u : 1u);
 
-        // The window that opened answers the next back key itself and closes.
+        // The window that opened answers the next back key itself and closes; nothing opens below it.
         backKey();
-        EXPECT_EQ(below->backs, 1);
         EXPECT_TRUE(windowsOf<ExitWindow>().empty());
         EXPECT_TRUE(windowsOf<AppExitConfirmWindow>().empty());
-        below->removeFromParent();
+        EXPECT_FALSE(engine::Director::getInstance()->isEnded());
+        if (inGame) {
+            EXPECT_EQ(state(), FSM_STATE_STABLE) << "the game goes on";
+            EXPECT_TRUE(table()->isVisible());
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include "../../unit/map/MapTestSupport.h"
 #include "AudioCues.h"
+#include "AutoCompleteWindow.h"
 #include "CardsLayer.h"
 #include "CustomShadersManager.h"
 #include "GamePlayScene.h"
@@ -171,8 +172,21 @@ TEST_F(LevelRoadTest, FromTheMapThroughAWonGameBackToTheMap) {
     EXPECT_TRUE(map_->getWorld(1)->getMapFall());
     EXPECT_FALSE(map_->getWorld(1)->getTileMap()->isVisible());
 
-    // The game, by taps only.
-    for (int turn = 0; turn < 200 && state() != FSM_STATE_GAME_WIN; ++turn) playOneTurn();
+    // The game, by taps only; the completion offer that comes up near the end is accepted by a tap.
+    bool offered = false;
+    for (int turn = 0; turn < 200 && state() != FSM_STATE_GAME_WIN; ++turn) {
+        if (findOpenWindow<AutoCompleteWindow>()) {
+            ASSERT_TRUE(acceptAutoComplete());
+            offered = true;
+            continue;
+        }
+        if (state() == FSM_STATE_STABLE) {
+            playOneTurn();
+        } else {
+            advance(0.5f);
+        }
+    }
+    EXPECT_TRUE(offered);
     advance(2.0f);
     ASSERT_EQ(state(), FSM_STATE_GAME_WIN);
     LevelResult result;
