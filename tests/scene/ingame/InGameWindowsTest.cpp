@@ -233,6 +233,74 @@ TEST_F(InGameWindowsTest, DecliningAutoCompleteSwapsUndoForTheButtonAndIsNotOffe
     EXPECT_TRUE(windowsOf<AutoCompleteWindow>().empty());
 }
 
+TEST_F(InGameWindowsTest, TheMoveThatMakesCompletionPossibleBringsTheOfferOnlyWhileUndoShows) {
+    startLevel();
+    // The queen of spades covers the king of spades, the last face-down card: sending her home turns
+    // the king up and every card can then go home.
+    std::vector<Placed> hearts, clubs, diamonds, spades;
+    for (int rank = 1; rank <= 12; ++rank) hearts.push_back({rank});
+    for (int rank = 1; rank <= 13; ++rank) clubs.push_back({100 + rank});
+    for (int rank = 1; rank <= 12; ++rank) diamonds.push_back({200 + rank});
+    for (int rank = 1; rank <= 11; ++rank) spades.push_back({300 + rank});
+    layOut({{PILE_ID_FOUNDATION_1, hearts},
+            {PILE_ID_FOUNDATION_2, clubs},
+            {PILE_ID_FOUNDATION_3, diamonds},
+            {PILE_ID_FOUNDATION_4, spades},
+            {PILE_ID_TABLEAU_1, {{13}}},
+            {PILE_ID_TABLEAU_2, {{313, false}, {312}}},
+            {PILE_ID_TABLEAU_3, {{213}}}});
+    ASSERT_FALSE(table()->checkAutoComplete());
+    EXPECT_TRUE(windowsOf<AutoCompleteWindow>().empty()) << "laying out is no move";
+
+    tapCard(312);
+    ASSERT_TRUE(table()->checkAutoComplete());
+    AutoCompleteWindow* offer = onlyWindow<AutoCompleteWindow>();
+    ASSERT_TRUE(offer);
+    EXPECT_EQ(state(), FSM_STATE_STABLE) << "nothing starts before the player answers";
+    EXPECT_FALSE(hud()->getGameUIHUDUp()->getTimingElement()->isTiming()) << "the offer stops the clock";
+
+    advance(kWindowReady);
+    press(offer->getNoButton());
+    EXPECT_TRUE(windowsOf<AutoCompleteWindow>().empty());
+    EXPECT_TRUE(hud()->isButtonActive("button_complete"));
+    EXPECT_FALSE(hud()->isButtonActive("button_undo"));
+
+    // Completion is still possible after the next move, but the button stands for the offer now.
+    tapCard(13);
+    ASSERT_EQ(table()->getPile(PILE_ID_FOUNDATION_1)->getTopCard(), table()->getCard(13));
+    ASSERT_TRUE(table()->checkAutoComplete());
+    advance(0.5f);
+    EXPECT_TRUE(windowsOf<AutoCompleteWindow>().empty());
+    EXPECT_EQ(state(), FSM_STATE_STABLE);
+}
+
+TEST_F(InGameWindowsTest, BackKeyOnTheTableOpensTheExitWindowUnlessTheGameIsFinishing) {
+    struct Case {
+        const char* name;
+        bool autoCompleting, balanced, exitWindow;
+    } cases[] = {
+        {"in play", false, false, true},
+        {"balanced", false, true, false},
+        {"completing by itself", true, false, false},  // last: the won game ends in its settlement
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        startLevel();
+        if (c.autoCompleting) {
+            layOutNearlyWon();
+            table()->getFSM()->changeState(FSM_STATE_AUTO_COMPLETE);
+            ASSERT_TRUE(table()->getAutoComplete());
+        }
+        if (c.balanced) table()->setBalanced(true);
+        backKey(kWindowReady);
+        EXPECT_EQ(windowsOf<ExitWindow>().size(), c.exitWindow ? 1u : 0u);
+        EXPECT_TRUE(windowsOf<AppExitConfirmWindow>().empty()) << "the lowered map does not answer";
+        if (ExitWindow* exit = onlyWindow<ExitWindow>()) press(exit->getResumeButton());
+        EXPECT_TRUE(windowsOf<ExitWindow>().empty());
+        table()->setBalanced(false);
+    }
+}
+
 TEST_F(InGameWindowsTest, AcceptingAutoCompleteStartsItOnlyWhileItIsStillPossible) {
     startLevel(1, 1);
     layOutNearlyWon();
