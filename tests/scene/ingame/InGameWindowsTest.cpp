@@ -3,6 +3,10 @@
 // the application-exit question.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
 #include "AppExitConfirmWindow.h"
 #include "AutoCompleteWindow.h"
 #include "ConfirmExitWindow.h"
@@ -14,12 +18,64 @@
 #include "LocaleManager.h"
 #include "MapLevelWindow.h"
 #include "NoUsefulMovesWindow.h"
+#include "ParseDataManager.h"
 #include "PromptPopupWindow.h"
 #include "engine/platform/Director.h"
 
 using namespace ingametest;
 
 namespace {
+
+/// The screen rectangle a node's box covers.
+engine::Rect getScreenBox(const engine::Node* node) {
+    const engine::Size& size = node->getContentSize();
+    const engine::Vec2 a = node->convertToWorldSpace(engine::Vec2::ZERO);
+    const engine::Vec2 b = node->convertToWorldSpace(engine::Vec2(size.width, size.height));
+    return engine::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y));
+}
+
+bool isInside(const engine::Rect& inner, const engine::Rect& outer) {
+    constexpr float kSlack = 0.5f;
+    return inner.getMinX() >= outer.getMinX() - kSlack && inner.getMaxX() <= outer.getMaxX() + kSlack &&
+           inner.getMinY() >= outer.getMinY() - kSlack && inner.getMaxY() <= outer.getMaxY() + kSlack;
+}
+
+bool isOverlapping(const engine::Rect& a, const engine::Rect& b) {
+    return a.getMinX() < b.getMaxX() && b.getMinX() < a.getMaxX() && a.getMinY() < b.getMaxY() &&
+           b.getMinY() < a.getMaxY();
+}
+
+std::string describe(const engine::Node* node) {
+    if (auto* label = dynamic_cast<const engine::Label*>(node)) return "text \"" + label->getString() + "\"";
+    if (auto* button = dynamic_cast<const UIComponentButton*>(node))
+        return "button \"" + (button->getTextLabel() ? button->getTextLabel()->getString() : "") + "\"";
+    return node->getDescription();
+}
+
+/// What a player would call a broken window: a caption running past its button, a text or button
+/// sticking out of the white panel, or two of them on top of each other.
+void expectTidyLayout(UIBaseWindow* window) {
+    ASSERT_TRUE(window);
+    const engine::Rect panel = getScreenBox(window->getContent());
+    std::vector<const engine::Node*> parts;
+    for (const auto& child : window->getContent()->getChildren())
+        if (dynamic_cast<engine::Label*>(child.get()) || dynamic_cast<UIComponentButton*>(child.get()) ||
+            dynamic_cast<engine::Sprite*>(child.get()))
+            parts.push_back(child.get());
+    ASSERT_GE(parts.size(), 3u) << "a text and two buttons at least";
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const engine::Rect box = getScreenBox(parts[i]);
+        EXPECT_TRUE(isInside(box, panel)) << describe(parts[i]) << " leaves the panel";
+        if (auto* button = dynamic_cast<const UIComponentButton*>(parts[i]);
+            button && button->getTextLabel()) {
+            EXPECT_TRUE(isInside(getScreenBox(button->getTextLabel()), box))
+                << "the caption of " << describe(button) << " runs past the button";
+        }
+        for (size_t j = i + 1; j < parts.size(); ++j)
+            EXPECT_FALSE(isOverlapping(box, getScreenBox(parts[j])))
+                << describe(parts[i]) << " overlaps " << describe(parts[j]);
+    }
+}
 
 class InGameWindowsTest : public InGameTest {
 protected:
@@ -355,6 +411,41 @@ TEST_F(InGameWindowsTest, ApplicationExitYesEndsTheMainLoopAndIsNeverOpenTwice) 
     EXPECT_FALSE(engine::Director::getInstance()->isEnded());
     press(window->getYesButton());
     EXPECT_TRUE(engine::Director::getInstance()->isEnded());
+}
+
+TEST_F(InGameWindowsTest, TextsAndCaptionsStayInsideTheirBoxesEvenWhenDownloadedTextsAreLonger) {
+    // A downloaded text table may carry longer words than the packaged one.
+    const char* longer = R"({"game_text": {
+        "button_yes": "Yes, please", "button_no": "No, thanks", "button_resume": "Keep playing",
+        "button_quit": "Give up now", "button_retry": "Try this level again", "button_next": "Next level",
+        "instruction_exit": "Do you really want to leave this game and go back to the map of the deserts?",
+        "instruction_autocomplete": "Every card can go home now. Shall the cards fly home by themselves?",
+        "tip_no_more_moves": "No useful move is left on the table. Give the game up or look again?",
+        "instruction_confirm_exit": "If you leave now, this game counts as lost, the life is gone and the streak ends.",
+        "app_quit_confirm_window_quit_tip": "Do you really want to close the game? Your lives keep growing.",
+        "label_level_format": "Level %d"}})";
+    const std::pair<const char*, std::function<UIBaseWindow*()>> windows[] = {
+        {"exit", [] { return ExitWindow::show(); }},
+        {"no useful moves", [] { return NoUsefulMovesWindow::show(); }},
+        {"auto-complete offer", [] { return AutoCompleteWindow::show(); }},
+        {"application exit", [] { return AppExitConfirmWindow::show(); }},
+        {"lost-game confirmation", [] { return ConfirmExitWindow::show(); }},
+    };
+    for (bool downloaded : {false, true}) {
+        if (downloaded) {
+            auto table = ParseDataManager::file2DictByContent(std::string(longer));
+            ASSERT_TRUE(table && LocaleManager::getInstance()->parse(&*table));
+        }
+        startLevel();
+        drawFromStock();
+        for (const auto& [name, open] : windows) {
+            SCOPED_TRACE(std::string(name) + (downloaded ? ", downloaded texts" : ", packaged texts"));
+            UIBaseWindow* window = open();
+            advance(kWindowReady);
+            expectTidyLayout(window);
+            if (window) window->removeFromParent();
+        }
+    }
 }
 
 }  // namespace
