@@ -375,16 +375,18 @@ int main(int argc, char** argv) {
     };
 
     if (replay) {
-        // The k-th of the 1,000 positions is the one after move (2k + 1) * total / 2000 of all replays
-        // laid end to end (counting from 0), so the positions spread over every part of every game.
+        // A replay's positions are the ones after each of its moves but the last, which wins the game.
+        // The k-th of the 1,000 positions is number (2k + 1) * total / 2000 of all replays' positions laid
+        // end to end (counting from 0), so the positions spread over every part of every game.
+        auto positionsOf = [](const Solution& s) { return s.moves.empty() ? size_t{0} : s.moves.size() - 1; };
         size_t total = 0;
-        for (const Solution& s : solutions) total += s.moves.size();
+        for (const Solution& s : solutions) total += positionsOf(s);
         // A short file gives each of its positions once.
         const size_t wanted = std::min(kPositions, total);
         auto target = [&](size_t k) { return (2 * k + 1) * total / (2 * wanted); };
         size_t k = 0, base = 0;
         for (const Solution& s : solutions) {
-            const size_t end = base + s.moves.size();
+            const size_t end = base + positionsOf(s);
             if (k < wanted && target(k) < end) {
                 bool ok = t.start(s.level);
                 if (!ok) {
@@ -396,7 +398,7 @@ int main(int argc, char** argv) {
                 } else {
                     ++games;
                 }
-                for (size_t i = 0; ok && i < s.moves.size() && k < wanted && target(k) < end; ++i) {
+                for (size_t i = 0; ok && base + i < end && k < wanted && target(k) < end; ++i) {
                     const SolutionMove& m = s.moves[i];
                     if (!t.isLegal(m)) {
                         std::fprintf(stderr, "level %d: move %zu (%d-%dx%d) is not legal here\n", s.level,
@@ -404,17 +406,14 @@ int main(int argc, char** argv) {
                         ok = false;
                         break;
                     }
-                    const bool timed = target(k) == base + i;
-                    // Only the winning move may leave the table out of play.
-                    const bool inPlay = t.move(m.from, m.count, m.to);
-                    if (!inPlay && i + 1 < s.moves.size()) {
+                    if (!t.move(m.from, m.count, m.to)) {
                         std::fprintf(stderr, "level %d: the table did not settle after move %zu\n", s.level,
                                      i + 1);
                         ok = false;
                         break;
                     }
-                    if (timed) {
-                        if (inPlay) record();
+                    if (target(k) == base + i) {
+                        record();
                         ++k;
                     }
                 }
