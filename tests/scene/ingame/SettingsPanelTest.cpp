@@ -3,7 +3,9 @@
 // key shared with the layers below.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
 
 #include "AppExitConfirmWindow.h"
 #include "AudioCues.h"
@@ -85,6 +87,24 @@ TEST_F(SettingsPanelTest, GearUnfoldsThePanelAboveEverythingAndAnyOtherTouchFold
     EXPECT_EQ(panel()->getOpacity(), 0);
     EXPECT_NEAR(gear_->getContainer()->getScale(), UIGameSetting::FOLDED_SCALE, 1e-5f);
     EXPECT_EQ(gear_->getGearSprite()->getColor(), UIGameSetting::NORMAL_COLOR);
+}
+
+TEST_F(SettingsPanelTest, UnfoldedPanelHoldsTheGearAndLeavesItsCaptionClear) {
+    openPanel();
+    auto screenBox = [](const engine::Node* node) {
+        const auto& s = node->getContentSize();
+        const Vec2 a = node->convertToWorldSpace(Vec2::ZERO),
+                   b = node->convertToWorldSpace(Vec2(s.width, s.height));
+        return engine::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x),
+                            std::fabs(b.y - a.y));
+    };
+    ASSERT_TRUE(panel()->getBackground() && gear_->getGearSprite());
+    const engine::Rect backdrop = screenBox(panel()->getBackground());
+    const engine::Rect gear = screenBox(gear_->getGearSprite());
+    const engine::Rect caption = screenBox(gear_->getCaption());
+    EXPECT_LE(backdrop.getMinY(), gear.getMinY()) << "the gear sits inside the panel's lower end";
+    EXPECT_GE(backdrop.getMaxY(), gear.getMaxY());
+    EXPECT_GE(backdrop.getMinY(), caption.getMaxY()) << "the panel covers the caption below the gear";
 }
 
 TEST_F(SettingsPanelTest, FoldedTogglesCannotBeTouched) {
