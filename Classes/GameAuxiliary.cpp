@@ -1,16 +1,15 @@
 #include "GameAuxiliary.h"
 
-#include "HUDComponents.h"
-#include "UILayer.h"
-
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
 
-#include "NoConnectionWindow.h"
 #include "CardsLayer.h"
+#include "HUDComponents.h"
 #include "MapLayer.h"
+#include "NoConnectionWindow.h"
+#include "UILayer.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Director.h"
 #include "engine/platform/WallClock.h"

@@ -20,14 +20,16 @@ protected:
     void SetUp() override {
         HintTableTest::SetUp();
         // A game is played under the lowered map, as after the level window.
-        if (auto* map = dynamic_cast<MapLayer*>(scene()->getChildByName("MapLayer")); map && map->getOpenMap())
+        if (auto* map = dynamic_cast<MapLayer*>(scene()->getChildByName("MapLayer"));
+            map && map->getOpenMap())
             map->closeTileMap();
         startGame();
     }
     std::vector<NoUsefulMovesWindow*> notices() const {
         std::vector<NoUsefulMovesWindow*> out;
         for (const auto& child : scene()->getChildren())
-            if (auto* w = dynamic_cast<NoUsefulMovesWindow*>(child.get()); w && !w->isClosing()) out.push_back(w);
+            if (auto* w = dynamic_cast<NoUsefulMovesWindow*>(child.get()); w && !w->isClosing())
+                out.push_back(w);
         return out;
     }
     /// The six of hearts can go between two face-down sevens (a hand-built table: in play the seven it
@@ -92,7 +94,8 @@ TEST_F(NoUsefulMovesTest, WithCardsInTheStockTheCycleSuggestsADrawAndNoNotice) {
 
 TEST_F(NoUsefulMovesTest, AWindowOverTheGameHoldsTheAutomaticHintBackUntilItCloses) {
     // One suggestion: the six of hearts onto the seven of spades.
-    layOut({{PILE_ID_STOCK, {down(110)}}, {PILE_ID_TABLEAU_1, {down(107), {6}}}, {PILE_ID_TABLEAU_2, {{307}}}});
+    layOut(
+        {{PILE_ID_STOCK, {down(110)}}, {PILE_ID_TABLEAU_1, {down(107), {6}}}, {PILE_ID_TABLEAU_2, {{307}}}});
     advance(6);
     // The back key on the table opens the pause window.
     key(6);
