@@ -3,15 +3,8 @@
 #include "CardsLayer.h"
 #include "ExitWindow.h"
 #include "GameAuxiliary.h"
-#include "UILayer.h"
 
 using namespace engine;
-
-namespace {
-UILayer* getHUDLayer() {
-    return dynamic_cast<UILayer*>(GameAuxiliary::getRunningSceneChild("UILayer"));
-}
-}  // namespace
 
 AutoCompleteWindow* AutoCompleteWindow::show() {
     return InGameWindows::addToRunningScene(create());
@@ -54,13 +47,13 @@ void AutoCompleteWindow::yesButtonCallback() {
     // The table may have changed since the offer was made.
     if (CardsLayer* table = CardsLayer::getRunningCardTable(); table && table->checkAutoComplete())
         table->getFSM()->changeState(FSM_STATE_AUTO_COMPLETE);
-    if (UILayer* hud = getHUDLayer()) hud->startTiming();
+    if (CardTableHUD* hud = CardsLayer::getHUD()) hud->startTiming();
     onCloseWindow();
 }
 
 void AutoCompleteWindow::noButtonCallback() {
     if (isClosing()) return;
-    if (UILayer* hud = getHUDLayer()) {
+    if (CardTableHUD* hud = CardsLayer::getHUD()) {
         hud->showAndHideButtons({"button_complete"}, {"button_undo"});
         hud->startTiming();
     }

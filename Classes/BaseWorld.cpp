@@ -109,7 +109,8 @@ void loadTextureInBackground(const std::string& file, std::function<void(Texture
     AsyncTaskPool::getInstance()->enqueue(
         [key, holder] {
             Image image;
-            if (!key.empty() && image.initWithImageFile(key)) holder->texture = Texture2D::createWithImage(image);
+            if (!key.empty() && image.initWithImageFile(key))
+                holder->texture = Texture2D::createWithImage(image);
         },
         [key, holder, done] {
             RefPtr<Texture2D> texture = std::move(holder->texture);
@@ -161,7 +162,9 @@ bool BaseWorld::isWide() const {
     return worldId_ == 1 || worldId_ == WorldManager::getInstance()->getWorldCount();
 }
 
-float BaseWorld::getBaseDesertLeft() const { return worldId_ == 1 ? -kPageWidth : 0; }
+float BaseWorld::getBaseDesertLeft() const {
+    return worldId_ == 1 ? -kPageWidth : 0;
+}
 
 bool BaseWorld::loadMap() {
     const worldData* data = WorldManager::getInstance()->getWorldResouce(worldId_);
@@ -287,8 +290,12 @@ void BaseWorld::tryFinishLoad() {
 // ---------------------------------------------------------------------------------------------------
 // Bands, boards, decorations
 
-void BaseWorld::loadFarBand(Texture2D* texture) { loadBand(texture, true); }
-void BaseWorld::loadMiddleBand(Texture2D* texture) { loadBand(texture, false); }
+void BaseWorld::loadFarBand(Texture2D* texture) {
+    loadBand(texture, true);
+}
+void BaseWorld::loadMiddleBand(Texture2D* texture) {
+    loadBand(texture, false);
+}
 
 void BaseWorld::loadBand(Texture2D* texture, bool far) {
     const int parallaxTag = far ? 1 : 3, fixedTag = far ? 2 : 4;
@@ -374,7 +381,9 @@ void BaseWorld::loadTileMap(CustomTMXTiledMap* map) {
     addHolder(50, Vec2(1, 1), Vec2(45, hudBottom_), -1)->addChild(map);
 }
 
-void BaseWorld::initLevNum() { initLevNum(0, SIZE_MAX); }
+void BaseWorld::initLevNum() {
+    initLevNum(0, SIZE_MAX);
+}
 
 size_t BaseWorld::initLevNum(size_t first, size_t count) {
     if (!ENGINE_CHECK(tileMap_, "initLevNum")) return 0;
@@ -462,18 +471,18 @@ void BaseWorld::createPool(Node* map, int slot, int stars, int water, float rati
         back->setPosition(90, -89);
         info.waterNode->addChild(back.get());
         // Both ripples drift at 46.8 units a second and jump back.
-        back->runAction(RepeatForever::create(
-                            Sequence::create(MoveBy::create(2.5f, Vec2(117, 0)), Place::create(back->getPosition()))
-                                .get())
+        back->runAction(RepeatForever::create(Sequence::create(MoveBy::create(2.5f, Vec2(117, 0)),
+                                                               Place::create(back->getPosition()))
+                                                  .get())
                             .get());
     }
     if (up) {
         up->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
         up->setPosition(-90, -89);
         info.waterNode->addChild(up.get());
-        up->runAction(RepeatForever::create(
-                          Sequence::create(MoveBy::create(4.017094f, Vec2(-188, 0)), Place::create(up->getPosition()))
-                              .get())
+        up->runAction(RepeatForever::create(Sequence::create(MoveBy::create(4.017094f, Vec2(-188, 0)),
+                                                             Place::create(up->getPosition()))
+                                                .get())
                           .get());
     }
 
@@ -538,7 +547,8 @@ bool BaseWorld::getGreenswardState(int k) const {
 
 float BaseWorld::playChangeGreenAnimat(int k) {
     if (!ENGINE_CHECK(k >= 1 && k <= 4, "playChangeGreenAnimat")) return 0;
-    if (!ENGINE_CHECK(WorldManager::getInstance()->getWorldResouce(worldId_), "playChangeGreenAnimat")) return 0;
+    if (!ENGINE_CHECK(WorldManager::getInstance()->getWorldResouce(worldId_), "playChangeGreenAnimat"))
+        return 0;
     auto flag = greenswardFlags_.find(k);
     if (!ENGINE_CHECK(flag != greenswardFlags_.end(), "playChangeGreenAnimat")) return 0;
     if (flag->second.greensward) return 0;
@@ -694,7 +704,8 @@ float BaseWorld::addWater(int slot, int n, bool animate) {
 }
 
 float BaseWorld::playBigPoplarGrowupAnimat(int slot, int stage) {
-    if (!ENGINE_CHECK(slot >= 0 && slot <= 3 && stage >= 0 && stage <= 2, "playBigPoplarGrowupAnimat")) return 0;
+    if (!ENGINE_CHECK(slot >= 0 && slot <= 3 && stage >= 0 && stage <= 2, "playBigPoplarGrowupAnimat"))
+        return 0;
     if (getTreeStage(slot) >= stage) return 0;
     Sprite* tree = getTreeSprite(slot);
     if (!tree || !tree->getParent()) return 0;
@@ -707,7 +718,8 @@ float BaseWorld::playBigPoplarGrowupAnimat(int slot, int stage) {
     AudioManager::getInstance()->playAudioEffect(AudioCues::getMagicTreeCue(stage), 1.0f);
     RefPtr<BaseWorld> self(this);
     overlay->runAction(Sequence::create(ScaleTo::create(0.2f, 1, 1.3f), CallFunc::create([self, slot, stage] {
-                                            if (Sprite* t = self->getTreeSprite(slot)) t->setSpriteFrame(kTreeFrames[stage]);
+                                            if (Sprite* t = self->getTreeSprite(slot))
+                                                t->setSpriteFrame(kTreeFrames[stage]);
                                             self->treeStages_[slot] = stage;
                                         }),
                                         ScaleTo::create(0.07f, 1, 0.85f), ScaleTo::create(0.03f, 1, 1),
@@ -773,9 +785,9 @@ void BaseWorld::playMapAnimat(const Vec2& target, bool keepMap, bool immediate) 
         bool yOnly;
     };
     const Mover movers[] = {
-        {farBand_.get(), 2.0f, true},        {middleBand_.get(), 1.6f, true},
-        {boardNode_.get(), 1.6f, false},     {baseDesert_.get(), 1.2f, false},
-        {tileMap_.get(), 1.2f, false},       {getDecorationLayer(1), 1.2f, false},
+        {farBand_.get(), 2.0f, true},         {middleBand_.get(), 1.6f, true},
+        {boardNode_.get(), 1.6f, false},      {baseDesert_.get(), 1.2f, false},
+        {tileMap_.get(), 1.2f, false},        {getDecorationLayer(1), 1.2f, false},
         {getDecorationLayer(2), 1.6f, false}, {getDecorationLayer(3), 2.0f, false},
         {getDecorationLayer(4), 2.0f, false},
     };
@@ -796,8 +808,9 @@ void BaseWorld::playMapAnimat(const Vec2& target, bool keepMap, bool immediate) 
     }
     for (const Mover& m : movers) {
         if (!m.node) continue;
-        RefPtr<ActionInterval> move(m.yOnly ? static_cast<ActionInterval*>(MoveYTo::create(m.duration, target.y).get())
-                                            : static_cast<ActionInterval*>(MoveTo::create(m.duration, target).get()));
+        RefPtr<ActionInterval> move(
+            m.yOnly ? static_cast<ActionInterval*>(MoveYTo::create(m.duration, target.y).get())
+                    : static_cast<ActionInterval*>(MoveTo::create(m.duration, target).get()));
         auto eased = EaseElasticOut::create(move.get(), 0.4f);
         eased->setTag(kMapMoveTag);
         m.node->runAction(eased.get());

@@ -68,7 +68,8 @@ public:
     void updateLevel(int level);
     /// Refreshes every button, shows new green land and lets the pools catch up with stored stars.
     void updateAllLevel();
-    /// Pours stars into a desert's pool; the seconds it takes (1.4, or 1.7 when the pool fills), 0 without one.
+    /// Pours stars into a desert's pool; the seconds it takes (1.4, or 1.7 when the pool fills), 0 without
+    /// one.
     float addWater(int slot, int stars, bool animate);
     /// Fades a pool's number board out (false); true does nothing.
     void setCircleVisble(int slot, bool visible);
@@ -157,6 +158,7 @@ protected:
     std::map<int, PoolInfo> pools_;
     std::map<int, engine::RefPtr<engine::Node>> decorationLayers_;
     std::map<int, BaseIndexWorldInfo> greenswardFlags_;
-    /// Inner nodes of the band holders by tag (1 far parallax, 2 far fixed, 3 middle parallax, 4 middle fixed).
+    /// Inner nodes of the band holders by tag (1 far parallax, 2 far fixed, 3 middle parallax, 4 middle
+    /// fixed).
     std::map<int, engine::RefPtr<engine::Node>> bandHolders_;
 };

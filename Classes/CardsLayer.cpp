@@ -5,7 +5,9 @@
 
 #include "AudioCues.h"
 #include "AudioManager.h"
+#include "AutoCompleteWindow.h"
 #include "BGLayer.h"
+#include "ExitWindow.h"
 #include "GameAuxiliary.h"
 #include "GameConfigManager.h"
 #include "HintLayer.h"
@@ -22,6 +24,16 @@ constexpr float kDealStep = 0.02f;
 constexpr float kCollectStep = 0.1f;
 
 const engine::Size kCard(98, 136);
+
+// Whether a window of that kind is on the running scene and not on its way out.
+template <class W>
+bool isWindowOpen() {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (!scene) return false;
+    for (const auto& child : scene->getChildren())
+        if (auto* window = dynamic_cast<W*>(child.get()); window && !window->isClosing()) return true;
+    return false;
+}
 
 CardVector reversed(CardVector cards) {
     std::reverse(cards.begin(), cards.end());
@@ -290,11 +302,12 @@ bool CardsLayer::checkAutoComplete() const {
 }
 
 void CardsLayer::offerAutoComplete() {
-    // The offer window asks the player first once it exists; until then the table accepts for them,
-    // a frame later, once the gesture that made completion possible is over.
+    // Asked a frame later, once the gesture that made completion possible is over; the position may
+    // have changed by then, and a declined offer waits on the bottom bar's button instead.
     runAction(engine::CallFunc::create([this] {
-                  if (fsm_->getCurrentState() == FSM_STATE_STABLE && checkAutoComplete())
-                      fsm_->changeState(FSM_STATE_AUTO_COMPLETE);
+                  if (fsm_->getCurrentState() != FSM_STATE_STABLE || !checkAutoComplete()) return;
+                  if (CardTableHUD* hud = getHUD(); hud && hud->isButtonActive("button_complete")) return;
+                  if (!isWindowOpen<AutoCompleteWindow>()) AutoCompleteWindow::show();
               }).get());
 }
 
@@ -385,7 +398,7 @@ CardVector CardsLayer::getCardsCopy(const CardVector& cards) {
 bool CardsLayer::go2Parent() {
     // A hidden table has no game to leave; the back key is for whatever shows instead.
     if (!isVisible() || autoCompleting_ || balanced_) return false;
-    // The exit window opens here once the windows exist.
+    ExitWindow::show();
     return true;
 }
 

@@ -18,7 +18,8 @@ Value readPropertyValue(const pugi::xml_node& property) {
     // Multi-line texts are written as the element's content instead of a value attribute.
     const pugi::xml_attribute valueAttr = property.attribute("value");
     const std::string text = valueAttr ? valueAttr.as_string() : property.text().as_string();
-    if (type == "int" || type == "object") return Value(static_cast<int>(std::strtol(text.c_str(), nullptr, 10)));
+    if (type == "int" || type == "object")
+        return Value(static_cast<int>(std::strtol(text.c_str(), nullptr, 10)));
     if (type == "float") return Value(std::strtof(text.c_str(), nullptr));
     if (type == "bool") return Value(text == "true" || text == "1");
     return Value(text);
@@ -55,7 +56,8 @@ bool TMXMapInfo::parseXML(const std::string& xml) {
     orientation = map.attribute("orientation").as_string("orthogonal");
     mapSize = Size(map.attribute("width").as_float(), map.attribute("height").as_float());
     tileSize = Size(map.attribute("tilewidth").as_float(), map.attribute("tileheight").as_float());
-    if (mapSize.width <= 0 || mapSize.height <= 0 || tileSize.width <= 0 || tileSize.height <= 0) return false;
+    if (mapSize.width <= 0 || mapSize.height <= 0 || tileSize.width <= 0 || tileSize.height <= 0)
+        return false;
     properties = readProperties(map);
 
     // The file measures y downwards from the map's top edge; the scene measures it upwards.
@@ -68,7 +70,8 @@ bool TMXMapInfo::parseXML(const std::string& xml) {
             TMXObjectInfo object;
             object.id = o.attribute("id").as_int();
             object.name = o.attribute("name").as_string();
-            object.type = o.attribute("type") ? o.attribute("type").as_string() : o.attribute("class").as_string();
+            object.type =
+                o.attribute("type") ? o.attribute("type").as_string() : o.attribute("class").as_string();
             object.width = o.attribute("width").as_float();
             object.height = o.attribute("height").as_float();
             object.x = o.attribute("x").as_float();

@@ -21,6 +21,8 @@ inline constexpr engine::Color3B POSITIVE_COLOR{87, 145, 36};
 inline constexpr engine::Color3B NEGATIVE_COLOR{214, 89, 76};
 /// Font size of every text and caption on these panels.
 inline constexpr float FONT_SIZE = 56;
+/// Space kept between a button's caption and each side of the button.
+inline constexpr float CAPTION_MARGIN = 14;
 
 /// The locale's font at the panels' size.
 engine::TTFConfig getFont();
@@ -29,7 +31,8 @@ bool fillPanel(engine::Node* content, float height);
 /// A black label of the localised text of `key`, wrapped to `maxWidth`; scaled down when it would be
 /// taller than `maxHeight`, so that a long text never runs over the buttons.
 engine::RefPtr<engine::Label> createText(const std::string& key, float maxWidth, float maxHeight);
-/// A window button with the localised caption of `key`, centred at `position`, running `action`.
+/// A window button with the localised caption of `key`, centred at `position`, running `action`; the
+/// caption is scaled down when it would run past the button's sides.
 engine::RefPtr<UIComponentButton> createButton(const std::string& key, const engine::Color3B& color,
                                                float width, float height, const engine::Vec2& position,
                                                std::function<void()> action);

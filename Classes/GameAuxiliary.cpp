@@ -1,15 +1,15 @@
 #include "GameAuxiliary.h"
 
-#include "HUDComponents.h"
-#include "UILayer.h"
-
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
 
-#include "NoConnectionWindow.h"
 #include "CardsLayer.h"
+#include "HUDComponents.h"
+#include "MapLayer.h"
+#include "NoConnectionWindow.h"
+#include "UILayer.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Director.h"
 #include "engine/platform/WallClock.h"
@@ -35,9 +35,11 @@ engine::Node* getRunningSceneChild(const std::string& name) {
     return scene ? scene->getChildByName(name) : nullptr;
 }
 
-// The layers asked about here are looked up by name each time; until a layer exists in the running
-// scene, each question answers as for a missing layer.
-bool isInGame() { return false; }
+// The layers asked about here are looked up by name each time; a missing layer answers as "no".
+bool isInGame() {
+    auto* map = dynamic_cast<MapLayer*>(getRunningSceneChild("MapLayer"));
+    return map && !map->getOpenMap();
+}
 
 namespace {
 GameUIHUDUp* inGameUpperHud() {

@@ -7,7 +7,9 @@ using namespace engine;
 bool GameSettingWindow::init() {
     if (!Node::init()) return false;
     setContentSize(Size(WIDTH, HEIGHT));
-    setAnchorPoint(Vec2(0.5f, 0.1f));
+    // Hung at the gear's centre, the backdrop's lower end holds the gear (radius 40) with a little room
+    // and stops short of the caption under it.
+    setAnchorPoint(Vec2(0.5f, ANCHOR_Y));
     setCascadeColorEnabled(true);
     setCascadeOpacityEnabled(true);
 

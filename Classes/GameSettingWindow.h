@@ -6,10 +6,12 @@
 #include "engine/scene/NineSliceSprite.h"
 #include "engine/scene/Node.h"
 
-/// Settings panel, 110 x 660, hanging from its anchor (0.5, 0.1) at the gear.
+/// Settings panel, 110 x 660, hanging from its anchor (0.5, ANCHOR_Y) at the gear's centre.
 class GameSettingWindow : public engine::Node {
 public:
     static constexpr float WIDTH = 110, HEIGHT = 660;
+    /// The anchor's height: 46 units above the lower end, the gear's radius and 6 units of room.
+    static constexpr float ANCHOR_Y = 46 / HEIGHT;
 
     ENGINE_CREATE_FUNC(GameSettingWindow)
     bool init() override;

@@ -6,6 +6,7 @@
 #include "HintLayer.h"
 #include "LocaleManager.h"
 #include "Move.h"
+#include "NoUsefulMovesWindow.h"
 #include "engine/action/Actions.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Director.h"
@@ -334,8 +335,7 @@ bool HintManager::isNoUsefulMovesReported(const CardsLayer& table) {
 }
 
 void HintManager::openNoUsefulMovesWindow() {
-    // The no-useful-moves window (give up or go on) opens here on the running scene once it exists.
-    engine::log("HintManager: no useful move is left");
+    NoUsefulMovesWindow::show();
 }
 
 // ---------------------------------------------------------------------------------------------------

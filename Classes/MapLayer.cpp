@@ -6,6 +6,7 @@
 #include <ctime>
 #include <set>
 
+#include "AppExitConfirmWindow.h"
 #include "AudioCues.h"
 #include "AudioManager.h"
 #include "GameAuxiliary.h"
@@ -38,14 +39,36 @@ constexpr const char* kBaseDesertFile = "res/map/worlds/public/base_desert.png";
 constexpr const char* kCloudFrames[4] = {"cloud_01.png", "cloud_02.png", "cloud_03.png", "cloud_04.png"};
 // Frames the map keeps alive for its whole life, so they stay in the caches across world switches.
 constexpr const char* kPreloadedFrames[] = {
-    "number_0.png",       "number_1.png",      "number_2.png",      "number_3.png",
-    "number_4.png",       "number_5.png",      "number_6.png",      "number_7.png",
-    "number_8.png",       "number_9.png",      "2number.png",       "3number.png",
-    "4number.png",        "ripple_up.png",     "ripple_back.png",   "pool_number_board.png",
-    "tile_poplar_l.png",  "tile_poplar_m.png", "tile_poplar_s.png", "big_poplar_L.png",
-    "big_poplar_M.png",   "big_poplar_S.png",  "tile_greenbelt.png", "big_poplor_earth.png",
-    "big_poplor_earth_growed.png", "open_tree.png", "cloud_01.png", "cloud_02.png",
-    "cloud_03.png",       "cloud_04.png",
+    "number_0.png",
+    "number_1.png",
+    "number_2.png",
+    "number_3.png",
+    "number_4.png",
+    "number_5.png",
+    "number_6.png",
+    "number_7.png",
+    "number_8.png",
+    "number_9.png",
+    "2number.png",
+    "3number.png",
+    "4number.png",
+    "ripple_up.png",
+    "ripple_back.png",
+    "pool_number_board.png",
+    "tile_poplar_l.png",
+    "tile_poplar_m.png",
+    "tile_poplar_s.png",
+    "big_poplar_L.png",
+    "big_poplar_M.png",
+    "big_poplar_S.png",
+    "tile_greenbelt.png",
+    "big_poplor_earth.png",
+    "big_poplor_earth_growed.png",
+    "open_tree.png",
+    "cloud_01.png",
+    "cloud_02.png",
+    "cloud_03.png",
+    "cloud_04.png",
 };
 constexpr int kLockRodTag = 1, kLockShackleTag = 2, kLockLabelTag = 3;
 constexpr int kWaterDropZ = 20, kCloudZ = 10;
@@ -58,14 +81,17 @@ bool isInRect(const Vec2& p, float x0, float x1, float y0, float y1) {
 }  // namespace
 
 MapLayer::~MapLayer() {
-    if (userInfoListener_) Director::getInstance()->getEventDispatcher()->removeEventListener(userInfoListener_.get());
+    if (userInfoListener_)
+        Director::getInstance()->getEventDispatcher()->removeEventListener(userInfoListener_.get());
 }
 
 unsigned MapLayer::getPageCount() const {
     return static_cast<unsigned>(4 * WorldManager::getInstance()->getWorldCount());
 }
 
-MapHUD* MapLayer::getHUD() const { return dynamic_cast<MapHUD*>(GameAuxiliary::getRunningSceneChild("UILayer")); }
+MapHUD* MapLayer::getHUD() const {
+    return dynamic_cast<MapHUD*>(GameAuxiliary::getRunningSceneChild("UILayer"));
+}
 
 BaseWorld* MapLayer::getWorld(int worldId) const {
     return container_ ? dynamic_cast<BaseWorld*>(container_->getChildByTag(worldId)) : nullptr;
@@ -180,7 +206,8 @@ void MapLayer::loadWorldAsync(int worldId) {
     // Started at the next frame: the frame of the swipe that asks for it has enough to do already.
     Director::getInstance()->runOnMainThread([self, worldId] {
         WorldFactory::getInstance()->createWorldAsync(
-            worldId, [self](Node* world, void* userData) { self->loadWorldCallback(world, userData); }, nullptr);
+            worldId, [self](Node* world, void* userData) { self->loadWorldCallback(world, userData); },
+            nullptr);
     });
 }
 
@@ -225,7 +252,8 @@ void MapLayer::removeWorld(int worldId) {
 void MapLayer::purgeWorldPictures(int worldId) {
     const worldData* data = WorldManager::getInstance()->getWorldResouce(worldId);
     if (!data) return;
-    std::set<std::string> files = {data->upBackground, data->middleBackground, data->downBackground, data->greenLand};
+    std::set<std::string> files = {data->upBackground, data->middleBackground, data->downBackground,
+                                   data->greenLand};
     for (const auto& entry : data->decorate) files.insert(entry.decorateRes);
     // Only pictures nothing shows any more go: another world or layer may still use the same file.
     for (const auto& file : files)
@@ -250,7 +278,8 @@ void MapLayer::runOneJob() {
 
 void MapLayer::updateRation() {
     const unsigned p = curPage_;
-    if (BaseWorld* world = getWorld(static_cast<int>(curWorld_))) world->updateRation(isParallaxPage(p), isFromLeftPage(p));
+    if (BaseWorld* world = getWorld(static_cast<int>(curWorld_)))
+        world->updateRation(isParallaxPage(p), isFromLeftPage(p));
     if (BaseWorld* left = getWorld(static_cast<int>(curWorld_) - 1)) left->updateRation(false, false);
     if (BaseWorld* right = getWorld(static_cast<int>(curWorld_) + 1)) right->updateRation(false, true);
 }
@@ -281,7 +310,8 @@ void MapLayer::onTouchMoved(Touch* touch, Event*) {
     moved_ = true;
     touchState_ = true;
     const Vec2 location = touch->getLocation();
-    if (std::fabs(location.x - touchStart_.x) > DRAG_THRESHOLD || std::fabs(location.y - touchStart_.y) > DRAG_THRESHOLD)
+    if (std::fabs(location.x - touchStart_.x) > DRAG_THRESHOLD ||
+        std::fabs(location.y - touchStart_.y) > DRAG_THRESHOLD)
         dragged_ = true;
 
     float dx = touch->getDelta().x;
@@ -320,7 +350,8 @@ void MapLayer::onTouchEnded(Touch* touch, Event*) {
     if (openLevWindow_) return;
     if (!dragged_) {
         // A touch that slid less than a drag leaves the strip where the page rests.
-        if (container_->getPosition() != pagePositions_[curPage_]) playMoveAnimation(pagePositions_[curPage_], true, false);
+        if (container_->getPosition() != pagePositions_[curPage_])
+            playMoveAnimation(pagePositions_[curPage_], true, false);
         return;
     }
     moved_ = dragged_ = false;
@@ -366,10 +397,10 @@ float MapLayer::playMoveAnimation(const Vec2& target, bool animate, bool immedia
     if (!animate) return t + 0.23f;
     // A small bounce as the strip arrives: past the target, back, and settling.
     const float sign = target.x < container_->getPositionX() ? 1.f : -1.f;
-    auto sequence = Sequence::create(MoveTo::create(t, Vec2(target.x - 22 * sign, target.y)),
-                                     MoveBy::create(0.1f, Vec2(40 * sign, 0)), MoveBy::create(0.07f, Vec2(-30 * sign, 0)),
-                                     MoveBy::create(0.04f, Vec2(18 * sign, 0)), MoveBy::create(0.02f, Vec2(-6 * sign, 0)),
-                                     CallFunc::create([this] { preWorld_ = curWorld_; }));
+    auto sequence = Sequence::create(
+        MoveTo::create(t, Vec2(target.x - 22 * sign, target.y)), MoveBy::create(0.1f, Vec2(40 * sign, 0)),
+        MoveBy::create(0.07f, Vec2(-30 * sign, 0)), MoveBy::create(0.04f, Vec2(18 * sign, 0)),
+        MoveBy::create(0.02f, Vec2(-6 * sign, 0)), CallFunc::create([this] { preWorld_ = curWorld_; }));
     container_->stopAllActions();
     if (immediate) {
         container_->setPosition(target);
@@ -451,7 +482,8 @@ float MapLayer::playUnlockAnimation(bool animate, bool immediate) {
     if (!rod || !shackle || !label || !lockMask1_) return 0;
 
     shackle->runAction(Sequence::create(DelayTime::create(a), CallFunc::create([] {
-                                            AudioManager::getInstance()->playAudioEffect(AudioCues::UNLOCK_NEW_MAP, 1.0f);
+                                            AudioManager::getInstance()->playAudioEffect(
+                                                AudioCues::UNLOCK_NEW_MAP, 1.0f);
                                         }),
                                         RotateBy::create(0.4f, 180))
                            .get());
@@ -468,14 +500,15 @@ float MapLayer::playUnlockAnimation(bool animate, bool immediate) {
                                                lockNode2_ = nullptr;
                                            }))
                               .get());
-    lockMask1_->runAction(Sequence::create(DelayTime::create(a + 1.7f), FadeOut::create(0.4f), CallFunc::create([this] {
-                                               ++progress_;
-                                               if (lockMask1_) lockMask1_->removeFromParent();
-                                               lockMask1_ = lockMask2_;
-                                               lockMask2_ = nullptr;
-                                               createLockLayer(lockMask2_, lockNode2_, 1);
-                                           }))
-                              .get());
+    lockMask1_->runAction(
+        Sequence::create(DelayTime::create(a + 1.7f), FadeOut::create(0.4f), CallFunc::create([this] {
+                             ++progress_;
+                             if (lockMask1_) lockMask1_->removeFromParent();
+                             lockMask1_ = lockMask2_;
+                             lockMask2_ = nullptr;
+                             createLockLayer(lockMask2_, lockNode2_, 1);
+                         }))
+            .get());
     if (MapHUD* hud = getHUD()) hud->updateRightData(static_cast<int>(curPage_));
     return a + 2.1f;
 }
@@ -502,7 +535,8 @@ void MapLayer::createLockLayer(RefPtr<Sprite>& mask, RefPtr<Node>& node, int off
         shadow->setPosition(131, -141);
         node->addChild(shadow.get());
     }
-    if (auto rod = Sprite::createWithSpriteFrameName("lock_rod.png")) node->addChild(rod.get(), 0, kLockRodTag);
+    if (auto rod = Sprite::createWithSpriteFrameName("lock_rod.png"))
+        node->addChild(rod.get(), 0, kLockRodTag);
     if (auto matrix = Sprite::createWithSpriteFrameName("lock_matrix.png")) node->addChild(matrix.get());
     if (auto shackle = Sprite::createWithSpriteFrameName("lock_Scale.png")) {
         shackle->setAnchorPoint(Vec2(0.5f, 0.382f));
@@ -602,9 +636,7 @@ void MapLayer::startMapWindow(unsigned level) {
 }
 
 bool MapLayer::go2Parent() {
-    // The application-exit confirmation opens here once the in-game windows exist; until then the
-    // back key on the map is left to the next listener.
-    return false;
+    return AppExitConfirmWindow::show() != nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -612,7 +644,8 @@ bool MapLayer::go2Parent() {
 
 void MapLayer::setMapResult(unsigned level) {
     if (BaseWorld* world = getWorld(static_cast<int>(curWorld_))) world->updateLevel(static_cast<int>(level));
-    if (MapHUD* hud = getHUD()) hud->updateRightData(LevelManager::getIndexByCurrentLevel(static_cast<int>(level)));
+    if (MapHUD* hud = getHUD())
+        hud->updateRightData(LevelManager::getIndexByCurrentLevel(static_cast<int>(level)));
 }
 
 bool MapLayer::isNeedChangeGreensward(unsigned desert) {
@@ -666,11 +699,10 @@ float MapLayer::waterDropAnimation(int stars, bool animate) {
         waterDropSprite_->stopAllActions();
         waterDropSprite_->setPosition(position);
         waterDropSprite_->setVisible(true);
-        waterDropSprite_->runAction(Sequence::create(DelayTime::create(0.2f), Animate::create(animation.get()),
-                                                     Hide::create(), CallFunc::create([world, slot, stars] {
-                                                         world->addWater(slot, stars, true);
-                                                     }))
-                                        .get());
+        waterDropSprite_->runAction(
+            Sequence::create(DelayTime::create(0.2f), Animate::create(animation.get()), Hide::create(),
+                             CallFunc::create([world, slot, stars] { world->addWater(slot, stars, true); }))
+                .get());
         runAction(Sequence::create(DelayTime::create(0.4f), CallFunc::create([] {
                                        AudioManager::getInstance()->playAudioEffect(AudioCues::DROP, 1.0f);
                                    }))
@@ -719,15 +751,16 @@ void MapLayer::createCloud(int tag) {
     *cycle = [h, weak = std::weak_ptr<std::function<void(Sprite*)>>(cycle)](Sprite* c) {
         auto again = weak.lock();
         if (!again) return;
-        c->runAction(Sequence::create(DelayTime::create(static_cast<float>(drand48()) * 5),
-                                      MoveBy::create(30.5f + static_cast<float>(drand48()) * 15, Vec2(-943, 0)),
-                                      CallFuncN::create([again, h](Node* n) {
-                                          auto* s = static_cast<Sprite*>(n);
-                                          s->setSpriteFrame(kCloudFrames[static_cast<int>(drand48() * 4) % 4]);
-                                          s->setPosition(PAGE_WIDTH, h - 385 + static_cast<float>(drand48()) * 158);
-                                          (*again)(s);
-                                      }))
-                         .get());
+        c->runAction(
+            Sequence::create(DelayTime::create(static_cast<float>(drand48()) * 5),
+                             MoveBy::create(30.5f + static_cast<float>(drand48()) * 15, Vec2(-943, 0)),
+                             CallFuncN::create([again, h](Node* n) {
+                                 auto* s = static_cast<Sprite*>(n);
+                                 s->setSpriteFrame(kCloudFrames[static_cast<int>(drand48() * 4) % 4]);
+                                 s->setPosition(PAGE_WIDTH, h - 385 + static_cast<float>(drand48()) * 158);
+                                 (*again)(s);
+                             }))
+                .get());
     };
     (*cycle)(cloud.get());
 }

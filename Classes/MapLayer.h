@@ -132,7 +132,8 @@ public:
 protected:
     /// The progress page for the highest level played (one more when the next desert is open).
     unsigned computeProgress() const;
-    void createLockLayer(engine::RefPtr<engine::Sprite>& mask, engine::RefPtr<engine::Node>& node, int offset);
+    void createLockLayer(engine::RefPtr<engine::Sprite>& mask, engine::RefPtr<engine::Node>& node,
+                         int offset);
     void removeLocks();
     /// Parallax of page p: on for the two middle pages of a world; placed from the left except on the last.
     static bool isParallaxPage(unsigned page) { return (page - 1) % 4 == 1 || (page - 1) % 4 == 2; }

@@ -6,6 +6,7 @@
 
 #include "AudioCues.h"
 #include "AudioManager.h"
+#include "EnergySystemManager.h"
 #include "GameAuxiliary.h"
 #include "LevelManager.h"
 #include "MapLayer.h"
@@ -14,11 +15,6 @@
 #include "engine/event/EventDispatcher.h"
 #include "engine/platform/Director.h"
 
-#if __has_include("EnergySystemManager.h")
-#include "EnergySystemManager.h"
-#define ZV_HAS_LIVES 1
-#endif
-
 using namespace engine;
 
 namespace {
@@ -26,17 +22,13 @@ namespace {
 constexpr const char* kPoplarFrames[3] = {"tile_poplar_s.png", "tile_poplar_m.png", "tile_poplar_l.png"};
 constexpr uint8_t kWonBoardOpacity = 168;
 
-MapLayer* getMapLayer() { return dynamic_cast<MapLayer*>(GameAuxiliary::getRunningSceneChild("MapLayer")); }
-
-bool isDrag(const Vec2& from, const Vec2& to) {
-    return std::fabs(to.x - from.x) > MapLayer::DRAG_THRESHOLD || std::fabs(to.y - from.y) > MapLayer::DRAG_THRESHOLD;
+MapLayer* getMapLayer() {
+    return dynamic_cast<MapLayer*>(GameAuxiliary::getRunningSceneChild("MapLayer"));
 }
 
-/// Asks the lives system whether a level may start; it opens the lives window itself when not.
-void judgeEnergyStatus() {
-#ifdef ZV_HAS_LIVES
-    EnergySystemManager::getInstance()->judgeEnergyStatus();
-#endif
+bool isDrag(const Vec2& from, const Vec2& to) {
+    return std::fabs(to.x - from.x) > MapLayer::DRAG_THRESHOLD ||
+           std::fabs(to.y - from.y) > MapLayer::DRAG_THRESHOLD;
 }
 
 }  // namespace
@@ -95,7 +87,10 @@ bool MapLevelButton::init(int level) {
     std::snprintf(text, sizeof text, level > 9 ? "%02d" : "%d", level % 100);
     if (auto digits = numberChangeToImage(text, Color3B(109, 114, 0))) {
         digits->setScale(0.5f);
-        const Vec2 place = level >= 1000 ? Vec2(35, 22) : level >= 100 ? Vec2(30, 22) : level >= 10 ? Vec2(18, 21) : Vec2(22, 21);
+        const Vec2 place = level >= 1000  ? Vec2(35, 22)
+                           : level >= 100 ? Vec2(30, 22)
+                           : level >= 10  ? Vec2(18, 21)
+                                          : Vec2(22, 21);
         digits->setPosition(place);
         numberBoard_->addChild(digits.get());
     }
@@ -105,7 +100,8 @@ bool MapLevelButton::init(int level) {
     listener_->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
     listener_->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
     listener_->onTouchCancelled = [this](Touch* t, Event* e) { onTouchCancelled(t, e); };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener_.get(), this);
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener_.get(),
+                                                                                          this);
     return true;
 }
 
@@ -206,7 +202,8 @@ void MapLevelButton::onTouchEnded(Touch* touch, Event*) {
         map->startMapWindow(static_cast<unsigned>(level_));
         map->setOpenLevWindow(true);
     }
-    judgeEnergyStatus();
+    // Without a life left the lives window opens over the level window.
+    EnergySystemManager::getInstance()->judgeEnergyStatus();
 }
 
 void MapLevelButton::onTouchCancelled(Touch*, Event*) {

@@ -26,7 +26,8 @@ public:
     /// Shows the belt and the poplar after the level was won.
     void updateTree();
     /// A string of digits drawn with the digit frames; null when a character has no frame.
-    static engine::RefPtr<engine::Sprite> numberChangeToImage(const std::string& text, const engine::Color3B& color);
+    static engine::RefPtr<engine::Sprite> numberChangeToImage(const std::string& text,
+                                                              const engine::Color3B& color);
     /// Enlarges the board while pressed.
     void setSelected();
     void setNoSelected();

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "CardsLayer.h"
+#include "EnergySystemManager.h"
 #include "GameAuxiliary.h"
 #include "LevelManager.h"
 #include "LocaleManager.h"
@@ -13,30 +14,12 @@
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
 
-#if __has_include("EnergySystemManager.h")
-#include "EnergySystemManager.h"
-#define ZV_HAS_LIVES 1
-#endif
-
 using namespace engine;
 
 namespace {
 
-MapLayer* getMapLayer() { return dynamic_cast<MapLayer*>(GameAuxiliary::getRunningSceneChild("MapLayer")); }
-
-/// True when a life is left; otherwise the lives system has opened its window.
-bool judgeEnergyStatus() {
-#ifdef ZV_HAS_LIVES
-    return EnergySystemManager::getInstance()->judgeEnergyStatus();
-#else
-    return true;
-#endif
-}
-
-void subtractLife() {
-#ifdef ZV_HAS_LIVES
-    EnergySystemManager::getInstance()->subtractEnergyCount(1);
-#endif
+MapLayer* getMapLayer() {
+    return dynamic_cast<MapLayer*>(GameAuxiliary::getRunningSceneChild("MapLayer"));
 }
 
 RefPtr<Label> createText(const std::string& text, float size) {
@@ -108,8 +91,10 @@ bool MapLevelWindow::init(unsigned level) {
             content_->addChild(glow.get());
         }
     }
-    static const char* kTrees[3] = {"res/ui/Settle_S_tree.png", "res/ui/Settle_M_tree.png", "res/ui/Settle_L_tree.png"};
-    RefPtr<Sprite> tree = stars > 0 ? Sprite::create(kTrees[stars - 1]) : Sprite::createWithSpriteFrameName("open_tree.png");
+    static const char* kTrees[3] = {"res/ui/Settle_S_tree.png", "res/ui/Settle_M_tree.png",
+                                    "res/ui/Settle_L_tree.png"};
+    RefPtr<Sprite> tree =
+        stars > 0 ? Sprite::create(kTrees[stars - 1]) : Sprite::createWithSpriteFrameName("open_tree.png");
     if (tree) {
         tree->setAnchorPoint(Vec2::ANCHOR_MIDDLE_BOTTOM);
         tree->setPosition(480, stars > 0 ? 305 : 331);
@@ -125,8 +110,10 @@ bool MapLevelWindow::init(unsigned level) {
     TTFConfig font;
     font.fontFilePath = locale->getLocaleFontName();
     font.fontSize = 56;
-    startButton_ = UIComponentButton::create(font, locale->getText("button_start"), Color4F(Color3B(87, 145, 36)), 336, 80);
-    backButton_ = UIComponentButton::create(font, locale->getText("button_back"), Color4F(Color3B(214, 89, 76)), 200, 80);
+    startButton_ = UIComponentButton::create(font, locale->getText("button_start"),
+                                             Color4F(Color3B(87, 145, 36)), 336, 80);
+    backButton_ = UIComponentButton::create(font, locale->getText("button_back"),
+                                            Color4F(Color3B(214, 89, 76)), 200, 80);
     if (!startButton_ || !backButton_) return false;
     startButton_->setPosition(480, 180);
     startButton_->setTouchEvent([this] { startButtonCallback(); });
@@ -141,9 +128,11 @@ bool MapLevelWindow::init(unsigned level) {
 }
 
 void MapLevelWindow::startButtonCallback() {
-    if (!judgeEnergyStatus()) return;
+    // Without a life the lives system has opened its window, and the level waits.
+    auto* lives = EnergySystemManager::getInstance();
+    if (!lives->judgeEnergyStatus()) return;
     if (auto* table = dynamic_cast<CardsLayer*>(GameAuxiliary::getRunningSceneChild("CardsLayer"))) {
-        subtractLife();
+        lives->subtractEnergyCount(1);
         table->startGame(static_cast<int>(level_));
     }
     disableResponseGo2Parent();
@@ -152,7 +141,8 @@ void MapLevelWindow::startButtonCallback() {
 
 void MapLevelWindow::cancelButtonCallback() {
     if (MapLayer* map = getMapLayer()) map->openTileMap(true, false, true);
-    if (auto* table = dynamic_cast<CardsLayer*>(GameAuxiliary::getRunningSceneChild("CardsLayer"))) table->endGame();
+    if (auto* table = dynamic_cast<CardsLayer*>(GameAuxiliary::getRunningSceneChild("CardsLayer")))
+        table->endGame();
     if (auto* hud = dynamic_cast<MapHUD*>(GameAuxiliary::getRunningSceneChild("UILayer"))) hud->showMapUI();
     disableResponseGo2Parent();
     onCloseWindow();

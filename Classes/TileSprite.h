@@ -14,7 +14,8 @@ public:
     static engine::RefPtr<TileSprite> create(const std::string& file, const engine::Size& size);
     /// Fills `size` with what a sprite shows (its frame).
     static engine::RefPtr<TileSprite> create(engine::Sprite* sprite, const engine::Size& size);
-    static engine::RefPtr<TileSprite> createWithTexture2D(engine::Texture2D* texture, const engine::Size& size);
+    static engine::RefPtr<TileSprite> createWithTexture2D(engine::Texture2D* texture,
+                                                          const engine::Size& size);
     /// Fills `width` at the picture's own height.
     static engine::RefPtr<TileSprite> create(const std::string& file, float width);
     static engine::RefPtr<TileSprite> createWithTexture2D(engine::Texture2D* texture, float width);

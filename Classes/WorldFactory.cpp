@@ -12,7 +12,8 @@ engine::RefPtr<engine::Node> WorldFactory::createWorld(int worldId) {
 void WorldFactory::createWorldAsync(int worldId, const WorldCallback& callback, void* userData) {
     if (WorldManager::getInstance()->getWorldType(worldId) != 1) return;
     NormalWorld::createAsync(
-        worldId, [callback](NormalWorld* world, void* data) {
+        worldId,
+        [callback](NormalWorld* world, void* data) {
             if (callback) callback(world, data);
         },
         userData);

@@ -12,8 +12,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -130,15 +130,18 @@ void swipe(MapLayer* map, float direction, FrameLog& log, Clock::time_point& nex
     auto* d = Director::getInstance();
     Vec2 at(direction < 0 ? 600.f : 120.f, map->getMapBottom() + 120);
     double wall = 0;
-    const double began = runFrame(next, [&] { d->handleTouchBegan(0, at); }, wall);
+    const double began = runFrame(
+        next, [&] { d->handleTouchBegan(0, at); }, wall);
     log.add(began, wall, loading);
     for (int i = 0; i < 20; ++i) {
         at.x += direction * 15;
-        const double cpu = runFrame(next, [&] { d->handleTouchMoved(0, at); }, wall);
+        const double cpu = runFrame(
+            next, [&] { d->handleTouchMoved(0, at); }, wall);
         log.add(cpu, wall, loading);
     }
     at.x += direction * 3;
-    const double lift = runFrame(next, [&] { d->handleTouchEnded(0, at); }, wall);
+    const double lift = runFrame(
+        next, [&] { d->handleTouchEnded(0, at); }, wall);
     log.add(lift, wall, true);
 }
 
@@ -194,17 +197,25 @@ int runFrames() {
             }
         }
     }
-    std::printf("map frames (null backend, %d worlds, %u pages there and back, %d background world loads, %d done)\n",
-                worlds, pages, loads, loadsDone);
-    std::printf("  main-thread CPU per frame   all n=%zu: median %.3f  p99 %.3f  max %.3f ms\n", log.all.size(),
-                percentile(log.all, 0.5), percentile(log.all, 0.99), percentile(log.all, 1.0));
-    std::printf("                         in a load n=%zu: median %.3f  p99 %.3f  max %.3f ms  (max / 8 ms budget %.2f)\n",
-                log.loading.size(), percentile(log.loading, 0.5), percentile(log.loading, 0.99),
-                percentile(log.loading, 1.0), percentile(log.loading, 1.0) / 8.0);
-    std::printf("  wall time per frame         all: median %.3f  p99 %.3f  max %.3f ms; in a load: median %.3f  p99 %.3f  max %.3f ms\n",
-                percentile(log.wall, 0.5), percentile(log.wall, 0.99), percentile(log.wall, 1.0),
-                percentile(log.loadingWall, 0.5), percentile(log.loadingWall, 0.99), percentile(log.loadingWall, 1.0));
-    std::printf("  (wall time includes waiting for the CPU on a busy machine; load average now %s)\n", getLoadAverage().c_str());
+    std::printf(
+        "map frames (null backend, %d worlds, %u pages there and back, %d background world loads, %d done)\n",
+        worlds, pages, loads, loadsDone);
+    std::printf("  main-thread CPU per frame   all n=%zu: median %.3f  p99 %.3f  max %.3f ms\n",
+                log.all.size(), percentile(log.all, 0.5), percentile(log.all, 0.99),
+                percentile(log.all, 1.0));
+    std::printf(
+        "                         in a load n=%zu: median %.3f  p99 %.3f  max %.3f ms  (max / 8 ms budget "
+        "%.2f)\n",
+        log.loading.size(), percentile(log.loading, 0.5), percentile(log.loading, 0.99),
+        percentile(log.loading, 1.0), percentile(log.loading, 1.0) / 8.0);
+    std::printf(
+        "  wall time per frame         all: median %.3f  p99 %.3f  max %.3f ms; in a load: median %.3f  p99 "
+        "%.3f  max %.3f ms\n",
+        percentile(log.wall, 0.5), percentile(log.wall, 0.99), percentile(log.wall, 1.0),
+        percentile(log.loadingWall, 0.5), percentile(log.loadingWall, 0.99),
+        percentile(log.loadingWall, 1.0));
+    std::printf("  (wall time includes waiting for the CPU on a busy machine; load average now %s)\n",
+                getLoadAverage().c_str());
     map->removeFromParent();
     renderer->detachFromDirector();
     Director::getInstance()->reset();
@@ -234,12 +245,14 @@ int runMemory() {
     for (int i = 0; i < 30; ++i) Director::getInstance()->mainLoop(kFrame);
     const long with = getResidentKB();
     int loaded = 0;
-    for (int id = 1; id <= WorldManager::getInstance()->getWorldCount(); ++id) loaded += map->getWorld(id) != nullptr;
+    for (int id = 1; id <= WorldManager::getInstance()->getWorldCount(); ++id)
+        loaded += map->getWorld(id) != nullptr;
 
     std::printf("resident memory (GL: %s)\n", context->getRendererName().c_str());
-    std::printf("  empty scene %.1f MB, map with %d worlds %.1f MB, the map adds %.1f MB (%zu textures cached)\n",
-                static_cast<double>(before) / 1024, loaded, static_cast<double>(with) / 1024,
-                static_cast<double>(with - before) / 1024, TextureCache::getInstance()->getTextureCount());
+    std::printf(
+        "  empty scene %.1f MB, map with %d worlds %.1f MB, the map adds %.1f MB (%zu textures cached)\n",
+        static_cast<double>(before) / 1024, loaded, static_cast<double>(with) / 1024,
+        static_cast<double>(with - before) / 1024, TextureCache::getInstance()->getTextureCount());
     map->removeFromParent();
     renderer.detachFromDirector();
     Director::getInstance()->reset();

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "AutoCompleteWindow.h"
 #include "SecureMapStorageUtils.h"
 #include "WorldManager.h"
 #include "engine/event/NotificationCenter.h"
@@ -78,6 +79,16 @@ void HeadlessTest::drag(const engine::Vec2& a, const engine::Vec2& b, float seco
 void HeadlessTest::key(int keyCode) {
     engine::Director::getInstance()->handleKey(keyCode, true);
     engine::Director::getInstance()->handleKey(keyCode, false);
+}
+
+void HeadlessTest::tapCentre(const engine::Node* node) {
+    if (!node) return;
+    const engine::Size& s = node->getContentSize();
+    tap(node->convertToWorldSpace(engine::Vec2(s.width / 2, s.height / 2)));
+}
+
+bool HeadlessTest::acceptAutoComplete(float limit) {
+    return answerWindow(&AutoCompleteWindow::getYesButton, limit);
 }
 
 engine::Scene* HeadlessTest::scene() const { return engine::Director::getInstance()->getRunningScene(); }

@@ -6,8 +6,11 @@
 
 #include <string>
 
+#include "UIBaseWindow.h"
+#include "UIComponentButton.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/scene/Scene.h"
 
 namespace engine {
 class Node;
@@ -49,6 +52,38 @@ protected:
     void key(int keyCode);
     engine::Scene* scene() const;
     const std::string& dataDir() const { return dataDir_->path(); }
+
+    /// Seconds from a window's arrival until its buttons answer: the stage delay and the pop-in.
+    static constexpr float kWindowReadySeconds = 0.8f;
+    /// Taps the centre of a node's content through injected touches.
+    void tapCentre(const engine::Node* node);
+    /// The newest window of kind W on the running scene that is not on its way out, or null.
+    template <class W>
+    W* findOpenWindow() const {
+        engine::Scene* s = scene();
+        if (!s) return nullptr;
+        W* found = nullptr;
+        for (const auto& child : s->getChildren())
+            if (auto* w = dynamic_cast<W*>(child.get()); w && !w->isClosing()) found = w;
+        return found;
+    }
+    /// Waits up to `limit` seconds for a window of kind W, lets its buttons become ready and taps the
+    /// one `getButton` names, as a player would. True when the tap closed the window.
+    template <class W>
+    bool answerWindow(UIComponentButton* (W::*getButton)() const, float limit = 3.0f) {
+        W* window = nullptr;
+        for (float waited = 0; !(window = findOpenWindow<W>()) && waited < limit; waited += 1.f / 60) step();
+        if (!window) return false;
+        engine::RefPtr<W> keep(window);
+        advance(kWindowReadySeconds);
+        UIComponentButton* button = (window->*getButton)();
+        if (!button) return false;
+        tapCentre(button);
+        return window->isClosing();
+    }
+    /// Answers the auto-complete offer with yes (waiting for it up to `limit` seconds); true when the
+    /// offer was there and took the answer.
+    bool acceptAutoComplete(float limit = 3.0f);
 
     std::unique_ptr<TempDir> dataDir_;
 };

@@ -6,11 +6,13 @@
 #include <sstream>
 
 #include "AudioManager.h"
+#include "AutoCompleteWindow.h"
 #include "CustomShadersManager.h"
 #include "DualFacesSprite.h"
 #include "GameConfigManager.h"
 #include "GamePlayScene.h"
 #include "LevelManager.h"
+#include "NoUsefulMovesWindow.h"
 #include "UIBaseWindow.h"
 #include "WorldManager.h"
 #include "engine/platform/AudioEngine.h"
@@ -238,6 +240,7 @@ engine::Vec2 CardTableTest::touchPoint(const Card* c) const {
 void CardTableTest::tapCard(int code) {
     tap(touchPoint(card(code)));
     settle(0.8f);
+    answerOffers();
 }
 
 void CardTableTest::dragCardTo(int code, int pileId, float seconds) {
@@ -246,6 +249,7 @@ void CardTableTest::dragCardTo(int code, int pileId, float seconds) {
     const engine::Vec2 grip = from - c->getParent()->convertToWorldSpace(c->getPosition());
     drag(from, pile(pileId)->getCardsProperWorldPosition() + grip, seconds);
     settle(0.8f);
+    answerOffers();
 }
 
 void CardTableTest::tapStock() {
@@ -253,6 +257,20 @@ void CardTableTest::tapStock() {
     const engine::Vec2 at = stock->getTopCard() ? touchPoint(stock->getTopCard()) : stock->getCardsProperWorldPosition();
     tap(at);
     settle(0.8f);
+    answerOffers();
+}
+
+bool CardTableTest::answerOffers() {
+    if (findOpenWindow<AutoCompleteWindow>()) {
+        EXPECT_TRUE(acceptAutoComplete());
+        return true;
+    }
+    if (findOpenWindow<NoUsefulMovesWindow>()) {
+        EXPECT_TRUE(answerWindow(&NoUsefulMovesWindow::getResumeButton));
+        settle(0.3f);  // until the notice has left and no longer covers the table
+        return true;
+    }
+    return false;
 }
 
 std::vector<std::pair<std::string, float>> CardTableTest::getSounds() const {

@@ -106,6 +106,10 @@ protected:
     void dragCardTo(int code, int pileId, float seconds = 0.3f);
     /// Taps the stock's top card (a draw) or, with an empty stock, the recycle mark.
     void tapStock();
+    /// Answers the windows a move may bring up, as a player who wants to go on would: yes to the
+    /// auto-complete offer, resume on the no-useful-moves notice. The tap, drag and stock helpers call
+    /// it after every move; true when a window was answered.
+    bool answerOffers();
     /// Files played through the audio engine since the last clear, with their volumes.
     std::vector<std::pair<std::string, float>> getSounds() const;
     void clearSounds();

@@ -47,7 +47,7 @@ protected:
         Replayed done;
         for (size_t i = 0; i < steps.size(); ++i) {
             const Step& s = steps[i];
-            // Completion starts by itself once it is possible; the rest of the sequence is its work.
+            // Once the player has accepted the completion offer, the rest of the sequence is its work.
             if (s.automatic || state() != FSM_STATE_STABLE) break;
             SCOPED_TRACE("step " + std::to_string(i + 1) + ": " + std::to_string(s.from) + "-" + std::to_string(s.to));
             const size_t before = table()->getCardsController()->getMoves().size();
@@ -67,6 +67,8 @@ protected:
                 drag(at, pile(s.to)->getCardsProperWorldPosition() + grip, 0.25f);
             }
             settleCards();
+            // The move that makes completion possible brings up the offer; the player accepts it.
+            answerOffers();
             const auto& moves = table()->getCardsController()->getMoves();
             if (moves.size() <= before || moves[before]->getToPile() != s.to) {
                 ADD_FAILURE() << "the move did not happen; state " << state() << ", moves " << moves.size();

@@ -3,6 +3,10 @@
 // the application-exit question.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
 #include "AppExitConfirmWindow.h"
 #include "AutoCompleteWindow.h"
 #include "ConfirmExitWindow.h"
@@ -14,12 +18,64 @@
 #include "LocaleManager.h"
 #include "MapLevelWindow.h"
 #include "NoUsefulMovesWindow.h"
+#include "ParseDataManager.h"
 #include "PromptPopupWindow.h"
 #include "engine/platform/Director.h"
 
 using namespace ingametest;
 
 namespace {
+
+/// The screen rectangle a node's box covers.
+engine::Rect getScreenBox(const engine::Node* node) {
+    const engine::Size& size = node->getContentSize();
+    const engine::Vec2 a = node->convertToWorldSpace(engine::Vec2::ZERO);
+    const engine::Vec2 b = node->convertToWorldSpace(engine::Vec2(size.width, size.height));
+    return engine::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y));
+}
+
+bool isInside(const engine::Rect& inner, const engine::Rect& outer) {
+    constexpr float kSlack = 0.5f;
+    return inner.getMinX() >= outer.getMinX() - kSlack && inner.getMaxX() <= outer.getMaxX() + kSlack &&
+           inner.getMinY() >= outer.getMinY() - kSlack && inner.getMaxY() <= outer.getMaxY() + kSlack;
+}
+
+bool isOverlapping(const engine::Rect& a, const engine::Rect& b) {
+    return a.getMinX() < b.getMaxX() && b.getMinX() < a.getMaxX() && a.getMinY() < b.getMaxY() &&
+           b.getMinY() < a.getMaxY();
+}
+
+std::string describe(const engine::Node* node) {
+    if (auto* label = dynamic_cast<const engine::Label*>(node)) return "text \"" + label->getString() + "\"";
+    if (auto* button = dynamic_cast<const UIComponentButton*>(node))
+        return "button \"" + (button->getTextLabel() ? button->getTextLabel()->getString() : "") + "\"";
+    return node->getDescription();
+}
+
+/// What a player would call a broken window: a caption running past its button, a text or button
+/// sticking out of the white panel, or two of them on top of each other.
+void expectTidyLayout(UIBaseWindow* window) {
+    ASSERT_TRUE(window);
+    const engine::Rect panel = getScreenBox(window->getContent());
+    std::vector<const engine::Node*> parts;
+    for (const auto& child : window->getContent()->getChildren())
+        if (dynamic_cast<engine::Label*>(child.get()) || dynamic_cast<UIComponentButton*>(child.get()) ||
+            dynamic_cast<engine::Sprite*>(child.get()))
+            parts.push_back(child.get());
+    ASSERT_GE(parts.size(), 3u) << "a text and two buttons at least";
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const engine::Rect box = getScreenBox(parts[i]);
+        EXPECT_TRUE(isInside(box, panel)) << describe(parts[i]) << " leaves the panel";
+        if (auto* button = dynamic_cast<const UIComponentButton*>(parts[i]);
+            button && button->getTextLabel()) {
+            EXPECT_TRUE(isInside(getScreenBox(button->getTextLabel()), box))
+                << "the caption of " << describe(button) << " runs past the button";
+        }
+        for (size_t j = i + 1; j < parts.size(); ++j)
+            EXPECT_FALSE(isOverlapping(box, getScreenBox(parts[j])))
+                << describe(parts[i]) << " overlaps " << describe(parts[j]);
+    }
+}
 
 class InGameWindowsTest : public InGameTest {
 protected:
@@ -233,6 +289,74 @@ TEST_F(InGameWindowsTest, DecliningAutoCompleteSwapsUndoForTheButtonAndIsNotOffe
     EXPECT_TRUE(windowsOf<AutoCompleteWindow>().empty());
 }
 
+TEST_F(InGameWindowsTest, TheMoveThatMakesCompletionPossibleBringsTheOfferOnlyWhileUndoShows) {
+    startLevel();
+    // The queen of spades covers the king of spades, the last face-down card: sending her home turns
+    // the king up and every card can then go home.
+    std::vector<Placed> hearts, clubs, diamonds, spades;
+    for (int rank = 1; rank <= 12; ++rank) hearts.push_back({rank});
+    for (int rank = 1; rank <= 13; ++rank) clubs.push_back({100 + rank});
+    for (int rank = 1; rank <= 12; ++rank) diamonds.push_back({200 + rank});
+    for (int rank = 1; rank <= 11; ++rank) spades.push_back({300 + rank});
+    layOut({{PILE_ID_FOUNDATION_1, hearts},
+            {PILE_ID_FOUNDATION_2, clubs},
+            {PILE_ID_FOUNDATION_3, diamonds},
+            {PILE_ID_FOUNDATION_4, spades},
+            {PILE_ID_TABLEAU_1, {{13}}},
+            {PILE_ID_TABLEAU_2, {{313, false}, {312}}},
+            {PILE_ID_TABLEAU_3, {{213}}}});
+    ASSERT_FALSE(table()->checkAutoComplete());
+    EXPECT_TRUE(windowsOf<AutoCompleteWindow>().empty()) << "laying out is no move";
+
+    tapCard(312);
+    ASSERT_TRUE(table()->checkAutoComplete());
+    AutoCompleteWindow* offer = onlyWindow<AutoCompleteWindow>();
+    ASSERT_TRUE(offer);
+    EXPECT_EQ(state(), FSM_STATE_STABLE) << "nothing starts before the player answers";
+    EXPECT_FALSE(hud()->getGameUIHUDUp()->getTimingElement()->isTiming()) << "the offer stops the clock";
+
+    advance(kWindowReady);
+    press(offer->getNoButton());
+    EXPECT_TRUE(windowsOf<AutoCompleteWindow>().empty());
+    EXPECT_TRUE(hud()->isButtonActive("button_complete"));
+    EXPECT_FALSE(hud()->isButtonActive("button_undo"));
+
+    // Completion is still possible after the next move, but the button stands for the offer now.
+    tapCard(13);
+    ASSERT_EQ(table()->getPile(PILE_ID_FOUNDATION_1)->getTopCard(), table()->getCard(13));
+    ASSERT_TRUE(table()->checkAutoComplete());
+    advance(0.5f);
+    EXPECT_TRUE(windowsOf<AutoCompleteWindow>().empty());
+    EXPECT_EQ(state(), FSM_STATE_STABLE);
+}
+
+TEST_F(InGameWindowsTest, BackKeyOnTheTableOpensTheExitWindowUnlessTheGameIsFinishing) {
+    struct Case {
+        const char* name;
+        bool autoCompleting, balanced, exitWindow;
+    } cases[] = {
+        {"in play", false, false, true},
+        {"balanced", false, true, false},
+        {"completing by itself", true, false, false},  // last: the won game ends in its settlement
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        startLevel();
+        if (c.autoCompleting) {
+            layOutNearlyWon();
+            table()->getFSM()->changeState(FSM_STATE_AUTO_COMPLETE);
+            ASSERT_TRUE(table()->getAutoComplete());
+        }
+        if (c.balanced) table()->setBalanced(true);
+        backKey(kWindowReady);
+        EXPECT_EQ(windowsOf<ExitWindow>().size(), c.exitWindow ? 1u : 0u);
+        EXPECT_TRUE(windowsOf<AppExitConfirmWindow>().empty()) << "the lowered map does not answer";
+        if (ExitWindow* exit = onlyWindow<ExitWindow>()) press(exit->getResumeButton());
+        EXPECT_TRUE(windowsOf<ExitWindow>().empty());
+        table()->setBalanced(false);
+    }
+}
+
 TEST_F(InGameWindowsTest, AcceptingAutoCompleteStartsItOnlyWhileItIsStillPossible) {
     startLevel(1, 1);
     layOutNearlyWon();
@@ -287,6 +411,41 @@ TEST_F(InGameWindowsTest, ApplicationExitYesEndsTheMainLoopAndIsNeverOpenTwice) 
     EXPECT_FALSE(engine::Director::getInstance()->isEnded());
     press(window->getYesButton());
     EXPECT_TRUE(engine::Director::getInstance()->isEnded());
+}
+
+TEST_F(InGameWindowsTest, TextsAndCaptionsStayInsideTheirBoxesEvenWhenDownloadedTextsAreLonger) {
+    // A downloaded text table may carry longer words than the packaged one.
+    const char* longer = R"({"game_text": {
+        "button_yes": "Yes, please", "button_no": "No, thanks", "button_resume": "Keep playing",
+        "button_quit": "Give up now", "button_retry": "Try this level again", "button_next": "Next level",
+        "instruction_exit": "Do you really want to leave this game and go back to the map of the deserts?",
+        "instruction_autocomplete": "Every card can go home now. Shall the cards fly home by themselves?",
+        "tip_no_more_moves": "No useful move is left on the table. Give the game up or look again?",
+        "instruction_confirm_exit": "If you leave now, this game counts as lost, the life is gone and the streak ends.",
+        "app_quit_confirm_window_quit_tip": "Do you really want to close the game? Your lives keep growing.",
+        "label_level_format": "Level %d"}})";
+    const std::pair<const char*, std::function<UIBaseWindow*()>> windows[] = {
+        {"exit", [] { return ExitWindow::show(); }},
+        {"no useful moves", [] { return NoUsefulMovesWindow::show(); }},
+        {"auto-complete offer", [] { return AutoCompleteWindow::show(); }},
+        {"application exit", [] { return AppExitConfirmWindow::show(); }},
+        {"lost-game confirmation", [] { return ConfirmExitWindow::show(); }},
+    };
+    for (bool downloaded : {false, true}) {
+        if (downloaded) {
+            auto table = ParseDataManager::file2DictByContent(std::string(longer));
+            ASSERT_TRUE(table && LocaleManager::getInstance()->parse(&*table));
+        }
+        startLevel();
+        drawFromStock();
+        for (const auto& [name, open] : windows) {
+            SCOPED_TRACE(std::string(name) + (downloaded ? ", downloaded texts" : ", packaged texts"));
+            UIBaseWindow* window = open();
+            advance(kWindowReady);
+            expectTidyLayout(window);
+            if (window) window->removeFromParent();
+        }
+    }
 }
 
 }  // namespace

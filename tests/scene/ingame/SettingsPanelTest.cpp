@@ -3,7 +3,9 @@
 // key shared with the layers below.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
 
 #include "AppExitConfirmWindow.h"
 #include "AudioCues.h"
@@ -11,8 +13,6 @@
 #include "GameConfigManager.h"
 #include "InGameFixture.h"
 #include "UIGameSetting.h"
-#include "UIGo2ParentBase.h"
-#include "engine/event/EventDispatcher.h"
 #include "engine/platform/Director.h"
 
 using namespace ingametest;
@@ -21,33 +21,6 @@ using engine::Vec2;
 namespace {
 
 constexpr float kFold = 0.25f;
-
-// What lies below the gear for the back key: the card table in a game, the map outside one.
-class BackKeyBelow : public engine::Layer, public UIGo2ParentBase {
-public:
-    static engine::RefPtr<BackKeyBelow> create(bool inGame) {
-        auto layer = engine::createRef<BackKeyBelow>();
-        if (layer) layer->inGame_ = inGame;
-        return layer;
-    }
-    bool init() override {
-        if (!Layer::init()) return false;
-        enableResponseGo2Parent(this);
-        return true;
-    }
-    bool go2Parent() override {
-        ++backs;
-        if (inGame_)
-            ExitWindow::show();
-        else
-            AppExitConfirmWindow::show();
-        return true;
-    }
-    int backs = 0;
-
-private:
-    bool inGame_ = false;
-};
 
 class SettingsPanelTest : public InGameTest {
 protected:
@@ -114,6 +87,24 @@ TEST_F(SettingsPanelTest, GearUnfoldsThePanelAboveEverythingAndAnyOtherTouchFold
     EXPECT_EQ(panel()->getOpacity(), 0);
     EXPECT_NEAR(gear_->getContainer()->getScale(), UIGameSetting::FOLDED_SCALE, 1e-5f);
     EXPECT_EQ(gear_->getGearSprite()->getColor(), UIGameSetting::NORMAL_COLOR);
+}
+
+TEST_F(SettingsPanelTest, UnfoldedPanelHoldsTheGearAndLeavesItsCaptionClear) {
+    openPanel();
+    auto screenBox = [](const engine::Node* node) {
+        const auto& s = node->getContentSize();
+        const Vec2 a = node->convertToWorldSpace(Vec2::ZERO),
+                   b = node->convertToWorldSpace(Vec2(s.width, s.height));
+        return engine::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x),
+                            std::fabs(b.y - a.y));
+    };
+    ASSERT_TRUE(panel()->getBackground() && gear_->getGearSprite());
+    const engine::Rect backdrop = screenBox(panel()->getBackground());
+    const engine::Rect gear = screenBox(gear_->getGearSprite());
+    const engine::Rect caption = screenBox(gear_->getCaption());
+    EXPECT_LE(backdrop.getMinY(), gear.getMinY()) << "the gear sits inside the panel's lower end";
+    EXPECT_GE(backdrop.getMaxY(), gear.getMaxY());
+    EXPECT_GE(backdrop.getMinY(), caption.getMaxY()) << "the panel covers the caption below the gear";
 }
 
 TEST_F(SettingsPanelTest, FoldedTogglesCannotBeTouched) {
@@ -213,30 +204,31 @@ TEST_F(SettingsPanelTest, UserInfoAndHowToPlayFoldThePanel) {
 }
 
 TEST_F(SettingsPanelTest, BackKeyFoldsAnOpenPanelOnlyAndOtherwiseReachesTheLayerBelow) {
-    for (bool inGame : {true, false}) {
+    // Below the gear the map answers the back key outside a game and the card table in one.
+    for (bool inGame : {false, true}) {
         SCOPED_TRACE(inGame ? "in a game" : "on the map");
-        auto below = BackKeyBelow::create(inGame);
-        scene()->addChild(below.get(), -1);
-        step();
+        if (inGame) startLevel();
+        ASSERT_EQ(map()->getOpenMap(), !inGame);
 
         openPanel();
         backKey();
         EXPECT_FALSE(gear_->isOpen());
-        EXPECT_EQ(below->backs, 0);
         EXPECT_TRUE(windowsOf<ExitWindow>().empty());
         EXPECT_TRUE(windowsOf<AppExitConfirmWindow>().empty());
 
         backKey(kWindowReady);
-        EXPECT_EQ(below->backs, 1);
         EXPECT_EQ(windowsOf<ExitWindow>().size(), inGame ? 1u : 0u);
         EXPECT_EQ(windowsOf<AppExitConfirmWindow>().size(), inGame ? 0u : 1u);
 
-        // The window that opened answers the next back key itself and closes.
+        // The window that opened answers the next back key itself and closes; nothing opens below it.
         backKey();
-        EXPECT_EQ(below->backs, 1);
         EXPECT_TRUE(windowsOf<ExitWindow>().empty());
         EXPECT_TRUE(windowsOf<AppExitConfirmWindow>().empty());
-        below->removeFromParent();
+        EXPECT_FALSE(engine::Director::getInstance()->isEnded());
+        if (inGame) {
+            EXPECT_EQ(state(), FSM_STATE_STABLE) << "the game goes on";
+            EXPECT_TRUE(table()->isVisible());
+        }
     }
 }
 

@@ -1,6 +1,6 @@
 // The road of one level in the play scene, by touches only: the map, the level window, start, the deal,
-// the game played by taps until it is won, and the map's part of the way back (its result on the
-// button, the water drop into the pool, the map raised again).
+// the game played by taps until it is won, the settlement, and back on the map with the water in the
+// pool and the level's button showing its tree.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,14 +9,16 @@
 
 #include "../../unit/map/MapTestSupport.h"
 #include "AudioCues.h"
+#include "AutoCompleteWindow.h"
 #include "CardsLayer.h"
 #include "CustomShadersManager.h"
 #include "GamePlayScene.h"
-#include "UIBaseWindow.h"
 #include "LocaleManager.h"
 #include "MapLayer.h"
 #include "MapLevelButton.h"
 #include "MapLevelWindow.h"
+#include "SettlementWindow.h"
+#include "UserInfoManager.h"
 #include "engine/platform/Director.h"
 #include "engine/platform/WallClock.h"
 #include "engine/render/Renderer.h"
@@ -28,7 +30,7 @@ using maptest::MapTestBase;
 /// A deal won by taps and draws: the columns hold low cards in the order the foundations want them,
 /// and the stock, drawn one by one, brings the rest in order.
 std::vector<int> getTapDeal() {
-    std::vector<int> deal = {206, 108, 107, 10, 9, 8, 304, 303, 302, 301, 205, 204, 203, 202,
+    std::vector<int> deal = {206, 108, 107, 10,  9,   8,   304, 303, 302, 301, 205, 204, 203, 202,
                              201, 106, 105, 104, 103, 102, 101, 7,   6,   5,   4,   3,   2,   1};
     std::vector<int> draws;
     for (int r = 5; r <= 13; ++r) draws.push_back(300 + r);
@@ -38,46 +40,6 @@ std::vector<int> getTapDeal() {
     deal.insert(deal.end(), draws.rbegin(), draws.rend());
     return deal;
 }
-
-/// Stands for the HUD layer, which comes with its own issue: it keeps the level, moves and score the card
-/// table reports, ends a balanced game as won, and records what the map asks of it.
-class RoadHUD : public engine::Layer, public CardTableHUD, public MapHUD {
-public:
-    ENGINE_CREATE_FUNC(RoadHUD)
-    bool init() override {
-        if (!Layer::init()) return false;
-        setName("UILayer");
-        scheduleUpdate();
-        return true;
-    }
-    void update(float) override {
-        auto* table = CardsLayer::getRunningCardTable();
-        if (table && table->getBalanced() && table->getFSM()->getCurrentState() == FSM_STATE_BALANCE)
-            table->getFSM()->changeState(FSM_STATE_GAME_WIN);
-    }
-    void onGameBegin() override { moves_ = score_ = 0; }
-    void showGameUI() override { ++gameUI; }
-    void showAndHideButtons(const std::vector<std::string>&, const std::vector<std::string>&) override {}
-    bool isButtonActive(const std::string&) const override { return false; }
-    void setLevel(int level) override { level_ = level; }
-    int getLevel() const override { return level_; }
-    void addMove(int count) override { moves_ += count; }
-    int getMoveCount() const override { return moves_; }
-    void addScore(int delta, bool) override { score_ += delta; }
-    int getCurrentScore() const override { return score_; }
-    void startTiming() override {}
-    void stopTiming() override {}
-    int getElapsedSeconds() const override { return 0; }
-    void updateRightData(int) override {}
-    void updateAllRightData() override {}
-    bool createLevOrderTutorial() override { return false; }
-    void showMapUI() override { ++mapUI; }
-
-    int gameUI = 0, mapUI = 0;
-
-private:
-    int level_ = 0, moves_ = 0, score_ = 0;
-};
 
 class LevelRoadTest : public MapTestBase {
 protected:
@@ -90,13 +52,11 @@ protected:
         LocaleManager::getInstance()->initialize();
         setWorlds({{20, 20, 20, 20}, {20, 20, 20, 20}});
         writeLevel(1, getTapDeal());
+        UserInfoManager::getInstance()->setEnergyValue(10);
         auto scene = GamePlayScene::create();
         ASSERT_TRUE(scene);
-        scene->removeChildByName("UILayer");
-        auto hud = RoadHUD::create();
-        scene->addChild(hud.get());
-        hud_ = hud.get();
-        // The wall clock follows the simulated frames, so the card table's millisecond rules run on game time.
+        // The wall clock follows the simulated frames, so the card table's millisecond rules run on game
+        // time.
         auto clock = engine::Node::create();
         clock->schedule(
             [carry = 0.0](float dt) mutable {
@@ -117,7 +77,6 @@ protected:
     void TearDown() override {
         map_ = nullptr;
         table_ = nullptr;
-        hud_ = nullptr;
         MapTestBase::TearDown();
         renderer_->detachFromDirector();
         renderer_.reset();
@@ -157,7 +116,8 @@ protected:
         const int suit = c->getCode() / 100, rank = c->getCode() % 100;
         for (int id = PILE_ID_FOUNDATION_1; id <= PILE_ID_FOUNDATION_4; ++id) {
             const Card* top = table_->getPile(id)->getTopCard();
-            if (!top ? rank == 1 : (top->getCode() / 100 == suit && top->getCode() % 100 == rank - 1)) return true;
+            if (!top ? rank == 1 : (top->getCode() / 100 == suit && top->getCode() % 100 == rank - 1))
+                return true;
         }
         return false;
     }
@@ -181,7 +141,6 @@ protected:
     std::unique_ptr<engine::Renderer> renderer_;
     MapLayer* map_ = nullptr;
     CardsLayer* table_ = nullptr;
-    RoadHUD* hud_ = nullptr;
 };
 
 TEST_F(LevelRoadTest, FromTheMapThroughAWonGameBackToTheMap) {
@@ -202,19 +161,32 @@ TEST_F(LevelRoadTest, FromTheMapThroughAWonGameBackToTheMap) {
     ASSERT_TRUE(w);
     EXPECT_FALSE(map_->getOpenMap());
 
-    // Start: the window closes and the level is dealt under the lowered map.
+    // Start: a life is spent, the window closes and the level is dealt under the lowered map.
     tap(centreOf(w->getStartButton()));
+    EXPECT_FLOAT_EQ(UserInfoManager::getInstance()->getEnergyValue(), 9);
     advance(3.0f);
     EXPECT_FALSE(window());
     EXPECT_TRUE(table_->isVisible());
     ASSERT_EQ(state(), FSM_STATE_STABLE);
     EXPECT_EQ(table_->getCurrentLevelConfig().level, 1);
-    EXPECT_EQ(hud_->gameUI, 1);
     EXPECT_TRUE(map_->getWorld(1)->getMapFall());
     EXPECT_FALSE(map_->getWorld(1)->getTileMap()->isVisible());
 
-    // The game, by taps only.
-    for (int turn = 0; turn < 200 && state() != FSM_STATE_GAME_WIN; ++turn) playOneTurn();
+    // The game, by taps only; the completion offer that comes up near the end is accepted by a tap.
+    bool offered = false;
+    for (int turn = 0; turn < 200 && state() != FSM_STATE_GAME_WIN; ++turn) {
+        if (findOpenWindow<AutoCompleteWindow>()) {
+            ASSERT_TRUE(acceptAutoComplete());
+            offered = true;
+            continue;
+        }
+        if (state() == FSM_STATE_STABLE) {
+            playOneTurn();
+        } else {
+            advance(0.5f);
+        }
+    }
+    EXPECT_TRUE(offered);
     advance(2.0f);
     ASSERT_EQ(state(), FSM_STATE_GAME_WIN);
     LevelResult result;
@@ -223,24 +195,28 @@ TEST_F(LevelRoadTest, FromTheMapThroughAWonGameBackToTheMap) {
     EXPECT_TRUE(result.win);
     ASSERT_GE(result.stars, 1);
 
-    // The settlement's "next" hands the result to the map, pours the stars and raises the map; the
-    // settlement's own test covers the window, so here it is taken away and its calls are made directly.
+    // The settlement: its back button sends the water to the pool and returns to the map.
+    advance(2.0f);
+    SettlementWindow* settlement = nullptr;
+    for (const auto& child : scene()->getChildren())
+        if (auto* s = dynamic_cast<SettlementWindow*>(child.get())) settlement = s;
+    ASSERT_TRUE(settlement);
+    EXPECT_EQ(settlement->getLevel(), 1);
+    EXPECT_EQ(settlement->getWater(), result.stars)
+        << "a first win brings its stars to the locked next desert";
+    EXPECT_FLOAT_EQ(UserInfoManager::getInstance()->getEnergyValue(), 10)
+        << "the life comes back with the win";
+    tap(centreOf(settlement->getBackButton()));
     advance(6.0f);
-    auto children = scene()->getChildren();
-    for (auto& child : children)
-        if (dynamic_cast<UIBaseWindow*>(child.get())) child->removeFromParent();
-    map_->setMapResult(1);
-    const float drop = map_->waterDropAnimation(result.stars, true);
-    EXPECT_GT(drop, 1.2f);
-    map_->openTileMap(true, false, true);
-    table_->endGame();
-    advance(drop + 0.5f);
     EXPECT_TRUE(level1->isWon());
     EXPECT_TRUE(level1->getBelt()->isVisible());
-    EXPECT_EQ(map_->getWorld(1)->getPoolInfo(0)->stars, result.stars);
+    ASSERT_TRUE(map_->getWorld(1)->getPoolInfo(0));
+    EXPECT_EQ(map_->getWorld(1)->getPoolInfo(0)->stars, result.stars) << "the drop poured the stars";
+    EXPECT_FALSE(map_->getIsWaterDrop());
     EXPECT_TRUE(map_->getOpenMap());
     EXPECT_FALSE(map_->getWorld(1)->getMapFall());
     EXPECT_TRUE(map_->getWorld(1)->getTileMap()->isVisible());
+    EXPECT_FALSE(table_->isVisible());
 
     // And the map answers touches again: level 2's window opens, and the back key brings the map back.
     advance(1.0f);
@@ -252,7 +228,6 @@ TEST_F(LevelRoadTest, FromTheMapThroughAWonGameBackToTheMap) {
     advance(0.5f);
     EXPECT_FALSE(window());
     EXPECT_TRUE(map_->getOpenMap());
-    EXPECT_EQ(hud_->mapUI, 1);
 }
 
 }  // namespace

@@ -17,12 +17,15 @@ protected:
     engine::Sprite* picture(MapLevelWindow* w, const char* file) const {
         engine::Texture2D* texture = engine::TextureCache::getInstance()->getTextureForKey(file);
         for (const auto& child : w->getContent()->getChildren())
-            if (auto* s = dynamic_cast<engine::Sprite*>(child.get()); s && texture && s->getTexture() == texture) return s;
+            if (auto* s = dynamic_cast<engine::Sprite*>(child.get());
+                s && texture && s->getTexture() == texture)
+                return s;
         return nullptr;
     }
     /// What the back-key monitor raises when the back key is released.
     static void backKey() {
-        engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(UIGo2ParentBase::EVENT_GO2PARENT);
+        engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(
+            UIGo2ParentBase::EVENT_GO2PARENT);
     }
     engine::Label* labelWith(MapLevelWindow* w, const std::string& text) const {
         for (const auto& child : w->getContent()->getChildren())
@@ -46,7 +49,8 @@ TEST_F(LevelWindowTest, TheBestResultShowsAsTreeAndGlow) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
-        if (c.stars > 0) LevelManager::getInstance()->setLevelResult(LevelResult{c.level, 80, 100, c.stars, true});
+        if (c.stars > 0)
+            LevelManager::getInstance()->setLevelResult(LevelResult{c.level, 80, 100, c.stars, true});
         auto w = MapLevelWindow::create(static_cast<unsigned>(c.level));
         ASSERT_TRUE(w);
         EXPECT_EQ(map_->getClickLev(), static_cast<unsigned>(c.level));

@@ -2,10 +2,12 @@
 // the level window, unlocking by the big tree, the water drop, clouds and the refresh event.
 #include <gtest/gtest.h>
 
+#include "AppExitConfirmWindow.h"
 #include "AudioCues.h"
+#include "LifeInsufficientWindow.h"
 #include "MapSceneFixture.h"
-#include "UserInfoManager.h"
 #include "PopupMessage.h"
+#include "UserInfoManager.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/platform/AsyncTaskPool.h"
 
@@ -62,7 +64,8 @@ TEST_F(MapLayerTest, OpensOnTheProgressOfTheHighestLevelPlayed) {
         // The page after the progress page is covered by the first lock, the one after by the second.
         ASSERT_TRUE(map->getLockMask(1));
         EXPECT_FLOAT_EQ(map->getLockMask(1)->getPositionX(), 720.f * static_cast<float>(c.progress) + 45);
-        EXPECT_FLOAT_EQ(map->getLockNode(2)->getPositionX(), 720.f * static_cast<float>(c.progress + 1) + 360);
+        EXPECT_FLOAT_EQ(map->getLockNode(2)->getPositionX(),
+                        720.f * static_cast<float>(c.progress + 1) + 360);
         map->removeFromParent();
         scene()->removeChildByName("UILayer");
     }
@@ -206,6 +209,44 @@ TEST_F(MapLayerTest, TappingALevelOpensItsWindowAndBackRaisesTheMap) {
     EXPECT_TRUE(map_->getWorld(2)->isVisible());
 }
 
+TEST_F(MapLayerTest, WithoutLivesTheLevelWindowOpensUnderTheLivesWindowAndStartWaits) {
+    UserInfoManager::getInstance()->setEnergyValue(0);
+    ASSERT_TRUE(createMap());
+    tap(centreOf(button(1)));
+    advance(1.0f);
+    MapLevelWindow* w = window();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(countInScene<LifeInsufficientWindow>(), 1);
+    // The lives window is newer, so it is on top.
+    for (auto it = scene()->getChildren().rbegin(); it != scene()->getChildren().rend(); ++it) {
+        if (dynamic_cast<LifeInsufficientWindow*>(it->get())) break;
+        EXPECT_FALSE(dynamic_cast<MapLevelWindow*>(it->get()))
+            << "the level window lies above the lives window";
+    }
+    w->startButtonCallback();
+    step();
+    EXPECT_EQ(window(), w) << "start waits for a life";
+    EXPECT_EQ(countInScene<LifeInsufficientWindow>(), 2) << "and asks for lives again";
+    EXPECT_FLOAT_EQ(UserInfoManager::getInstance()->getEnergyValue(), 0);
+}
+
+TEST_F(MapLayerTest, TheBackKeyOnTheMapAsksWhetherToLeave) {
+    ASSERT_TRUE(createMap());
+    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(
+        UIGo2ParentBase::EVENT_GO2PARENT);
+    step();
+    engine::Node* ask = scene()->getChildByName(AppExitConfirmWindow::NODE_NAME);
+    ASSERT_TRUE(dynamic_cast<AppExitConfirmWindow*>(ask));
+    // With a level window open, the back key belongs to that window and the map stays quiet.
+    ask->removeFromParent();
+    map_->startMapWindow(3);
+    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(
+        UIGo2ParentBase::EVENT_GO2PARENT);
+    step();
+    EXPECT_FALSE(scene()->getChildByName(AppExitConfirmWindow::NODE_NAME));
+    EXPECT_FALSE(window());
+}
+
 TEST_F(MapLayerTest, ButtonsOfALockedDesertRefuseTaps) {
     setWorlds({{80, 20, 20, 20}, {20, 20, 20, 20}, {20, 20, 20, 20}});
     winDesert(1);
@@ -297,7 +338,8 @@ TEST_F(MapLayerTest, RefreshEventUpdatesButtonsProgressAndLocks) {
     EXPECT_FALSE(button(3)->isWon());
     LevelManager::getInstance()->setLevelResult(LevelResult{3, 80, 200, 3, true});
     giveStars(1, 21);
-    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(MapLayer::EVENT_USER_INFO_UPDATED);
+    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(
+        MapLayer::EVENT_USER_INFO_UPDATED);
     EXPECT_TRUE(button(3)->isWon());
     EXPECT_EQ(map_->getCurProgress(), 2u) << "desert 2 is open now";
     EXPECT_FLOAT_EQ(map_->getLockMask(1)->getPositionX(), 720 * 2 + 45);

@@ -24,7 +24,9 @@ public:
         setName("UILayer");
         return true;
     }
-    void updateRightData(int desert) override { calls.push_back("updateRightData " + std::to_string(desert)); }
+    void updateRightData(int desert) override {
+        calls.push_back("updateRightData " + std::to_string(desert));
+    }
     void updateAllRightData() override { calls.push_back("updateAllRightData"); }
     bool createLevOrderTutorial() override {
         calls.push_back("createLevOrderTutorial");
@@ -83,7 +85,8 @@ protected:
     MapLevelButton* button(int level) const {
         BaseWorld* world = map_->getWorld(static_cast<int>((level - 1) / 100 + 1));
         if (!world || !world->getTileMap()) return nullptr;
-        return dynamic_cast<MapLevelButton*>(world->getTileMap()->getChildByName("level_" + std::to_string(level)));
+        return dynamic_cast<MapLevelButton*>(
+            world->getTileMap()->getChildByName("level_" + std::to_string(level)));
     }
     /// Centre of a node on screen.
     static engine::Vec2 centreOf(engine::Node* node) {

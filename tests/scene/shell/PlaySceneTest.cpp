@@ -28,11 +28,13 @@ protected:
         step();
         return dynamic_cast<GamePlayScene*>(engine::Director::getInstance()->getRunningScene());
     }
+    /// Counts raises of an event. The listener runs before every layer's (fixed priority -1), so a
+    /// layer or window that handles the event and stops it cannot hide a raise from the count.
     int countEvents(const std::string& name) {
         auto* counter = new int(0);
         counters_.emplace_back(counter);
-        engine::Director::getInstance()->getEventDispatcher()->addCustomEventListener(
-            name, [counter](engine::EventCustom*) { ++*counter; });
+        auto listener = engine::EventListenerCustom::create(name, [counter](engine::EventCustom*) { ++*counter; });
+        engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(listener.get(), -1);
         return static_cast<int>(counters_.size() - 1);
     }
     int count(int handle) const { return *counters_[handle]; }

@@ -16,7 +16,8 @@ protected:
         setWorlds(std::vector<maptest::Water>(11, maptest::Water{20, 20, 20, 20}));
     }
     static bool shows(engine::Sprite* sprite, const std::string& frame) {
-        return sprite && sprite->isFrameDisplayed(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frame));
+        return sprite &&
+               sprite->isFrameDisplayed(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frame));
     }
     /// The digit frames of a digit sprite made by numberChangeToImage, first digit first.
     static std::string digitsOf(engine::Node* first) {
@@ -86,15 +87,18 @@ TEST_F(LevelButtonTest, DigitsAreLaidOutFromTheFirstOne) {
     ASSERT_EQ(digits->getChildrenCount(), 2u);
     for (size_t i = 0; i < 2; ++i) {
         engine::Node* d = digits->getChildren()[i].get();
-        EXPECT_EQ(d->getPosition(), engine::Vec2((size.width + 8) * static_cast<float>(i + 1), size.height / 2));
+        EXPECT_EQ(d->getPosition(),
+                  engine::Vec2((size.width + 8) * static_cast<float>(i + 1), size.height / 2));
         EXPECT_EQ(d->getAnchorPoint(), engine::Vec2::ANCHOR_MIDDLE_LEFT);
         EXPECT_EQ(d->getColor(), engine::Color3B(1, 2, 3));
     }
-    EXPECT_FALSE(MapLevelButton::numberChangeToImage("4a", engine::Color3B::WHITE)) << "no frame for a letter";
+    EXPECT_FALSE(MapLevelButton::numberChangeToImage("4a", engine::Color3B::WHITE))
+        << "no frame for a letter";
 }
 
 TEST_F(LevelButtonTest, WonLevelsShowTheirBeltAndPoplar) {
-    const std::pair<int, const char*> won[] = {{1, "tile_poplar_s.png"}, {2, "tile_poplar_m.png"}, {3, "tile_poplar_l.png"}};
+    const std::pair<int, const char*> won[] = {
+        {1, "tile_poplar_s.png"}, {2, "tile_poplar_m.png"}, {3, "tile_poplar_l.png"}};
     for (const auto& [stars, frame] : won) {
         LevelManager::getInstance()->setLevelResult(LevelResult{stars, 90, 100, stars, true});
         auto button = MapLevelButton::create(stars);

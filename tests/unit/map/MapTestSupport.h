@@ -3,14 +3,13 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
 #include <array>
 #include <string>
 #include <vector>
-
-#include <rapidjson/document.h>
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
 
 #include "AudioManager.h"
 #include "GameConfigManager.h"
@@ -70,7 +69,9 @@ protected:
         WorldManager::getInstance()->parse("{}");
     }
 
-    static void setWorlds(const std::vector<Water>& water) { WorldManager::getInstance()->parse(makeWorldsJson(water)); }
+    static void setWorlds(const std::vector<Water>& water) {
+        WorldManager::getInstance()->parse(makeWorldsJson(water));
+    }
 
     /// Wins the first levels of a desert so that it holds exactly `stars` (3 a level, the rest on the last).
     static void giveStars(int desert, int stars) {

@@ -80,7 +80,8 @@ TEST_F(TmxMapTest, RefusesWhatIsNotAMap) {
         {"missing file", dataDir() + "none.tmx"},
         {"not XML", writeFile("text.tmx", "level 1 at 0,0")},
         {"no map element", writeFile("svg.tmx", "<svg width='4'/>")},
-        {"zero tile size", writeFile("zero.tmx", "<map width='4' height='3' tilewidth='0' tileheight='80'/>")},
+        {"zero tile size",
+         writeFile("zero.tmx", "<map width='4' height='3' tilewidth='0' tileheight='80'/>")},
         {"cut off", writeFile("cut.tmx", std::string(kSmallMap).substr(0, 300))},
     };
     for (const auto& [what, path] : cases) EXPECT_FALSE(CustomTMXTiledMap::create(path)) << what;
@@ -88,7 +89,8 @@ TEST_F(TmxMapTest, RefusesWhatIsNotAMap) {
 
 TEST_F(TmxMapTest, ShippedWorldMapsHoldEveryLevelOnce) {
     for (int world = 1; world <= 8; ++world) {
-        const std::string file = "res/map/worlds/world" + std::to_string(world) + "/world" + std::to_string(world) + ".tmx";
+        const std::string file =
+            "res/map/worlds/world" + std::to_string(world) + "/world" + std::to_string(world) + ".tmx";
         auto map = CustomTMXTiledMap::create(file);
         ASSERT_TRUE(map) << file;
         const TMXObjectGroupInfo* group = map->getObjectGroup("objectlev");

@@ -23,7 +23,8 @@ protected:
         setWorlds({{20, 20, 20, 20}, {70, 20, 20, 20}, {20, 20, 20, 20}});
     }
     static bool shows(engine::Sprite* sprite, const char* frame) {
-        return sprite && sprite->isFrameDisplayed(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frame));
+        return sprite &&
+               sprite->isFrameDisplayed(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frame));
     }
     /// Pictures on the base desert that are not its tiles (green land, clipping of a greening).
     static std::vector<engine::Node*> greenLand(BaseWorld* world) {
@@ -323,7 +324,8 @@ TEST_F(WorldSceneryTest, LevelButtonsSitOnTheirTilesAndDecorationsOnEveryPage) {
     int buttons = 0;
     for (const auto& object : map->getObjectGroup("objectlev")->objects) {
         const int level = object.getProperty("level").asInt();
-        auto* button = dynamic_cast<MapLevelButton*>(world->getTileMap()->getChildByName("level_" + std::to_string(level)));
+        auto* button = dynamic_cast<MapLevelButton*>(
+            world->getTileMap()->getChildByName("level_" + std::to_string(level)));
         ASSERT_TRUE(button) << level;
         EXPECT_EQ(button->getPosition(), engine::Vec2(object.x + 45, object.y + 45)) << level;
         EXPECT_EQ(button->getLocalZOrder(), 2);
@@ -364,13 +366,15 @@ TEST_F(WorldSceneryTest, BackgroundLoadBuildsTheSameWorldAndCallsBackOnce) {
     EXPECT_EQ(loaded->getTreeStage(0), direct->getTreeStage(0));
     ASSERT_TRUE(loaded->getPoolInfo(0));
     EXPECT_EQ(loaded->getPoolInfo(0)->percent->getString(), "50%");
-    EXPECT_FLOAT_EQ(loaded->getFarBand()->getContentSize().width, direct->getFarBand()->getContentSize().width);
+    EXPECT_FLOAT_EQ(loaded->getFarBand()->getContentSize().width,
+                    direct->getFarBand()->getContentSize().width);
     EXPECT_EQ(loaded->getBaseDesert()->getChildrenCount(), direct->getBaseDesert()->getChildrenCount())
         << "the upper band arrived";
     EXPECT_EQ(loaded->getChildrenCount(), direct->getChildrenCount());
 
     int unknown = 0;
-    NormalWorld::createAsync(9, [&](NormalWorld*, void*) { ++unknown; }, nullptr);
+    NormalWorld::createAsync(
+        9, [&](NormalWorld*, void*) { ++unknown; }, nullptr);
     finishBackgroundWork();
     EXPECT_EQ(unknown, 0) << "an id outside the catalogue starts nothing";
     EXPECT_FALSE(NormalWorld::create(0));
