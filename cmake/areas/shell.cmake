@@ -24,3 +24,12 @@ if(ZV_TESTS AND TARGET desktop_host)
            WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
   set_tests_properties(visual_window_input PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77 RESOURCE_LOCK xvfb)
 endif()
+
+# A long headless run keeps its memory: the null device forgets each frame's draw records.
+if(ZV_TESTS AND TARGET zovavezad)
+  add_executable(headless_memory_check ${CMAKE_SOURCE_DIR}/tests/headless/HeadlessMemoryCheck.cpp)
+  add_test(NAME headless_memory
+           COMMAND headless_memory_check $<TARGET_FILE:zovavezad>
+                   ${CMAKE_BINARY_DIR}/headless_memory)
+  set_tests_properties(headless_memory PROPERTIES TIMEOUT 300)
+endif()

@@ -25,6 +25,7 @@
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/Director.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/render/NullRenderBackend.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/Renderer.h"
 
@@ -212,9 +213,12 @@ int runDesktopApp(const DesktopOptions& options, const std::string& programPath)
         director->reset();
         director->setRenderer(nullptr);
     };
-    director->setAfterVisitHook([&] {
+    // The null device records every draw for tests; a long headless run forgets each frame's.
+    auto* nullDevice = dynamic_cast<engine::NullRenderBackend*>(renderer->getBackend());
+    director->setAfterVisitHook([&, nullDevice] {
         renderer->render();
         runner.afterRender();
+        if (nullDevice) nullDevice->resetRecords();
     });
 
     auto firstFrameDone = [&] {

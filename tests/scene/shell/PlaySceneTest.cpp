@@ -33,8 +33,10 @@ protected:
     int countEvents(const std::string& name) {
         auto* counter = new int(0);
         counters_.emplace_back(counter);
-        auto listener = engine::EventListenerCustom::create(name, [counter](engine::EventCustom*) { ++*counter; });
-        engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(listener.get(), -1);
+        auto listener =
+            engine::EventListenerCustom::create(name, [counter](engine::EventCustom*) { ++*counter; });
+        engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(
+            listener.get(), -1);
         return static_cast<int>(counters_.size() - 1);
     }
     int count(int handle) const { return *counters_[handle]; }
