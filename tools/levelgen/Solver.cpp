@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 
 #include "DealUtils.h"
@@ -931,10 +932,27 @@ Search::OUTCOME Search::runFirstPass(double deadline, SolverResult& result) {
 // Layers are taken in order of g + h; the first finished position popped is a shortest solution.
 Search::OUTCOME Search::runShortest(double deadline, int upper, SolverResult& result) {
   clearTable();
-  std::vector<std::vector<OpenEntry>> open;
+  // Layers by estimate; within a layer, the entries furthest along (largest g) come first, so
+  // the search dives towards a finish instead of widening the front of the last layer.
+  struct Layer {
+    std::vector<std::vector<OpenEntry>> byG;
+    int top = -1;
+  };
+  std::vector<Layer> open;
   auto push = [&open](int f, const OpenEntry& e) {
     if (open.size() <= static_cast<size_t>(f)) open.resize(f + 1);
-    open[f].push_back(e);
+    Layer& layer = open[f];
+    if (layer.byG.size() <= e.g) layer.byG.resize(e.g + 1);
+    layer.byG[e.g].push_back(e);
+    layer.top = std::max<int>(layer.top, e.g);
+  };
+  auto pop = [&open](size_t f, OpenEntry& e) {
+    Layer& layer = open[f];
+    while (layer.top >= 0 && layer.byG[layer.top].empty()) --layer.top;
+    if (layer.top < 0) return false;
+    e = layer.byG[layer.top].back();
+    layer.byG[layer.top].pop_back();
+    return true;
   };
   State root = createRoot();
   const int g0 = applyAutoMoves(root);
@@ -946,15 +964,17 @@ Search::OUTCOME Search::runShortest(double deadline, int upper, SolverResult& re
 
   std::vector<Child> children;
   State s;
+  OpenEntry e;
   for (size_t f = 0;; ++f) {
     if (f >= open.size()) return EXHAUSTED;  // every line was followed to its end
     result.lowerBound = static_cast<int>(f);
+#ifdef KLONDIKE_TRACE
+    if (open[f].top >= 0) std::fprintf(stderr, "layer %zu stored %zu expanded %zu t %.3f\n", f, nodes_.size(), expanded_, elapsed());
+#endif
     if (static_cast<int>(f) >= upper) return BOUND_REACHED;  // nothing shorter than the bound
     // Pushing may grow the list of layers, so the current layer is looked up afresh each time.
-    while (!open[f].empty()) {
+    while (pop(f, e)) {
       if (isOutOfBudget(deadline, 1, static_cast<int>(f))) return OUT_OF_BUDGET;
-      const OpenEntry e = open[f].back();
-      open[f].pop_back();
       if (nodes_[e.node].g < e.g) continue;  // reached again more cheaply since
       unpack(nodes_[e.node].key, s);
       int remaining = 0;
@@ -1140,7 +1160,11 @@ SolverResult Search::run() {
   if (options_.upperBound > 0) {
     upper = options_.upperBound + 1;  // look for solutions up to the given length
   } else {
-    switch (runFirstPass(options_.timeLimit * options_.firstPassShare, known)) {
+    const auto fp = runFirstPass(options_.timeLimit * options_.firstPassShare, known);
+#ifdef KLONDIKE_TRACE
+    std::fprintf(stderr, "first pass %d len %d t %.3f stored %zu\n", static_cast<int>(fp), known.moveCount, elapsed(), nodes_.size());
+#endif
+    switch (fp) {
       case EXHAUSTED: return finish(SOLVE_STATUS::IMPOSSIBLE);
       case REPLAY_FAILED: return finish(SOLVE_STATUS::INVALID);
       case SOLVED: upper = known.moveCount; break;
