@@ -2,7 +2,10 @@
 // impossible and left undecided within the per-deal budget, the times to a proven result, the
 // length of the minimal solutions and the peak memory.
 //
-//   bench_solver [--deals 1000] [--seed 2024] [--threads 2] [--time 30] [--states 20000000]
+//   bench_solver [--deals 1000] [--seed 2024] [--threads 2] [--deal-threads 2] [--time 30] [--states 20000000]
+//
+// --threads is the total; each deal takes --deal-threads of them, so the default solves one deal
+// at a time on two threads.
 
 #include <sys/resource.h>
 
@@ -21,6 +24,7 @@ int main(int argc, char** argv) {
   long deals = 1000;
   unsigned long long seed = 2024;
   int threads = 2;
+  int dealThreads = 2;
   double seconds = 30;
   double states = 20e6;
   for (int i = 1; i + 1 < argc; i += 2) {
@@ -29,14 +33,15 @@ int main(int argc, char** argv) {
     if (k == "--deals") deals = std::atol(v);
     else if (k == "--seed") seed = std::strtoull(v, nullptr, 10);
     else if (k == "--threads") threads = std::atoi(v);
+    else if (k == "--deal-threads") dealThreads = std::atoi(v);
     else if (k == "--time") seconds = std::atof(v);
     else if (k == "--states") states = std::atof(v);
     else {
-      std::fprintf(stderr, "usage: bench_solver [--deals N] [--seed S] [--threads T] [--time SECONDS] [--states N]\n");
+      std::fprintf(stderr, "usage: bench_solver [--deals N] [--seed S] [--threads T] [--deal-threads 1|2] [--time SECONDS] [--states N]\n");
       return 2;
     }
   }
-  if (deals < 1 || threads < 1 || seconds <= 0 || states < 1000) {
+  if (deals < 1 || threads < 1 || dealThreads < 1 || dealThreads > 2 || seconds <= 0 || states < 1000) {
     std::fprintf(stderr, "bench_solver: the counts and the time must be positive\n");
     return 2;
   }
@@ -48,8 +53,9 @@ int main(int argc, char** argv) {
   SolverOptions options;
   options.timeLimit = seconds;
   options.maxStates = static_cast<size_t>(states);
-  std::printf("solver bench: %ld draw-one deals of seed %llu, %d threads, %.0f s and %.0f M states per deal\n", deals, seed,
-              threads, seconds, states / 1e6);
+  options.threads = dealThreads;
+  std::printf("solver bench: %ld draw-one deals of seed %llu, %d threads (%d per deal), %.0f s and %.0f M states per deal\n", deals, seed,
+              threads, dealThreads, seconds, states / 1e6);
   std::fflush(stdout);
   const auto start = std::chrono::steady_clock::now();
   auto last = start;

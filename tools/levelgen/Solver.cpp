@@ -1,9 +1,11 @@
 #include "Solver.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
 #include "DealUtils.h"
 
@@ -125,6 +127,13 @@ inline bool isSafeHome(const uint8_t found[4], int suit, int rank) {
   return found[suit ^ 1] >= rank - 1 && found[suit ^ 3] >= rank - 1 && found[suit ^ 2] >= rank - 2;
 }
 
+// What the two searches of one deal share when they run side by side.
+struct SharedSearch {
+  std::atomic<bool> stop{false};          // the other search has decided the deal
+  std::atomic<int> upper{NO_BOUND};       // the shortest solution known so far
+  std::atomic<long long> states{0};       // states stored by both, against the common budget
+};
+
 class Search {
  public:
   Search(const Position& position, const SolverOptions& options) : options_(options), position_(position) {}
@@ -198,6 +207,13 @@ class Search {
   // The hand's part of the bound depends on the hand and its boundary only; kept per key.
   mutable std::vector<uint64_t> handCache_;
   int getHandTerm(uint32_t hand, int ptr) const;
+
+  SharedSearch* shared_ = nullptr;
+  size_t extraStates_ = 0;  // stored and expanded by the search on the other thread
+  size_t extraExpanded_ = 0;
+  long long published_ = 0;  // this search's share of `shared_->states`
+  void releaseTable();
+  OUTCOME runSideBySide(int& upper, SolverResult& known, SolverResult& result);
 
   std::vector<Node> nodes_;
   std::vector<uint64_t> table_;  // (hash tag << 32) | (node index + 1); 0 = free
@@ -859,10 +875,24 @@ void Search::growTable() {
   }
 }
 
+void Search::releaseTable() {
+  std::vector<Node>().swap(nodes_);
+  std::vector<uint64_t>().swap(table_);
+  if (shared_) shared_->states.fetch_sub(published_);
+  published_ = 0;
+}
+
 bool Search::isOutOfBudget(double deadline, int phase, int lowerBound) {
   if ((++expanded_ & 255) != 0) return false;
   const double t = elapsed();
-  if (t > deadline || nodes_.size() >= options_.maxStates) return true;
+  size_t stored = nodes_.size();
+  if (shared_) {
+    if (shared_->stop.load(std::memory_order_relaxed)) return true;
+    const long long now = static_cast<long long>(nodes_.size());
+    stored = static_cast<size_t>(shared_->states.fetch_add(now - published_) + now - published_);
+    published_ = now;
+  }
+  if (t > deadline || stored >= options_.maxStates) return true;
   if (options_.onProgress && t - lastReport_ >= options_.progressInterval) {
     lastReport_ = t;
     options_.onProgress({nodes_.size(), lowerBound, t, phase});
@@ -968,6 +998,7 @@ Search::OUTCOME Search::runShortest(double deadline, int upper, SolverResult& re
   for (size_t f = 0;; ++f) {
     if (f >= open.size()) return EXHAUSTED;  // every line was followed to its end
     result.lowerBound = static_cast<int>(f);
+    if (shared_) upper = std::min(upper, shared_->upper.load(std::memory_order_relaxed));
 #ifdef KLONDIKE_TRACE
     if (open[f].top >= 0) std::fprintf(stderr, "layer %zu stored %zu expanded %zu t %.3f\n", f, nodes_.size(), expanded_, elapsed());
 #endif
@@ -975,6 +1006,7 @@ Search::OUTCOME Search::runShortest(double deadline, int upper, SolverResult& re
     // Pushing may grow the list of layers, so the current layer is looked up afresh each time.
     while (pop(f, e)) {
       if (isOutOfBudget(deadline, 1, static_cast<int>(f))) return OUT_OF_BUDGET;
+      if (shared_) upper = std::min(upper, shared_->upper.load(std::memory_order_relaxed));
       if (nodes_[e.node].g < e.g) continue;  // reached again more cheaply since
       unpack(nodes_[e.node].key, s);
       int remaining = 0;
@@ -1149,48 +1181,87 @@ SolverResult Search::run() {
     }
     if (status == SOLVE_STATUS::MINIMAL) result.lowerBound = result.moveCount;
     if (status == SOLVE_STATUS::IMPOSSIBLE) result.lowerBound = 0;
-    result.statesStored = nodes_.size();
-    result.statesExpanded = expanded_;
+    result.statesStored = nodes_.size() + extraStates_;
+    result.statesExpanded = expanded_ + extraExpanded_;
     result.seconds = elapsed();
     return result;
+  };
+  // Takes the known solution when the shortest search could not beat it.
+  auto finishWithKnown = [&](const SolverResult& known, SOLVE_STATUS status) {
+    if (known.moveCount < 0) return finish(SOLVE_STATUS::UNDECIDED);
+    result.moveCount = known.moveCount;
+    result.moves = known.moves;
+    return finish(status);
   };
 
   int upper = NO_BOUND;
   SolverResult known;
+  OUTCOME shortest;
   if (options_.upperBound > 0) {
     upper = options_.upperBound + 1;  // look for solutions up to the given length
+    shortest = runShortest(options_.timeLimit, upper, result);
+  } else if (options_.threads >= 2) {
+    shortest = runSideBySide(upper, known, result);
   } else {
-    const auto fp = runFirstPass(options_.timeLimit * options_.firstPassShare, known);
+    const OUTCOME first = runFirstPass(options_.timeLimit * options_.firstPassShare, known);
 #ifdef KLONDIKE_TRACE
-    std::fprintf(stderr, "first pass %d len %d t %.3f stored %zu\n", static_cast<int>(fp), known.moveCount, elapsed(), nodes_.size());
+    std::fprintf(stderr, "first pass %d len %d t %.3f stored %zu\n", static_cast<int>(first), known.moveCount, elapsed(), nodes_.size());
 #endif
-    switch (fp) {
+    switch (first) {
       case EXHAUSTED: return finish(SOLVE_STATUS::IMPOSSIBLE);
       case REPLAY_FAILED: return finish(SOLVE_STATUS::INVALID);
       case SOLVED: upper = known.moveCount; break;
       default: break;
     }
+    shortest = runShortest(options_.timeLimit, upper, result);
   }
-  switch (runShortest(options_.timeLimit, upper, result)) {
+  switch (shortest) {
     case SOLVED: return finish(SOLVE_STATUS::MINIMAL);
     case REPLAY_FAILED: return finish(SOLVE_STATUS::INVALID);
-    case BOUND_REACHED:
-      if (known.moveCount < 0) return finish(SOLVE_STATUS::UNDECIDED);  // none within the given bound
-      result.moveCount = known.moveCount;
-      result.moves = known.moves;
-      return finish(SOLVE_STATUS::MINIMAL);
+    case BOUND_REACHED: return finishWithKnown(known, SOLVE_STATUS::MINIMAL);
     case EXHAUSTED:
       if (upper == NO_BOUND) return finish(SOLVE_STATUS::IMPOSSIBLE);
-      if (known.moveCount < 0) return finish(SOLVE_STATUS::UNDECIDED);
-      result.moveCount = known.moveCount;
-      result.moves = known.moves;
-      return finish(SOLVE_STATUS::MINIMAL);
-    default:
-      if (known.moveCount < 0) return finish(SOLVE_STATUS::UNDECIDED);
-      result.moveCount = known.moveCount;
-      result.moves = known.moves;
-      return finish(SOLVE_STATUS::FOUND);
+      return finishWithKnown(known, SOLVE_STATUS::MINIMAL);
+    default: return finishWithKnown(known, SOLVE_STATUS::FOUND);
   }
+}
+
+// Both searches at once: the one for any solution on a second thread, the shortest on this one,
+// bounded by the first solution as soon as there is one. When the search for any solution runs
+// out of positions the deal is impossible, reported as EXHAUSTED with `upper` left unbounded.
+Search::OUTCOME Search::runSideBySide(int& upper, SolverResult& known, SolverResult& result) {
+  SharedSearch shared;
+  Search helper(position_, options_);
+  helper.options_.onProgress = nullptr;  // progress comes from this thread only
+  helper.setUp();
+  helper.start_ = start_;
+  helper.shared_ = &shared;
+  shared_ = &shared;
+  OUTCOME first = OUT_OF_BUDGET;
+  std::thread side([&]() {
+    first = helper.runFirstPass(options_.timeLimit, known);
+#ifdef KLONDIKE_TRACE
+    std::fprintf(stderr, "first pass %d len %d t %.3f stored %zu\n", static_cast<int>(first), known.moveCount, helper.elapsed(), helper.nodes_.size());
+#endif
+    helper.extraStates_ = helper.nodes_.size();
+    helper.releaseTable();
+    if (first == SOLVED)
+      shared.upper.store(known.moveCount);
+    else if (first == EXHAUSTED || first == REPLAY_FAILED)
+      shared.stop.store(true);
+  });
+  OUTCOME shortest = runShortest(options_.timeLimit, NO_BOUND, result);
+  shared.stop.store(true);
+  side.join();
+  shared_ = nullptr;
+  extraStates_ = helper.extraStates_;
+  extraExpanded_ = helper.expanded_;
+  upper = NO_BOUND;
+  if (first == EXHAUSTED || first == REPLAY_FAILED) return first;
+  if (first == SOLVED) upper = known.moveCount;
+  // Stopped by the budget or the bound: nothing shorter than the known solution was missed.
+  if (shortest == EXHAUSTED && upper != NO_BOUND) return BOUND_REACHED;
+  return shortest;
 }
 
 }  // namespace
