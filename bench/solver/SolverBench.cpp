@@ -3,9 +3,11 @@
 // length of the minimal solutions and the peak memory.
 //
 //   bench_solver [--deals 1000] [--seed 2024] [--threads 2] [--deal-threads 2] [--time 30] [--states 20000000]
+//                [--list FILE]
 //
 // --threads is the total; each deal takes --deal-threads of them, so the default solves one deal
-// at a time on two threads.
+// at a time on two threads. --list writes one line per deal (index, outcome, moves, lower bound,
+// seconds, states stored), for comparing two builds deal by deal.
 
 #include <sys/resource.h>
 
@@ -13,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 
 #include "BatchSolver.h"
@@ -27,6 +30,7 @@ int main(int argc, char** argv) {
   int dealThreads = 2;
   double seconds = 30;
   double states = 20e6;
+  std::string listPath;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string k = argv[i];
     const char* v = argv[i + 1];
@@ -36,8 +40,9 @@ int main(int argc, char** argv) {
     else if (k == "--deal-threads") dealThreads = std::atoi(v);
     else if (k == "--time") seconds = std::atof(v);
     else if (k == "--states") states = std::atof(v);
+    else if (k == "--list") listPath = v;
     else {
-      std::fprintf(stderr, "usage: bench_solver [--deals N] [--seed S] [--threads T] [--deal-threads 1|2] [--time SECONDS] [--states N]\n");
+      std::fprintf(stderr, "usage: bench_solver [--deals N] [--seed S] [--threads T] [--deal-threads 1|2] [--time SECONDS] [--states N] [--list FILE]\n");
       return 2;
     }
   }
@@ -68,6 +73,15 @@ int main(int argc, char** argv) {
   });
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::printf("%s", formatSummary(summarizeBatch(items, wall)).c_str());
+  if (!listPath.empty()) {
+    std::ofstream list(listPath);
+    for (const BatchItem& item : items) {
+      const SolverResult& r = item.result;
+      list << item.index << '\t' << getStatusName(r.status) << '\t' << r.moveCount << '\t' << r.lowerBound << '\t' << r.seconds
+           << '\t' << r.statesStored << '\n';
+    }
+    if (!list) std::fprintf(stderr, "bench_solver: could not write %s\n", listPath.c_str());
+  }
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   std::printf("peak memory %.0f MB (resident, whole process)\n", usage.ru_maxrss / 1024.0);
