@@ -143,6 +143,7 @@ struct ExpandJob {
 };
 struct ExpandOut {
   Key key;
+  uint64_t hash;
   uint32_t parent;
   uint16_t g;
   int16_t f;
@@ -214,7 +215,12 @@ class Search {
   void generateChildren(const State& s, int g, std::vector<Child>& out, int due = NO_BOUND, int* later = nullptr) const;
 
   void clearTable();
-  bool insert(const Key& key, uint32_t& index);
+  bool insert(const Key& key, uint32_t& index) { return insert(key, hashKey(key), index); }
+  bool insert(const Key& key, uint64_t hash, uint32_t& index);
+  // Brings the table slot of a hash into the cache ahead of its insert.
+  void prefetchSlot(uint64_t hash) const {
+    __builtin_prefetch(&table_[(hash >> 32) >> (32 - tableBits_)]);
+  }
   void growTable();
 
   enum OUTCOME { SOLVED, EXHAUSTED, BOUND_REACHED, OUT_OF_BUDGET, REPLAY_FAILED };
@@ -256,6 +262,7 @@ class Search {
   int8_t handIndex_[DECK_SIZE] = {};        // where a card lies in the starting hand (-1: not there)
   // The hand's part of the bound depends on the hand and its boundary only; kept per key.
   mutable std::vector<uint64_t> handCache_;
+  mutable uint64_t lastHand_ = 0;
   // The hand's share of the bound, and in `pairs` the followed pairs still to pay for.
   int getHandTerm(uint32_t hand, int ptr, unsigned* pairs = nullptr) const;
 
@@ -752,8 +759,14 @@ int Search::getHandTerm(uint32_t hand, int ptr, unsigned* pairs) const {
   if (pairs) *pairs = 0;
   if (!hand) return 0;
   const uint64_t key = static_cast<uint64_t>(hand) | static_cast<uint64_t>(ptr) << 24;
+  // Most children keep their parent's hand: the last answer is checked first.
+  if ((lastHand_ >> 32) == key + 1) {
+    if (pairs) *pairs = static_cast<unsigned>(lastHand_ >> 16) & 0xFF;
+    return static_cast<int>(lastHand_ & 0xFFFF);
+  }
   uint64_t& slot = handCache_[mix64(key) & (handCache_.size() - 1)];
   if ((slot >> 32) == key + 1) {
+    lastHand_ = slot;
     if (pairs) *pairs = static_cast<unsigned>(slot >> 16) & 0xFF;
     return static_cast<int>(slot & 0xFFFF);
   }
@@ -774,6 +787,7 @@ int Search::getHandTerm(uint32_t hand, int ptr, unsigned* pairs) const {
   const int term = draw_ == 1 ? stock + conflicts : (stock + 2) / 3 + (conflicts + 2) / 3;
   const unsigned unpaid = pairCount_ ? getUnpaidPairs(hand, ptr, mask) : 0;
   slot = (key + 1) << 32 | static_cast<uint64_t>(unpaid) << 16 | static_cast<uint32_t>(term);
+  lastHand_ = slot;
   if (pairs) *pairs = unpaid;
   return term;
 }
@@ -994,9 +1008,8 @@ void Search::clearTable() {
 }
 
 // Open addressing on the high bits of the hash, so growing never touches the nodes.
-bool Search::insert(const Key& key, uint32_t& index) {
+bool Search::insert(const Key& key, uint64_t hash, uint32_t& index) {
   if ((nodes_.size() + 1) * 2 > table_.size()) growTable();
-  const uint64_t hash = hashKey(key);
   const uint64_t tag = hash >> 32;
   const uint64_t mask = table_.size() - 1;
   uint64_t i = tag >> (32 - tableBits_);
@@ -1185,10 +1198,36 @@ Search::OUTCOME Search::runShortest(double deadline, int upper, SolverResult& re
       result.moveCount = job.g + b.remaining;
       result.lowerBound = result.moveCount;
       outcome = reconstruct(path, result.moves) == result.moveCount ? SOLVED : REPLAY_FAILED;
+#ifdef KLONDIKE_TRACE
+      {
+        std::vector<uint32_t> chain;
+        for (uint32_t i = job.node;; i = nodes_[i].parent) {
+          chain.push_back(i);
+          if (moveKind(nodes_[i].move) == KIND_ROOT) break;
+        }
+        std::reverse(chain.begin(), chain.end());
+        State t;
+        for (uint32_t i : chain) {
+          unpack(nodes_[i].key, t);
+          int bl = 0;
+          for (const Column& c : t.cols) bl += c.blockers;
+          unsigned pairs = 0;
+          const int hand = getHandTerm(t.hand, t.ptr, &pairs);
+          std::fprintf(stderr, "path g %d h %d f %d move %d/%d/%d notHome %d blockers %d untangle %d/%d hand %d stock %d\n", nodes_[i].g, heuristic(t),
+                       nodes_[i].g + heuristic(t), moveKind(nodes_[i].move), moveCard(nodes_[i].move), moveTarget(nodes_[i].move),
+                       DECK_SIZE - t.found[0] - t.found[1] - t.found[2] - t.found[3], bl, getUntangle(t, 0), getUntangle(t, pairs), hand,
+                       popCount(t.hand & ~((1u << t.ptr) - 1u)));
+        }
+      }
+#endif
       return true;
     }
-    for (const ExpandOut& c : b.outs) {
-      if (!insert(c.key, index) && nodes_[index].g <= c.g) continue;
+    const size_t n = b.outs.size();
+    for (size_t i = 0; i < n && i < 8; ++i) prefetchSlot(b.outs[i].hash);
+    for (size_t i = 0; i < n; ++i) {
+      const ExpandOut& c = b.outs[i];
+      if (i + 8 < n) prefetchSlot(b.outs[i + 8].hash);
+      if (!insert(c.key, c.hash, index) && nodes_[index].g <= c.g) continue;
       nodes_[index].g = c.g;
       nodes_[index].parent = c.parent;
       nodes_[index].move = c.move;
@@ -1279,7 +1318,8 @@ void Search::expandBatch(ExpandBatch& b) {
         continue;
       }
       if (c.f >= b.upper) continue;
-      b.outs.push_back({pack(c.state), e.node, static_cast<uint16_t>(c.g), static_cast<int16_t>(c.f), c.move});
+      const Key key = pack(c.state);
+      b.outs.push_back({key, hashKey(key), e.node, static_cast<uint16_t>(c.g), static_cast<int16_t>(c.f), c.move});
     }
     b.later[j] = nextF;
   }
