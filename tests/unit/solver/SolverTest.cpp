@@ -192,6 +192,28 @@ TEST(Solver, BringsAFoundationCardBackWhenThatIsTheOnlyWay) {
   EXPECT_TRUE(usesFoundation);
 }
 
+TEST(Solver, MovesPartOfAFaceUpRunTheColumnStartedWith) {
+  // The jack of diamonds must leave the queen of spades for the queen of clubs before the ten
+  // beneath can go home; the queen of spades itself has nowhere to go (both red kings lie buried
+  // under the queen of diamonds, which waits for the jack), so only part of the run can move.
+  Position p = allHomeBut({12, 11, 9, 11});
+  p.faceDown[0] = {210};
+  p.faceUp[0] = {312, 211};
+  p.faceUp[1] = {112};
+  p.faceDown[2] = {313, 113, 13, 213};
+  p.faceUp[2] = {212};
+  ASSERT_EQ(p.validate(), "");
+  for (int threads : {1, 2}) {
+    SolverOptions options;
+    options.threads = threads;
+    const SolverResult r = solvePosition(p, options);
+    ASSERT_EQ(r.status, SOLVE_STATUS::MINIMAL) << threads << " threads " << r.error;
+    EXPECT_EQ(r.moveCount, 10);
+    EXPECT_EQ(replay(p, r.moves), 10);
+  }
+  EXPECT_EQ(referenceShortest(p, 2'000'000), 10);
+}
+
 TEST(Solver, RejectsAnUnsoundPosition) {
   Position p = allHomeBut({13, 13, 13, 12});
   p.faceUp[0] = {313, 313};
