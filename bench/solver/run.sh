@@ -5,5 +5,5 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build="$root/build/bench-solver"
 cmake -S "$root/bench/solver" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" -j 8 >/dev/null
+cmake --build "$build" -j 2 >/dev/null
 exec "$build/bench_solver" "$@"

@@ -43,7 +43,9 @@ void solveBatch(std::vector<BatchItem>& items, int drawCount, const SolverOption
     }
   };
   std::vector<std::thread> pool;
-  for (int t = 0; t < std::max(1, threads); ++t) pool.emplace_back(work);
+  // Each deal takes `options.threads` of the threads.
+  const int concurrent = std::max(1, threads / std::max(1, options.threads));
+  for (int t = 0; t < concurrent; ++t) pool.emplace_back(work);
   for (auto& t : pool) t.join();
 }
 

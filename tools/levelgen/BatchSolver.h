@@ -38,7 +38,8 @@ struct BatchSummary {
   double wallSeconds = 0;
 };
 
-/// Solves every item on `threads` threads; `onDone` runs (serialised) as each item finishes.
+/// Solves every item on `threads` threads in all, `options.threads` of them per deal; `onDone`
+/// runs (serialised) as each item finishes.
 void solveBatch(std::vector<BatchItem>& items, int drawCount, const SolverOptions& options, int threads,
                 const std::function<void(const BatchItem&, size_t done)>& onDone);
 

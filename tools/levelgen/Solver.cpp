@@ -1,8 +1,11 @@
 #include "Solver.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
+#include <thread>
 
 #include "DealUtils.h"
 
@@ -124,6 +127,58 @@ inline bool isSafeHome(const uint8_t found[4], int suit, int rank) {
   return found[suit ^ 1] >= rank - 1 && found[suit ^ 3] >= rank - 1 && found[suit ^ 2] >= rank - 2;
 }
 
+// What the two searches of one deal share when they run side by side.
+struct SharedSearch {
+  std::atomic<bool> stop{false};          // the other search has decided the deal
+  std::atomic<int> upper{NO_BOUND};       // the shortest solution known so far
+  std::atomic<long long> states{0};       // states stored by both, against the common budget
+};
+
+// A batch of open entries for expansion, and what it gave.
+struct ExpandJob {
+  Key key;
+  uint32_t node;
+  uint16_t g;
+  int16_t lowF;
+};
+struct ExpandOut {
+  Key key;
+  uint64_t hash;
+  uint32_t parent;
+  uint16_t g;
+  int16_t f;
+  uint16_t move;
+};
+struct ExpandBatch {
+  std::vector<ExpandJob> jobs;
+  int layer = 0;
+  int upper = NO_BOUND;
+  std::vector<ExpandOut> outs;  // children due in the layer
+  std::vector<int> later;       // per job: the next estimate among its children left out
+  int terminal = -1;            // a job that is a finished position
+  int remaining = 0;            // its moves still to make
+};
+
+// Hands batches from the shortest search to the other thread and back.
+struct ExpandPipe {
+  enum : int { IDLE, WORK, DONE, QUIT };
+  std::atomic<int> state{IDLE};
+  std::atomic<bool> serving{false};  // the other thread takes batches
+  ExpandBatch* batch = nullptr;
+  void submit(ExpandBatch* b) {
+    batch = b;
+    state.store(WORK, std::memory_order_release);
+  }
+  void wait() {
+    for (int spin = 0; state.load(std::memory_order_acquire) != DONE; ++spin)
+      if (spin > 64) std::this_thread::yield();
+    state.store(IDLE, std::memory_order_relaxed);
+  }
+  // Only this thread moves the state from IDLE; the other one waits for WORK or QUIT.
+  bool isDone() const { return state.load(std::memory_order_acquire) == DONE; }
+  void quit() { state.store(QUIT, std::memory_order_release); }
+};
+
 class Search {
  public:
   Search(const Position& position, const SolverOptions& options) : options_(options), position_(position) {}
@@ -142,7 +197,8 @@ class Search {
   void setUp();
   void setUpHandConflicts();
   void setUpUntangle();
-  int getUntangle(const State& s) const;
+  int getUntangle(const State& s, unsigned mask = 0) const;
+  unsigned getUnpaidPairs(uint32_t hand, int ptr, const int suitMask[4]) const;
   State createRoot() const;
   uint32_t columnCode(const Column& c) const;
   void unpackColumn(uint32_t code, Column& c) const;
@@ -159,7 +215,12 @@ class Search {
   void generateChildren(const State& s, int g, std::vector<Child>& out, int due = NO_BOUND, int* later = nullptr) const;
 
   void clearTable();
-  bool insert(const Key& key, uint32_t& index);
+  bool insert(const Key& key, uint32_t& index) { return insert(key, hashKey(key), index); }
+  bool insert(const Key& key, uint64_t hash, uint32_t& index);
+  // Brings the table slot of a hash into the cache ahead of its insert.
+  void prefetchSlot(uint64_t hash) const {
+    __builtin_prefetch(&table_[(hash >> 32) >> (32 - tableBits_)]);
+  }
   void growTable();
 
   enum OUTCOME { SOLVED, EXHAUSTED, BOUND_REACHED, OUT_OF_BUDGET, REPLAY_FAILED };
@@ -193,10 +254,28 @@ class Search {
   int8_t cardCol_[DECK_SIZE] = {};
   int8_t cardPos_[DECK_SIZE] = {};
   uint32_t stride_[7] = {};
-  std::vector<uint8_t> untangle_;
+  std::vector<uint8_t> untangle_;  // by index, then by mask of pairs still to pay for
+  static constexpr int MAX_PAIRS = 6;
+  int pairCount_ = 0;
+  uint8_t pairTargets_[MAX_PAIRS][2] = {};  // the two cards a followed pair goes onto
+  int8_t pairOf_[DECK_SIZE] = {};           // the followed pair of a card (-1: none)
+  int8_t handIndex_[DECK_SIZE] = {};        // where a card lies in the starting hand (-1: not there)
   // The hand's part of the bound depends on the hand and its boundary only; kept per key.
   mutable std::vector<uint64_t> handCache_;
-  int getHandTerm(uint32_t hand, int ptr) const;
+  mutable uint64_t lastHand_ = 0;
+  // The hand's share of the bound, and in `pairs` the followed pairs still to pay for.
+  int getHandTerm(uint32_t hand, int ptr, unsigned* pairs = nullptr) const;
+
+  SharedSearch* shared_ = nullptr;
+  size_t extraStates_ = 0;  // stored and expanded by the search on the other thread
+  size_t extraExpanded_ = 0;
+  long long published_ = 0;  // this search's share of `shared_->states`
+  void releaseTable();
+  OUTCOME runSideBySide(int& upper, SolverResult& known, SolverResult& result);
+  void expandBatch(ExpandBatch& b);
+  void serveExpansions(ExpandPipe& pipe);
+  ExpandPipe* pipe_ = nullptr;      // set while the other thread can expand for this search
+  std::vector<Child> children_;
 
   std::vector<Node> nodes_;
   std::vector<uint64_t> table_;  // (hash tag << 32) | (node index + 1); 0 = free
@@ -229,16 +308,26 @@ void Search::setUp() {
     }
   }
   handSize_ = std::min<int>(static_cast<int>(position_.talon.size()), STOCK_CARDS);
-  for (int i = 0; i < handSize_; ++i) handCards_[i] = static_cast<uint8_t>(getIndex(position_.talon[i]));
+  std::memset(handIndex_, -1, sizeof handIndex_);
+  for (int i = 0; i < handSize_; ++i) {
+    handCards_[i] = static_cast<uint8_t>(getIndex(position_.talon[i]));
+    handIndex_[handCards_[i]] = static_cast<int8_t>(i);
+  }
   setUpHandConflicts();
   setUpUntangle();
-  handCache_.assign(1u << 14, 0);
+  handCache_.assign(1u << 15, 0);
 }
 
 // Relaxed problem: each column's original cards form a stack, a card goes home when it is on
-// top and due, and moving the top card (or the face-up run it started with) elsewhere costs one.
-// Any real solution moves original cards off their column at least that often. Lowering any
-// depth lowers the mixed-radix index, so one pass in index order fills the table.
+// top and due, and moving a card still in place elsewhere (with every original card above it)
+// costs one. Any real solution moves original cards off their column at least that often. A
+// card can only be moved onto a face-up card one rank higher of the other colour, a king only
+// into an empty column. When the card it goes onto did not start on the table (a hand card, or
+// one that started at home), that card must first be laid on the table: one more move, a hand
+// card's or a foundation card's, paid once per pair of such cards. A few of these pairs are
+// followed (each bit of the mask: none of the pair's cards from off the table lies on it yet).
+// Lowering any depth lowers the mixed-radix index, and paying a pair clears its bit, so one pass
+// in index order (each index over every mask) fills the table.
 void Search::setUpUntangle() {
   uint64_t total = 1;
   std::memset(cardCol_, -1, sizeof cardCol_);
@@ -256,8 +345,29 @@ void Search::setUpUntangle() {
     total *= static_cast<uint64_t>(origLen_[k] + 1);
   }
   untangle_.clear();
+  pairCount_ = 0;
+  std::memset(pairOf_, -1, sizeof pairOf_);
   if (total > (1u << 22)) return;  // an unusual hand-made position: go without
-  untangle_.assign(total, 0);
+  // The pairs to follow: cards that could go onto a card from off the table, those with both
+  // cards to go onto from off the table first, as many as the table's size allows.
+  for (int both = 1; both >= 0; --both) {
+    for (int rank = 2; rank <= 12; ++rank) {
+      for (int colour = 0; colour < 2; ++colour) {
+        const int t0 = cardOf(colour ^ 1, rank + 1);
+        const int t1 = cardOf((colour ^ 1) + 2, rank + 1);
+        const int offTable = (cardCol_[t0] < 0) + (cardCol_[t1] < 0);
+        const bool onTable = cardCol_[cardOf(colour, rank)] >= 0 || cardCol_[cardOf(colour + 2, rank)] >= 0;
+        if (!onTable || offTable == 0 || (offTable == 2) != (both == 1)) continue;
+        if (pairCount_ >= MAX_PAIRS || (total << (pairCount_ + 1)) > (1u << 22)) continue;
+        pairTargets_[pairCount_][0] = static_cast<uint8_t>(t0);
+        pairTargets_[pairCount_][1] = static_cast<uint8_t>(t1);
+        pairOf_[cardOf(colour, rank)] = pairOf_[cardOf(colour + 2, rank)] = static_cast<int8_t>(pairCount_);
+        ++pairCount_;
+      }
+    }
+  }
+  const int masks = 1 << pairCount_;
+  untangle_.assign(total << pairCount_, 0);
   uint8_t found[4];
   bool inStack[DECK_SIZE];
   for (uint64_t index = 1; index < total; ++index) {
@@ -292,44 +402,107 @@ void Search::setUpUntangle() {
     }
     uint64_t settled = 0;
     for (int k = 0; k < 7; ++k) settled += static_cast<uint64_t>(depth[k]) * stride_[k];
+    uint8_t* row = &untangle_[index << pairCount_];
     if (settled != index) {
-      untangle_[index] = untangle_[settled];
+      std::memcpy(row, &untangle_[settled << pairCount_], masks);
       continue;
     }
-    // A card can only be moved onto a face-up card one rank higher of the other colour (one
-    // that is not buried under original cards), a king only into an empty column.
+    // The moves: the cards above the moved one go with it (and are free from then on).
+    struct Move {
+      uint64_t to;   // the index after the move
+      int8_t pair;   // the pair to pay for when only a card from off the table can take it
+    };
+    Move moves[7 * 20];
+    int n = 0;
     bool emptyColumn[7];
     int emptyCount = 0;
     for (int k = 0; k < 7; ++k) emptyCount += (emptyColumn[k] = depth[k] == 0);
-    int best = 254;
     for (int k = 0; k < 7; ++k) {
       if (depth[k] == 0) continue;
-      const int lower = depth[k] > origFd_[k] ? origFd_[k] : depth[k] - 1;
-      const int base = origCards_[k][lower];
-      bool movable = false;
-      if (rankOf(base) == 13) {
-        movable = emptyCount > (emptyColumn[k] ? 1 : 0);
-      } else {
-        for (int t = 0; t < 2 && !movable; ++t) {
-          const int target = cardOf((suitOf(base) + 1 + 2 * t) & 3, rankOf(base) + 1);
-          const int col = cardCol_[target];
-          movable = col < 0 || cardPos_[target] + 1 >= depth[col];
+      // A face-down card can only move once it is the top one; a face-up run from any card.
+      const int lowest = depth[k] > origFd_[k] ? origFd_[k] : depth[k] - 1;
+      for (int p = depth[k] - 1; p >= lowest; --p) {
+        const int base = origCards_[k][p];
+        bool free = false;
+        bool offTable = false;
+        if (rankOf(base) == 13) {
+          free = emptyCount > (emptyColumn[k] ? 1 : 0);
+        } else {
+          for (int t = 0; t < 2; ++t) {
+            const int target = cardOf((suitOf(base) + 1 + 2 * t) & 3, rankOf(base) + 1);
+            const int col = cardCol_[target];
+            if (col < 0)
+              offTable = true;
+            else if (cardPos_[target] + 1 >= depth[col])
+              free = true;
+          }
         }
+        const uint64_t to = index - static_cast<uint64_t>(depth[k] - p) * stride_[k];
+        if (free || (offTable && pairOf_[base] < 0))
+          moves[n++] = {to, -1};
+        else if (offTable)
+          moves[n++] = {to, pairOf_[base]};
       }
-      if (!movable) continue;
-      best = std::min<int>(best, untangle_[index - static_cast<uint64_t>(depth[k] - lower) * stride_[k]]);
     }
-    untangle_[index] = static_cast<uint8_t>(std::min(best + 1, 255));
+    for (int mask = 0; mask < masks; ++mask) {
+      int best = 254;
+      for (int i = 0; i < n; ++i) {
+        const Move& m = moves[i];
+        if (m.pair < 0 || !(mask >> m.pair & 1))
+          best = std::min<int>(best, untangle_[(m.to << pairCount_) | mask]);
+        else
+          best = std::min<int>(best, untangle_[(m.to << pairCount_) | (mask & ~(1 << m.pair))] + 1);
+      }
+      row[mask] = static_cast<uint8_t>(std::min(best + 1, 255));
+    }
   }
 }
 
-// How many of each column's original cards are still in place, read off the columns.
-int Search::getUntangle(const State& s) const {
+// How many of each column's original cards are still in place, read off the columns; `mask`
+// names the followed pairs still to pay for.
+int Search::getUntangle(const State& s, unsigned mask) const {
   if (untangle_.empty()) return 0;
   uint64_t index = 0;
   for (const Column& c : s.cols)
     if (c.home != 255) index += static_cast<uint64_t>(c.depth) * stride_[c.home];
-  return untangle_[index];
+  return untangle_[(index << pairCount_) | mask];
+}
+
+// The followed pairs whose cards from off the table are all still in the hand (one at home is
+// taken as on the table, which only weakens the bound). Laying a hand card on the table takes it
+// out of the pass, and the hand's share already counts the fewest cards of each suit that must
+// leave the pass: a pair is taken only when its hand cards, with those of the pairs taken before,
+// could all leave the pass without lowering that count, so the two shares never count one move
+// twice. `suitMask` holds the hand cards of each suit (by position among the suit's hand cards).
+unsigned Search::getUnpaidPairs(uint32_t hand, int ptr, const int suitMask[4]) const {
+  int removed[4] = {};
+  auto conflictsOf = [&](int suit, int mask) {
+    const size_t masks = static_cast<size_t>(1) << suitCount_[suit];
+    return static_cast<int>(conflicts_[suit][suitBefore_[suit][ptr] * masks + mask]);
+  };
+  unsigned unpaid = 0;
+  for (int g = 0; g < pairCount_; ++g) {
+    bool open = true;
+    int add[4] = {};
+    for (int t = 0; t < 2 && open; ++t) {
+      const int card = pairTargets_[g][t];
+      if (cardCol_[card] >= 0) continue;
+      const int h = handIndex_[card];
+      if (h >= 0 && (hand >> h & 1))
+        add[suitOf(card)] |= 1 << suitPos_[h];
+      else
+        open = false;
+    }
+    for (int suit = 0; suit < 4 && open; ++suit) {
+      if (!add[suit]) continue;
+      const int full = suitMask[suit];
+      open = conflictsOf(suit, full & ~(removed[suit] | add[suit])) == conflictsOf(suit, full);
+    }
+    if (!open) continue;
+    for (int suit = 0; suit < 4; ++suit) removed[suit] |= add[suit];
+    unpaid |= 1u << g;
+  }
+  return unpaid;
 }
 
 // One pass through the stock treats the waste as a stack: a card that waits for a lower card of
@@ -574,17 +747,29 @@ int Search::applyAutoMoves(State& s, unsigned columns, bool waste) const {
 int Search::heuristic(const State& s) const {
   int blockers = 0;
   for (const Column& c : s.cols) blockers += c.blockers;
-  const int untangle = getUntangle(s);
+  unsigned pairs = 0;
+  const int hand = getHandTerm(s.hand, s.ptr, &pairs);
+  const int untangle = getUntangle(s, pairs);
   if (untangle == 255) return DEAD_END;  // even the relaxed problem cannot be won from here
   int h = DECK_SIZE - s.found[0] - s.found[1] - s.found[2] - s.found[3] + std::max(blockers, untangle);
-  return h + getHandTerm(s.hand, s.ptr);
+  return h + hand;
 }
 
-int Search::getHandTerm(uint32_t hand, int ptr) const {
+int Search::getHandTerm(uint32_t hand, int ptr, unsigned* pairs) const {
+  if (pairs) *pairs = 0;
   if (!hand) return 0;
   const uint64_t key = static_cast<uint64_t>(hand) | static_cast<uint64_t>(ptr) << 24;
+  // Most children keep their parent's hand: the last answer is checked first.
+  if ((lastHand_ >> 32) == key + 1) {
+    if (pairs) *pairs = static_cast<unsigned>(lastHand_ >> 16) & 0xFF;
+    return static_cast<int>(lastHand_ & 0xFFFF);
+  }
   uint64_t& slot = handCache_[mix64(key) & (handCache_.size() - 1)];
-  if ((slot >> 32) == key + 1) return static_cast<int>(slot & 0xFFFFFFFF);
+  if ((slot >> 32) == key + 1) {
+    lastHand_ = slot;
+    if (pairs) *pairs = static_cast<unsigned>(slot >> 16) & 0xFF;
+    return static_cast<int>(slot & 0xFFFF);
+  }
   // Every stock card must be drawn, and every hand card in conflict costs one more move.
   const int stock = popCount(hand & ~((1u << ptr) - 1u));
   int mask[4] = {};
@@ -600,7 +785,10 @@ int Search::getHandTerm(uint32_t hand, int ptr) const {
   }
   // With three cards per draw, a draw (or a redraw) may serve three cards.
   const int term = draw_ == 1 ? stock + conflicts : (stock + 2) / 3 + (conflicts + 2) / 3;
-  slot = (key + 1) << 32 | static_cast<uint32_t>(term);
+  const unsigned unpaid = pairCount_ ? getUnpaidPairs(hand, ptr, mask) : 0;
+  slot = (key + 1) << 32 | static_cast<uint64_t>(unpaid) << 16 | static_cast<uint32_t>(term);
+  lastHand_ = slot;
+  if (pairs) *pairs = unpaid;
   return term;
 }
 
@@ -820,9 +1008,8 @@ void Search::clearTable() {
 }
 
 // Open addressing on the high bits of the hash, so growing never touches the nodes.
-bool Search::insert(const Key& key, uint32_t& index) {
+bool Search::insert(const Key& key, uint64_t hash, uint32_t& index) {
   if ((nodes_.size() + 1) * 2 > table_.size()) growTable();
-  const uint64_t hash = hashKey(key);
   const uint64_t tag = hash >> 32;
   const uint64_t mask = table_.size() - 1;
   uint64_t i = tag >> (32 - tableBits_);
@@ -858,10 +1045,24 @@ void Search::growTable() {
   }
 }
 
+void Search::releaseTable() {
+  std::vector<Node>().swap(nodes_);
+  std::vector<uint64_t>().swap(table_);
+  if (shared_) shared_->states.fetch_sub(published_);
+  published_ = 0;
+}
+
 bool Search::isOutOfBudget(double deadline, int phase, int lowerBound) {
   if ((++expanded_ & 255) != 0) return false;
   const double t = elapsed();
-  if (t > deadline || nodes_.size() >= options_.maxStates) return true;
+  size_t stored = nodes_.size();
+  if (shared_) {
+    if (shared_->stop.load(std::memory_order_relaxed)) return true;
+    const long long now = static_cast<long long>(nodes_.size());
+    stored = static_cast<size_t>(shared_->states.fetch_add(now - published_) + now - published_);
+    published_ = now;
+  }
+  if (t > deadline || stored >= options_.maxStates) return true;
   if (options_.onProgress && t - lastReport_ >= options_.progressInterval) {
     lastReport_ = t;
     options_.onProgress({nodes_.size(), lowerBound, t, phase});
@@ -931,10 +1132,27 @@ Search::OUTCOME Search::runFirstPass(double deadline, SolverResult& result) {
 // Layers are taken in order of g + h; the first finished position popped is a shortest solution.
 Search::OUTCOME Search::runShortest(double deadline, int upper, SolverResult& result) {
   clearTable();
-  std::vector<std::vector<OpenEntry>> open;
+  // Layers by estimate; within a layer, the entries furthest along (largest g) come first, so
+  // the search dives towards a finish instead of widening the front of the last layer.
+  struct Layer {
+    std::vector<std::vector<OpenEntry>> byG;
+    int top = -1;
+  };
+  std::vector<Layer> open;
   auto push = [&open](int f, const OpenEntry& e) {
     if (open.size() <= static_cast<size_t>(f)) open.resize(f + 1);
-    open[f].push_back(e);
+    Layer& layer = open[f];
+    if (layer.byG.size() <= e.g) layer.byG.resize(e.g + 1);
+    layer.byG[e.g].push_back(e);
+    layer.top = std::max<int>(layer.top, e.g);
+  };
+  auto pop = [&open](size_t f, OpenEntry& e) {
+    Layer& layer = open[f];
+    while (layer.top >= 0 && layer.byG[layer.top].empty()) --layer.top;
+    if (layer.top < 0) return false;
+    e = layer.byG[layer.top].back();
+    layer.byG[layer.top].pop_back();
+    return true;
   };
   State root = createRoot();
   const int g0 = applyAutoMoves(root);
@@ -942,47 +1160,182 @@ Search::OUTCOME Search::runShortest(double deadline, int upper, SolverResult& re
   insert(pack(root), index);
   nodes_[index] = {nodes_[index].key, 0, static_cast<uint16_t>(g0), makeMove(KIND_ROOT, 0, 0)};
   if (heuristic(root) >= DEAD_END) return EXHAUSTED;
+#ifdef KLONDIKE_TRACE
+  {
+    int bl = 0;
+    for (const Column& c : root.cols) bl += c.blockers;
+    unsigned pairs = 0;
+    const int hand = getHandTerm(root.hand, root.ptr, &pairs);
+    std::fprintf(stderr, "root g0 %d h %d pairs %d unpaid %x untangle %d/%d/%d blockers %d hand %d\n", g0, heuristic(root), pairCount_, pairs,
+                 getUntangle(root, 0), getUntangle(root, pairs), getUntangle(root, (1u << pairCount_) - 1), bl, hand);
+  }
+#endif
   push(g0 + heuristic(root), {index, static_cast<uint16_t>(g0), -1});
 
-  std::vector<Child> children;
-  State s;
+  // Entries are taken from the layer in small batches. When the other thread is free (its search
+  // for any solution has ended), it works out the children of one batch while this thread stores
+  // those of the one before and expands a batch of its own; the other thread's batches grow or
+  // shrink with who has to wait for whom.
+  ExpandBatch batches[3];  // two for the other thread in turn, one for this thread
+  int next = 0;                    // the other thread's batch to fill next
+  ExpandBatch* working = nullptr;  // the batch the other thread holds
+  size_t theirSize = 32;
+  struct Drain {
+    ExpandPipe* pipe;
+    ExpandBatch*& working;
+    ~Drain() {
+      if (working) pipe->wait();
+    }
+  } drain{pipe_, working};
+  // Stores the children of an expanded batch; true (with `outcome`) when it reached a finished position.
+  OUTCOME outcome = EXHAUSTED;
+  auto settle = [&](ExpandBatch& b) {
+    if (b.terminal >= 0) {
+      const ExpandJob& job = b.jobs[b.terminal];
+      std::vector<uint16_t> path;
+      for (uint32_t i = job.node; moveKind(nodes_[i].move) != KIND_ROOT; i = nodes_[i].parent) path.push_back(nodes_[i].move);
+      std::reverse(path.begin(), path.end());
+      result.moveCount = job.g + b.remaining;
+      result.lowerBound = result.moveCount;
+      outcome = reconstruct(path, result.moves) == result.moveCount ? SOLVED : REPLAY_FAILED;
+#ifdef KLONDIKE_TRACE
+      {
+        std::vector<uint32_t> chain;
+        for (uint32_t i = job.node;; i = nodes_[i].parent) {
+          chain.push_back(i);
+          if (moveKind(nodes_[i].move) == KIND_ROOT) break;
+        }
+        std::reverse(chain.begin(), chain.end());
+        State t;
+        for (uint32_t i : chain) {
+          unpack(nodes_[i].key, t);
+          int bl = 0;
+          for (const Column& c : t.cols) bl += c.blockers;
+          unsigned pairs = 0;
+          const int hand = getHandTerm(t.hand, t.ptr, &pairs);
+          std::fprintf(stderr, "path g %d h %d f %d move %d/%d/%d notHome %d blockers %d untangle %d/%d hand %d stock %d\n", nodes_[i].g, heuristic(t),
+                       nodes_[i].g + heuristic(t), moveKind(nodes_[i].move), moveCard(nodes_[i].move), moveTarget(nodes_[i].move),
+                       DECK_SIZE - t.found[0] - t.found[1] - t.found[2] - t.found[3], bl, getUntangle(t, 0), getUntangle(t, pairs), hand,
+                       popCount(t.hand & ~((1u << t.ptr) - 1u)));
+        }
+      }
+#endif
+      return true;
+    }
+    const size_t n = b.outs.size();
+    for (size_t i = 0; i < n && i < 8; ++i) prefetchSlot(b.outs[i].hash);
+    for (size_t i = 0; i < n; ++i) {
+      const ExpandOut& c = b.outs[i];
+      if (i + 8 < n) prefetchSlot(b.outs[i + 8].hash);
+      if (!insert(c.key, c.hash, index) && nodes_[index].g <= c.g) continue;
+      nodes_[index].g = c.g;
+      nodes_[index].parent = c.parent;
+      nodes_[index].move = c.move;
+      push(std::max<int>(c.f, b.layer), {index, c.g, -1});
+    }
+    for (size_t j = 0; j < b.jobs.size(); ++j)
+      if (b.later[j] < upper) push(b.later[j], {b.jobs[j].node, b.jobs[j].g, static_cast<int16_t>(b.layer)});
+    return false;
+  };
+  OpenEntry e;
+  bool outOfBudget = false;
+  // Pushing may grow the list of layers, so the current layer is looked up afresh each time.
+  auto fill = [&](ExpandBatch& b, size_t f, size_t size) {
+    b.jobs.clear();
+    b.layer = static_cast<int>(f);
+    if (shared_) upper = std::min(upper, shared_->upper.load(std::memory_order_relaxed));
+    b.upper = upper;
+    while (b.jobs.size() < size && pop(f, e)) {
+      if (isOutOfBudget(deadline, 1, static_cast<int>(f))) {
+        outOfBudget = true;
+        return;
+      }
+      if (nodes_[e.node].g < e.g) continue;  // reached again more cheaply since
+      b.jobs.push_back({nodes_[e.node].key, e.node, e.g, e.lowF});
+    }
+  };
   for (size_t f = 0;; ++f) {
     if (f >= open.size()) return EXHAUSTED;  // every line was followed to its end
     result.lowerBound = static_cast<int>(f);
+    if (shared_) upper = std::min(upper, shared_->upper.load(std::memory_order_relaxed));
+#ifdef KLONDIKE_TRACE
+    if (open[f].top >= 0) std::fprintf(stderr, "layer %zu stored %zu expanded %zu t %.3f\n", f, nodes_.size(), expanded_, elapsed());
+#endif
     if (static_cast<int>(f) >= upper) return BOUND_REACHED;  // nothing shorter than the bound
-    // Pushing may grow the list of layers, so the current layer is looked up afresh each time.
-    while (!open[f].empty()) {
-      if (isOutOfBudget(deadline, 1, static_cast<int>(f))) return OUT_OF_BUDGET;
-      const OpenEntry e = open[f].back();
-      open[f].pop_back();
-      if (nodes_[e.node].g < e.g) continue;  // reached again more cheaply since
-      unpack(nodes_[e.node].key, s);
-      int remaining = 0;
-      if (e.lowF < 0 && isTerminal(s, remaining)) {
-        std::vector<uint16_t> path;
-        for (uint32_t i = e.node; moveKind(nodes_[i].move) != KIND_ROOT; i = nodes_[i].parent) path.push_back(nodes_[i].move);
-        std::reverse(path.begin(), path.end());
-        result.moveCount = e.g + remaining;
-        result.lowerBound = result.moveCount;
-        return reconstruct(path, result.moves) == result.moveCount ? SOLVED : REPLAY_FAILED;
-      }
-      int nextF = NO_BOUND;
-      generateChildren(s, e.g, children, static_cast<int>(f), &nextF);
-      for (const Child& c : children) {
-        if (c.f <= e.lowF || c.f >= NO_BOUND) continue;
-        if (c.f > static_cast<int>(f)) {
-          nextF = std::min(nextF, c.f);
-          continue;
+    for (;;) {
+      ExpandBatch& mine = batches[2];
+      if (pipe_ && pipe_->serving.load(std::memory_order_acquire)) {
+        ExpandBatch& theirs = batches[next];
+        fill(theirs, f, theirSize);
+        if (outOfBudget) return OUT_OF_BUDGET;
+        ExpandBatch* finished = working;
+        if (working) {
+          // The other thread was done first: it can take more; this one waits: it gets less.
+          theirSize = pipe_->isDone() ? std::min<size_t>(theirSize + 4, 256) : std::max<size_t>(theirSize - 4, 8);
+          pipe_->wait();
+          working = nullptr;
         }
-        if (c.f >= upper) continue;
-        if (!insert(pack(c.state), index) && nodes_[index].g <= c.g) continue;
-        nodes_[index].g = static_cast<uint16_t>(c.g);
-        nodes_[index].parent = e.node;
-        nodes_[index].move = c.move;
-        push(std::max(c.f, static_cast<int>(f)), {index, static_cast<uint16_t>(c.g), -1});
+        if (!theirs.jobs.empty()) {
+          pipe_->submit(&theirs);
+          working = &theirs;
+          next ^= 1;
+        }
+        if (finished && settle(*finished)) return outcome;
+        fill(mine, f, 16);
+      } else {
+        fill(mine, f, 1);
       }
-      if (nextF < upper) push(nextF, {e.node, e.g, static_cast<int16_t>(f)});
+      if (outOfBudget) return OUT_OF_BUDGET;
+      if (mine.jobs.empty() && !working) break;  // the layer is done
+      expandBatch(mine);
+      if (settle(mine)) return outcome;
     }
+  }
+}
+
+// Works out the children of a batch of entries: those due in the batch's layer to be stored,
+// and for each entry the next estimate among the others (when it is to be expanded again).
+void Search::expandBatch(ExpandBatch& b) {
+  b.outs.clear();
+  b.later.assign(b.jobs.size(), NO_BOUND);
+  b.terminal = -1;
+  State s;
+  for (size_t j = 0; j < b.jobs.size(); ++j) {
+    const ExpandJob& e = b.jobs[j];
+    unpack(e.key, s);
+    int remaining = 0;
+    if (e.lowF < 0 && isTerminal(s, remaining)) {
+      b.terminal = static_cast<int>(j);
+      b.remaining = remaining;
+      return;
+    }
+    int nextF = NO_BOUND;
+    generateChildren(s, e.g, children_, b.layer, &nextF);
+    for (const Child& c : children_) {
+      if (c.f <= e.lowF || c.f >= NO_BOUND) continue;
+      if (c.f > b.layer) {
+        nextF = std::min(nextF, c.f);
+        continue;
+      }
+      if (c.f >= b.upper) continue;
+      const Key key = pack(c.state);
+      b.outs.push_back({key, hashKey(key), e.node, static_cast<uint16_t>(c.g), static_cast<int16_t>(c.f), c.move});
+    }
+    b.later[j] = nextF;
+  }
+}
+
+// The other thread's part once its own search is over: batches of entries to expand, until told to stop.
+void Search::serveExpansions(ExpandPipe& pipe) {
+  pipe.serving.store(true, std::memory_order_release);
+  for (;;) {
+    int state;
+    // Waits for work: the state is DONE until the batch handed back has been taken.
+    for (int spin = 0; (state = pipe.state.load(std::memory_order_acquire)) != ExpandPipe::WORK && state != ExpandPipe::QUIT; ++spin)
+      if (spin > 64) std::this_thread::yield();
+    if (state == ExpandPipe::QUIT) return;
+    expandBatch(*pipe.batch);
+    pipe.state.store(ExpandPipe::DONE, std::memory_order_release);
   }
 }
 
@@ -1129,44 +1482,94 @@ SolverResult Search::run() {
     }
     if (status == SOLVE_STATUS::MINIMAL) result.lowerBound = result.moveCount;
     if (status == SOLVE_STATUS::IMPOSSIBLE) result.lowerBound = 0;
-    result.statesStored = nodes_.size();
-    result.statesExpanded = expanded_;
+    result.statesStored = nodes_.size() + extraStates_;
+    result.statesExpanded = expanded_ + extraExpanded_;
     result.seconds = elapsed();
     return result;
+  };
+  // Takes the known solution when the shortest search could not beat it.
+  auto finishWithKnown = [&](const SolverResult& known, SOLVE_STATUS status) {
+    if (known.moveCount < 0) return finish(SOLVE_STATUS::UNDECIDED);
+    result.moveCount = known.moveCount;
+    result.moves = known.moves;
+    return finish(status);
   };
 
   int upper = NO_BOUND;
   SolverResult known;
+  OUTCOME shortest;
   if (options_.upperBound > 0) {
     upper = options_.upperBound + 1;  // look for solutions up to the given length
+    shortest = runShortest(options_.timeLimit, upper, result);
+  } else if (options_.threads >= 2) {
+    shortest = runSideBySide(upper, known, result);
   } else {
-    switch (runFirstPass(options_.timeLimit * options_.firstPassShare, known)) {
+    const OUTCOME first = runFirstPass(options_.timeLimit * options_.firstPassShare, known);
+#ifdef KLONDIKE_TRACE
+    std::fprintf(stderr, "first pass %d len %d t %.3f stored %zu\n", static_cast<int>(first), known.moveCount, elapsed(), nodes_.size());
+#endif
+    switch (first) {
       case EXHAUSTED: return finish(SOLVE_STATUS::IMPOSSIBLE);
       case REPLAY_FAILED: return finish(SOLVE_STATUS::INVALID);
       case SOLVED: upper = known.moveCount; break;
       default: break;
     }
+    shortest = runShortest(options_.timeLimit, upper, result);
   }
-  switch (runShortest(options_.timeLimit, upper, result)) {
+  switch (shortest) {
     case SOLVED: return finish(SOLVE_STATUS::MINIMAL);
     case REPLAY_FAILED: return finish(SOLVE_STATUS::INVALID);
-    case BOUND_REACHED:
-      if (known.moveCount < 0) return finish(SOLVE_STATUS::UNDECIDED);  // none within the given bound
-      result.moveCount = known.moveCount;
-      result.moves = known.moves;
-      return finish(SOLVE_STATUS::MINIMAL);
+    case BOUND_REACHED: return finishWithKnown(known, SOLVE_STATUS::MINIMAL);
     case EXHAUSTED:
       if (upper == NO_BOUND) return finish(SOLVE_STATUS::IMPOSSIBLE);
-      if (known.moveCount < 0) return finish(SOLVE_STATUS::UNDECIDED);
-      result.moveCount = known.moveCount;
-      result.moves = known.moves;
-      return finish(SOLVE_STATUS::MINIMAL);
-    default:
-      if (known.moveCount < 0) return finish(SOLVE_STATUS::UNDECIDED);
-      result.moveCount = known.moveCount;
-      result.moves = known.moves;
-      return finish(SOLVE_STATUS::FOUND);
+      return finishWithKnown(known, SOLVE_STATUS::MINIMAL);
+    default: return finishWithKnown(known, SOLVE_STATUS::FOUND);
   }
+}
+
+// Both searches at once: the one for any solution on a second thread, the shortest on this one,
+// bounded by the first solution as soon as there is one. When the search for any solution runs
+// out of positions the deal is impossible, reported as EXHAUSTED with `upper` left unbounded.
+Search::OUTCOME Search::runSideBySide(int& upper, SolverResult& known, SolverResult& result) {
+  SharedSearch shared;
+  Search helper(position_, options_);
+  helper.options_.onProgress = nullptr;  // progress comes from this thread only
+  helper.start_ = start_;
+  helper.shared_ = &shared;
+  shared_ = &shared;
+  ExpandPipe pipe;
+  pipe_ = &pipe;
+  OUTCOME first = OUT_OF_BUDGET;
+  std::thread side([&]() {
+    helper.setUp();
+    first = helper.runFirstPass(options_.timeLimit, known);
+#ifdef KLONDIKE_TRACE
+    std::fprintf(stderr, "first pass %d len %d t %.3f stored %zu\n", static_cast<int>(first), known.moveCount, helper.elapsed(), helper.nodes_.size());
+#endif
+    helper.extraStates_ = helper.nodes_.size();
+    helper.releaseTable();
+    if (first == SOLVED) {
+      shared.upper.store(known.moveCount);
+      // The shortest search goes on: this thread now works out children for it.
+      helper.serveExpansions(pipe);
+    } else if (first == EXHAUSTED || first == REPLAY_FAILED) {
+      shared.stop.store(true);
+    }
+  });
+  OUTCOME shortest = runShortest(options_.timeLimit, NO_BOUND, result);
+  shared.stop.store(true);
+  pipe.quit();
+  side.join();
+  shared_ = nullptr;
+  pipe_ = nullptr;
+  extraStates_ = helper.extraStates_;
+  extraExpanded_ = helper.expanded_;
+  upper = NO_BOUND;
+  if (first == EXHAUSTED || first == REPLAY_FAILED) return first;
+  if (first == SOLVED) upper = known.moveCount;
+  // Stopped by the budget or the bound: nothing shorter than the known solution was missed.
+  if (shortest == EXHAUSTED && upper != NO_BOUND) return BOUND_REACHED;
+  return shortest;
 }
 
 }  // namespace

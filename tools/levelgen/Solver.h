@@ -65,6 +65,10 @@ struct SolverOptions {
   /// Share of the time budget the first pass may use looking for any solution (it stops at the
   /// first one, which is quick on most deals; a deal that takes long is mostly an impossible one).
   double firstPassShare = 0.6;
+  /// Threads on this one deal. With two, the search for any solution (which also proves a deal
+  /// impossible) runs beside the search for the shortest one, which takes the length of any
+  /// solution found as its bound; the state budget is shared. With one they run in turn.
+  int threads = 1;
 };
 
 /// The outcome of a search.

@@ -7,7 +7,7 @@
 //   levelgen pack --config FILE              builds the level pack from solved candidates
 //
 // Options: --draw 1|3 (default 1), --time SECONDS per deal (30), --states N (20000000),
-// --threads T (batch, default 2), --quiet.
+// --threads T (batch, default 2), --deal-threads 1|2 (threads per deal: solve 2, batch 1), --quiet.
 
 #include <chrono>
 #include <cstdio>
@@ -102,6 +102,11 @@ bool readOptions(const Args& args, int& draw, SolverOptions& options, int& threa
     return false;
   }
   threads = static_cast<int>(v);
+  if (!readNumber(args.get("deal-threads", std::to_string(options.threads)), 1, 2, v)) {
+    std::fprintf(stderr, "levelgen: --deal-threads must be 1 or 2\n");
+    return false;
+  }
+  options.threads = static_cast<int>(v);
   return true;
 }
 
@@ -119,6 +124,7 @@ int commandSolve(const Args& args) {
   int draw = 1;
   int threads = 1;
   SolverOptions options;
+  options.threads = 2;
   if (!readOptions(args, draw, options, threads)) return 2;
   std::vector<std::string> deals;
   if (args.has("file")) {

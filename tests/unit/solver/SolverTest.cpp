@@ -164,9 +164,13 @@ TEST(Solver, ReportsAnImpossiblePosition) {
   p.faceUp[0] = {312};
   p.talon = {313};
   ASSERT_EQ(p.validate(), "");
-  const SolverResult r = solvePosition(p);
-  EXPECT_EQ(r.status, SOLVE_STATUS::IMPOSSIBLE);
-  EXPECT_EQ(r.moveCount, -1);
+  for (int threads : {1, 2}) {
+    SolverOptions options;
+    options.threads = threads;
+    const SolverResult r = solvePosition(p, options);
+    EXPECT_EQ(r.status, SOLVE_STATUS::IMPOSSIBLE) << threads << " threads";
+    EXPECT_EQ(r.moveCount, -1);
+  }
   EXPECT_EQ(referenceShortest(p, 2'000'000), -1);
 }
 
@@ -186,6 +190,28 @@ TEST(Solver, BringsAFoundationCardBackWhenThatIsTheOnlyWay) {
   bool usesFoundation = false;
   for (const GameMove& m : r.moves) usesFoundation = usesFoundation || (isFoundationPile(m.from) && isColumnPile(m.to));
   EXPECT_TRUE(usesFoundation);
+}
+
+TEST(Solver, MovesPartOfAFaceUpRunTheColumnStartedWith) {
+  // The jack of diamonds must leave the queen of spades for the queen of clubs before the ten
+  // beneath can go home; the queen of spades itself has nowhere to go (both red kings lie buried
+  // under the queen of diamonds, which waits for the jack), so only part of the run can move.
+  Position p = allHomeBut({12, 11, 9, 11});
+  p.faceDown[0] = {210};
+  p.faceUp[0] = {312, 211};
+  p.faceUp[1] = {112};
+  p.faceDown[2] = {313, 113, 13, 213};
+  p.faceUp[2] = {212};
+  ASSERT_EQ(p.validate(), "");
+  for (int threads : {1, 2}) {
+    SolverOptions options;
+    options.threads = threads;
+    const SolverResult r = solvePosition(p, options);
+    ASSERT_EQ(r.status, SOLVE_STATUS::MINIMAL) << threads << " threads " << r.error;
+    EXPECT_EQ(r.moveCount, 10);
+    EXPECT_EQ(replay(p, r.moves), 10);
+  }
+  EXPECT_EQ(referenceShortest(p, 2'000'000), 10);
 }
 
 TEST(Solver, RejectsAnUnsoundPosition) {
@@ -212,7 +238,10 @@ TEST(Solver, MatchesExhaustiveSearchOnSmallPositions) {
       const int expected = referenceShortest(p, 20'000);
       if (expected == -2) continue;
       ++compared;
-      const SolverResult r = solvePosition(p);
+      // Every other position with the two searches side by side on two threads.
+      SolverOptions options;
+      options.threads = 1 + i % 2;
+      const SolverResult r = solvePosition(p, options);
       if (expected < 0) {
         EXPECT_EQ(r.status, SOLVE_STATUS::IMPOSSIBLE) << "draw " << draw << " case " << i;
         continue;
@@ -230,7 +259,9 @@ TEST(Solver, MatchesExhaustiveSearchOnSmallPositions) {
 
 TEST(Solver, SolvesARandomDealAndTheSolutionReplays) {
   const Deal deal = createRandomDeal(1, 17);
-  const SolverResult r = solveDeal(deal, 1);
+  SolverOptions options;
+  options.threads = 2;
+  const SolverResult r = solveDeal(deal, 1, options);
   ASSERT_EQ(r.status, SOLVE_STATUS::MINIMAL) << r.error;
   EXPECT_EQ(r.moveCount, 104);
   Board b;
@@ -244,12 +275,16 @@ TEST(Solver, SolvesARandomDealAndTheSolutionReplays) {
 }
 
 TEST(Solver, ABudgetTooSmallLeavesTheDealUndecided) {
-  SolverOptions options;
-  options.maxStates = 2000;
-  const SolverResult r = solveDeal(createRandomDeal(1, 17), 1, options);
-  EXPECT_TRUE(r.status == SOLVE_STATUS::UNDECIDED || r.status == SOLVE_STATUS::FOUND);
-  EXPECT_GT(r.lowerBound, 52);
-  if (r.status == SOLVE_STATUS::FOUND) {
-    EXPECT_GE(r.moveCount, r.lowerBound);
+  for (int threads : {1, 2}) {
+    SolverOptions options;
+    options.maxStates = 2000;  // with two threads, shared by both searches
+    options.threads = threads;
+    const SolverResult r = solveDeal(createRandomDeal(1, 17), 1, options);
+    EXPECT_TRUE(r.status == SOLVE_STATUS::UNDECIDED || r.status == SOLVE_STATUS::FOUND) << threads << " threads";
+    EXPECT_GT(r.lowerBound, 52);
+    EXPECT_LT(r.statesStored, 4000u);
+    if (r.status == SOLVE_STATUS::FOUND) {
+      EXPECT_GE(r.moveCount, r.lowerBound);
+    }
   }
 }
