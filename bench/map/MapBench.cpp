@@ -253,6 +253,11 @@ int runMemory() {
         "  empty scene %.1f MB, map with %d worlds %.1f MB, the map adds %.1f MB (%zu textures cached)\n",
         static_cast<double>(before) / 1024, loaded, static_cast<double>(with) / 1024,
         static_cast<double>(with - before) / 1024, TextureCache::getInstance()->getTextureCount());
+    // The pictures on screen live on the device only; those of the hidden neighbours wait in memory
+    // until first drawn. (With software GL the device's copy is in main memory too.)
+    std::printf("  texture pixels %.1f MB, of which %.1f MB still in memory\n",
+                static_cast<double>(TextureCache::getInstance()->getBytesAtFullSize()) / (1024 * 1024),
+                static_cast<double>(TextureCache::getInstance()->getBytesInMemory()) / (1024 * 1024));
     map->removeFromParent();
     renderer.detachFromDirector();
     Director::getInstance()->reset();

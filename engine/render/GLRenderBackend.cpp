@@ -100,7 +100,7 @@ public:
         if (!u) return;
         glUniformMatrix4fv(u->mvp, 1, GL_FALSE, b.mvp.m);
         if (u->alpha >= 0) glUniform1f(u->alpha, b.alphaThreshold);
-        if (b.texture) bindTexture(0, b.texture);
+        if (b.texture && !bindTexture(0, b.texture)) return;
         applyBlend(b.blend);
         glBindVertexArray(batchVao_);
         glBindBuffer(GL_ARRAY_BUFFER, batchVbo_);
@@ -118,7 +118,7 @@ public:
         if (!u) return;
         glUniformMatrix4fv(u->mvp, 1, GL_FALSE, d.mvp.m);
         for (int unit = 0; unit < 2; ++unit)
-            if (d.textures[unit]) bindTexture(unit, d.textures[unit]);
+            if (d.textures[unit] && !bindTexture(unit, d.textures[unit])) return;
         applyBlend(d.blend);
         Mesh* m = d.mesh;
         GpuHandle& h = m->getGpuHandle();
@@ -337,6 +337,7 @@ public:
         GpuHandle& h = t->getGpuHandle();
         if (!h.isValidFor(generation_)) {
             if (t->isDeviceOnly()) return 0;
+            if (!t->restorePixels()) return 0;
             h = GpuHandle{};
             GLuint tex = 0;
             glGenTextures(1, &tex);
@@ -348,10 +349,12 @@ public:
             h.generation = generation_;
             h.ids[0] = tex;
             t->setPixelsDirty(false);
+            // The device holds the picture now; its file gives it back if the device is lost.
+            t->releasePixels();
         } else if (t->isPixelsDirty()) {
             glBindTexture(GL_TEXTURE_2D, h.ids[0]);
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-            if (!t->isDeviceOnly())
+            if (t->hasPixelsInMemory())
                 glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t->getPixelsWide(), t->getPixelsHigh(), GL_RGBA,
                                 GL_UNSIGNED_BYTE, t->getPixels().data());
             setTextureParameters(t->isLinearFilter());
@@ -463,12 +466,15 @@ private:
         return &it->second;
     }
 
-    void bindTexture(int unit, Texture2D* t) {
+    /// False when the texture has nothing on the device (a picture that can no longer be read): the
+    /// draw is then left out rather than sampling an empty texture.
+    bool bindTexture(int unit, Texture2D* t) {
         // Select the unit first: an upload binds the texture to the active unit.
         glActiveTexture(GL_TEXTURE0 + unit);
         GLuint name = prepareTexture(t);
         glBindTexture(GL_TEXTURE_2D, name);
         if (unit) glActiveTexture(GL_TEXTURE0);
+        return name != 0;
     }
 
     void applyBlend(const BlendFunc& b) {

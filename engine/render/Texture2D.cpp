@@ -9,8 +9,7 @@
 
 namespace engine {
 
-RefPtr<Texture2D> Texture2D::createWithImage(const Image& image) {
-    if (!image.isValid()) return nullptr;
+std::vector<uint8_t> Texture2D::premultipliedBottomUp(const Image& image) {
     int w = image.getWidth(), h = image.getHeight();
     const uint8_t* src = image.getData().data();
     std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
@@ -26,7 +25,12 @@ RefPtr<Texture2D> Texture2D::createWithImage(const Image& image) {
             d[3] = static_cast<uint8_t>(a);
         }
     }
-    return createWithData(std::move(px), w, h);
+    return px;
+}
+
+RefPtr<Texture2D> Texture2D::createWithImage(const Image& image) {
+    if (!image.isValid()) return nullptr;
+    return createWithData(premultipliedBottomUp(image), image.getWidth(), image.getHeight());
 }
 
 RefPtr<Texture2D> Texture2D::createWithData(std::vector<uint8_t> rgba, int width, int height) {
@@ -52,11 +56,30 @@ RefPtr<Texture2D> Texture2D::createEmpty(int width, int height) {
     return t;
 }
 
-Texture2D::~Texture2D() { RenderBackend::releaseHandle(GpuResource::TEXTURE, gpu_); }
+Texture2D::~Texture2D() {
+    RenderBackend::releaseHandle(GpuResource::TEXTURE, gpu_);
+}
 
 Size Texture2D::getContentSize() const {
     float s = Director::getInstance()->getContentScaleFactor();
     return Size(width_ / s, height_ / s);
+}
+
+void Texture2D::releasePixels() {
+    if (!canReleasePixels()) return;
+    std::vector<uint8_t>().swap(pixels_);
+}
+
+bool Texture2D::restorePixels() {
+    if (!pixels_.empty() || deviceOnly_) return true;
+    if (path_.empty()) return false;
+    Image image;
+    if (!image.initWithImageFile(path_) || image.getWidth() != width_ || image.getHeight() != height_) {
+        log("Texture2D: cannot read %s again", path_.c_str());
+        return false;
+    }
+    pixels_ = premultipliedBottomUp(image);
+    return true;
 }
 
 void Texture2D::updateSubImage(int x, int y, int w, int h, const uint8_t* rgba) {
@@ -64,9 +87,10 @@ void Texture2D::updateSubImage(int x, int y, int w, int h, const uint8_t* rgba) 
                           y + h <= height_,
                       "Texture2D::updateSubImage"))
         return;
+    if (!restorePixels()) return;
     for (int r = 0; r < h; ++r)
-        std::memcpy(pixels_.data() + (static_cast<size_t>(y + r) * width_ + x) * 4, rgba + static_cast<size_t>(r) * w * 4,
-                    static_cast<size_t>(w) * 4);
+        std::memcpy(pixels_.data() + (static_cast<size_t>(y + r) * width_ + x) * 4,
+                    rgba + static_cast<size_t>(r) * w * 4, static_cast<size_t>(w) * 4);
     dirty_ = true;
 }
 

@@ -1,4 +1,6 @@
-/// A texture: premultiplied RGBA pixels kept in memory and uploaded to the device on first use.
+/// A texture: premultiplied RGBA pixels uploaded to the device on first use. A picture read from a
+/// file gives its memory copy back once the device holds it and reads the file again if the device
+/// is lost; pixels made in memory (font pages, generated pictures) stay in memory.
 #pragma once
 
 #include <cstdint>
@@ -30,10 +32,20 @@ public:
     int getPixelsHigh() const { return height_; }
     /// Size in design units (pixels divided by the content scale factor).
     Size getContentSize() const;
-    Size getContentSizeInPixels() const { return Size(static_cast<float>(width_), static_cast<float>(height_)); }
+    Size getContentSizeInPixels() const {
+        return Size(static_cast<float>(width_), static_cast<float>(height_));
+    }
     bool hasPremultipliedAlpha() const { return true; }
-    /// Pixels kept in memory (rows bottom to top); empty for render targets.
+    /// Pixels kept in memory (rows bottom to top); empty for render targets and for a picture whose
+    /// copy was released after upload.
     const std::vector<uint8_t>& getPixels() const { return pixels_; }
+    bool hasPixelsInMemory() const { return !pixels_.empty(); }
+    /// True for a picture read from a file: its pixels can be read again whenever they are needed.
+    bool canReleasePixels() const { return !path_.empty() && !deviceOnly_; }
+    /// Frees the memory copy of a picture read from a file (nothing for other textures).
+    void releasePixels();
+    /// Reads a released picture's file again; false when it can no longer be read as the same size.
+    bool restorePixels();
     /// Replaces a rectangle of pixels (rows bottom to top, x/y from the bottom left); uploads on next use.
     void updateSubImage(int x, int y, int width, int height, const uint8_t* rgba);
     /// Linear filtering (default) or nearest.
@@ -53,6 +65,7 @@ public:
     bool isDeviceOnly() const { return deviceOnly_; }
 
 private:
+    static std::vector<uint8_t> premultipliedBottomUp(const Image& image);
     void setLinearFilter(bool linear);
     std::vector<uint8_t> pixels_;
     int width_ = 0, height_ = 0;

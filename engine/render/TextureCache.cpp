@@ -37,6 +37,19 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     return tex.get();
 }
 
+size_t TextureCache::getBytesInMemory() const {
+    size_t bytes = 0;
+    for (const auto& [key, texture] : textures_) bytes += texture->getPixels().size();
+    return bytes;
+}
+
+size_t TextureCache::getBytesAtFullSize() const {
+    size_t bytes = 0;
+    for (const auto& [key, texture] : textures_)
+        bytes += static_cast<size_t>(texture->getPixelsWide()) * texture->getPixelsHigh() * 4;
+    return bytes;
+}
+
 void TextureCache::addTexture(Texture2D* texture, const std::string& key) {
     if (!ENGINE_CHECK(texture && !key.empty(), "TextureCache::addTexture")) return;
     textures_[key] = texture;
@@ -69,7 +82,8 @@ void TextureCache::addImageAsync(const std::string& path, std::function<void(Tex
                                                       tex = made.get();
                                                   }
                                               }
-                                              if (!tex) log("TextureCache: cannot load picture %s", key.c_str());
+                                              if (!tex)
+                                                  log("TextureCache: cannot load picture %s", key.c_str());
                                               auto it = pending_.find(key);
                                               if (it == pending_.end()) return;
                                               auto callbacks = std::move(it->second);
@@ -111,6 +125,8 @@ void TextureCache::removeUnusedTextures() {
         it = it->second->getReferenceCount() == 1 ? textures_.erase(it) : std::next(it);
 }
 
-void TextureCache::removeAllTextures() { textures_.clear(); }
+void TextureCache::removeAllTextures() {
+    textures_.clear();
+}
 
 }  // namespace engine

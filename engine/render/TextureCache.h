@@ -36,6 +36,10 @@ public:
     void removeUnusedTextures();
     void removeAllTextures();
     size_t getTextureCount() const { return textures_.size(); }
+    /// Bytes of pixels the cached textures still keep in memory (pictures give theirs back once on the
+    /// device), and the bytes all of them take at full size.
+    size_t getBytesInMemory() const;
+    size_t getBytesAtFullSize() const;
 
 private:
     TextureCache() = default;

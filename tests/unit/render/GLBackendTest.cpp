@@ -10,6 +10,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/OffscreenGLContext.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/DrawNode.h"
 #include "engine/scene/Label.h"
@@ -251,6 +252,46 @@ TEST_F(GLBackendTest, DualFacesShaderShowsTheBackReadableAfterAHalfTurn) {
     auto broken =
         GLProgram::createWithSources("#version 300 es\nvoid main() { nonsense; }", "void main() {}");
     EXPECT_FALSE(broken);
+}
+
+// A picture read from a file lives on the device only, and is read again when the device is lost.
+TEST_F(GLBackendTest, PictureFromAFileGivesItsMemoryBackAndComesBackAfterADeviceLoss) {
+    std::string file = dataDir() + "green.png";
+    {
+        std::vector<uint8_t> px(8 * 8 * 4);
+        for (size_t i = 0; i < px.size(); i += 4) px[i + 1] = px[i + 3] = 255;
+        Image green;
+        ASSERT_TRUE(green.initWithRawData(std::move(px), 8, 8));
+        ASSERT_TRUE(green.saveToPNG(file));
+    }
+    Texture2D* picture = TextureCache::getInstance()->addImage(file);
+    ASSERT_NE(picture, nullptr);
+    auto made = solidTexture(4, 4, kRed);
+    auto a = Sprite::createWithTexture(picture);
+    auto b = Sprite::createWithTexture(made.get());
+    a->setScale(40);
+    a->setPosition(200, 640);
+    b->setScale(80);
+    b->setPosition(520, 640);
+    scene()->addChild(a.get());
+    scene()->addChild(b.get());
+    step();
+    EXPECT_TRUE(near(pixelAt(200, 640), kGreen));
+    EXPECT_FALSE(picture->hasPixelsInMemory()) << "the device holds the picture";
+    EXPECT_TRUE(made->hasPixelsInMemory()) << "pixels made in memory have nowhere else to come from";
+
+    renderer_->onContextRecreated();
+    step();
+    EXPECT_TRUE(near(pixelAt(200, 640), kGreen)) << "read again from its file";
+    EXPECT_TRUE(near(pixelAt(520, 640), kRed));
+    EXPECT_FALSE(picture->hasPixelsInMemory());
+
+    // A picture whose file is gone by the next loss draws nothing instead of reading freed memory.
+    std::filesystem::remove(file);
+    renderer_->onContextRecreated();
+    step();
+    EXPECT_TRUE(near(pixelAt(200, 640), kBlue));
+    EXPECT_TRUE(near(pixelAt(520, 640), kRed));
 }
 
 TEST_F(GLBackendTest, ScreenshotWritesAPictureOfTheFrame) {
