@@ -25,6 +25,7 @@
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/Director.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/WallClock.h"
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/Renderer.h"
@@ -58,6 +59,7 @@ public:
         int frames = std::max(1, static_cast<int>(std::lround(seconds / frame)));
         for (int i = 0; i < frames && !director->isEnded(); ++i) {
             if (window_) window_->pumpEvents({}, false);
+            if (clock_) clock_->onFrame(frame);
             director->mainLoop(frame);
             if (window_) window_->swapBuffers();
         }
@@ -78,6 +80,9 @@ public:
         return shotOk_;
     }
 
+    /// A scripted run moves the wall clock with its frames.
+    void setClock(ScriptClock* clock) { clock_ = clock; }
+
     /// Called after each frame's render, before the swap.
     void afterRender() {
         if (!pendingShot_.empty()) shotOk_ = renderer_->saveScreenshot(pendingShot_);
@@ -86,6 +91,7 @@ public:
 private:
     engine::Renderer* renderer_;
     DesktopWindow* window_;
+    ScriptClock* clock_ = nullptr;
     std::string pendingShot_;
     bool shotOk_ = false;
 };
@@ -227,11 +233,14 @@ int runDesktopApp(const DesktopOptions& options, const std::string& programPath)
     };
 
     if (scripted) {
+        ScriptClock clock(engine::WallClock::nowMilliseconds());
+        runner.setClock(&clock);
         runner.runFrames(director->getAnimationInterval());
         firstFrameDone();
         ScriptDriver driver(runner, [](const std::string& m) { engine::log("zovavezad: %s", m.c_str()); });
         int failures = driver.run(commands);
         shutDown();
+        runner.setClock(nullptr);
         return failures ? 3 : 0;
     }
 

@@ -6,10 +6,24 @@
 
 #include "engine/platform/Director.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/scene/SceneDump.h"
+#include "engine/platform/WallClock.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SceneDump.h"
 
 namespace desktop {
+
+ScriptClock::ScriptClock(int64_t startMilliseconds) : start_(startMilliseconds) {
+    engine::WallClock::setMilliseconds(start_);
+}
+
+ScriptClock::~ScriptClock() {
+    engine::WallClock::useRealTime();
+}
+
+void ScriptClock::onFrame(double seconds) {
+    elapsed_ += seconds;
+    engine::WallClock::setMilliseconds(start_ + std::llround(elapsed_ * 1000));
+}
 
 namespace {
 

@@ -2,6 +2,7 @@
 /// dumps the scene tree and takes screenshots, so runs of the game can be scripted and checked.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -38,6 +39,24 @@ public:
     virtual void runFrames(float seconds) = 0;
     /// Writes the last drawn frame as PNG; false with a message when it cannot.
     virtual bool takeScreenshot(const std::string& path, std::string& error) = 0;
+};
+
+/// Keeps the game's wall clock in step with the simulated frames of a scripted run, so rules that
+/// read the wall clock (the re-touch interval, lives that regrow, report delays) see the time the
+/// script waits, not the few real milliseconds the frames take. Real time again once destroyed.
+class ScriptClock {
+public:
+    /// Pins the wall clock at `startMilliseconds`.
+    explicit ScriptClock(int64_t startMilliseconds);
+    ~ScriptClock();
+    ScriptClock(const ScriptClock&) = delete;
+    ScriptClock& operator=(const ScriptClock&) = delete;
+    /// One frame of `seconds` has passed.
+    void onFrame(double seconds);
+
+private:
+    int64_t start_;
+    double elapsed_ = 0;  // seconds, summed in double so long runs do not drift
 };
 
 /// Runs the commands in order on the Director through the host. Stops at `quit`, at the end, or when

@@ -7,6 +7,7 @@
 #include "engine/event/EventDispatcher.h"
 #include "engine/platform/Director.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/WallClock.h"
 #include "engine/scene/Scene.h"
 #include "support/HeadlessApp.h"
 
@@ -17,9 +18,10 @@ using desktop::ScriptCommand;
 TEST(ScriptParse, ReadsEveryCommand) {
     std::vector<ScriptCommand> cmds;
     std::string error;
-    ASSERT_TRUE(desktop::parseScript("# start\n\nwait 1.5\ntap 10 20\ndrag 1 2 3 4 0.5\nkey back\nkey 35\n"
-                                     "dump out/tree one.json\nshot a.png\n  quit  \n",
-                                     cmds, error))
+    ASSERT_TRUE(
+        desktop::parseScript("# start\n\nwait 1.5\ntap 10 20\ndrag 1 2 3 4 0.5\nkey back\nkey 35\n"
+                             "dump out/tree one.json\nshot a.png\n  quit  \n",
+                             cmds, error))
         << error;
     ASSERT_EQ(cmds.size(), 8u);
     EXPECT_EQ(cmds[0].kind, ScriptCommand::Kind::WAIT);
@@ -82,12 +84,14 @@ TEST_F(ScriptRunTest, DrivesTouchesKeysTimeAndDumps) {
     scene()->addChild(node.get());
     auto listener = engine::EventListenerTouchOneByOne::create();
     listener->onTouchBegan = [&](engine::Touch* t, engine::Event*) {
-        touches.push_back("began " + std::to_string(int(t->getLocation().x)) + "," + std::to_string(int(t->getLocation().y)));
+        touches.push_back("began " + std::to_string(int(t->getLocation().x)) + "," +
+                          std::to_string(int(t->getLocation().y)));
         return true;
     };
     listener->onTouchMoved = [&](engine::Touch*, engine::Event*) { touches.push_back("moved"); };
     listener->onTouchEnded = [&](engine::Touch* t, engine::Event*) {
-        touches.push_back("ended " + std::to_string(int(t->getLocation().x)) + "," + std::to_string(int(t->getLocation().y)));
+        touches.push_back("ended " + std::to_string(int(t->getLocation().x)) + "," +
+                          std::to_string(int(t->getLocation().y)));
     };
     d->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener.get(), node.get());
     int backs = 0;
@@ -101,9 +105,9 @@ TEST_F(ScriptRunTest, DrivesTouchesKeysTimeAndDumps) {
     std::vector<ScriptCommand> cmds;
     std::string error;
     std::string dump = dataDir() + "tree.json";
-    ASSERT_TRUE(desktop::parseScript("wait 2\ntap 100 200\ndrag 10 10 70 10 0.1\nkey back\ndump " + dump +
-                                         "\nshot x.png\nquit\nwait 5\n",
-                                     cmds, error));
+    ASSERT_TRUE(desktop::parseScript(
+        "wait 2\ntap 100 200\ndrag 10 10 70 10 0.1\nkey back\ndump " + dump + "\nshot x.png\nquit\nwait 5\n",
+        cmds, error));
     FakeHost host;
     std::vector<std::string> reports;
     desktop::ScriptDriver driver(host, [&](const std::string& m) { reports.push_back(m); });
@@ -124,6 +128,24 @@ TEST_F(ScriptRunTest, DrivesTouchesKeysTimeAndDumps) {
     EXPECT_EQ(backs, 1);
     std::string json = engine::FileUtils::getInstance()->getStringFromFile(dump);
     EXPECT_NE(json.find("\"probe\""), std::string::npos) << json;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ScriptClockTest, WallClockFollowsTheFramesOfAScriptAndIsRealAgainAfterwards) {
+    {
+        desktop::ScriptClock clock(1'000'000);
+        EXPECT_TRUE(engine::WallClock::isPinned());
+        EXPECT_EQ(engine::WallClock::nowMilliseconds(), 1'000'000);
+        clock.onFrame(1.0f / 60);
+        EXPECT_EQ(engine::WallClock::nowMilliseconds(), 1'000'017);
+        // An hour of frames of the Director's interval lands on the hour, without drifting.
+        for (int i = 1; i < 60 * 3600; ++i) clock.onFrame(1.0f / 60);
+        EXPECT_EQ(engine::WallClock::nowMilliseconds(), 1'000'000 + 3'600'000);
+    }
+    EXPECT_FALSE(engine::WallClock::isPinned());
 }
 
 }  // namespace
