@@ -242,9 +242,13 @@ void MapLayer::removeWorld(int worldId) {
                     tiles->removeChild(tiles->getChildren().back().get());
             });
     }
-    jobs_.push_back([world]() mutable {
+    // Then the scenery, one part (band holder, board, decoration layer, pool …) a frame.
+    jobs_.push_back([world, this] {
         world->cleanup();
-        world = nullptr;
+        for (size_t i = world->getChildrenCount(); i > 0; --i)
+            jobs_.push_front([world] {
+                if (world->getChildrenCount() > 0) world->removeChild(world->getChildren().back().get());
+            });
     });
     purgeWorldPictures(worldId);
 }
@@ -265,7 +269,9 @@ void MapLayer::purgeWorldPictures(int worldId) {
             // The GPU copy goes here, on the thread that owns the device; the pixels are given back on a
             // worker, where returning megabytes to the system costs no frame.
             RenderBackend::releaseHandle(GpuResource::TEXTURE, texture->getGpuHandle());
-            AsyncTaskPool::getInstance()->enqueue([texture]() mutable { texture = nullptr; });
+            // The worker gets the last reference: were this job to keep one, the worker could finish
+            // first and leave the freeing to this frame after all.
+            AsyncTaskPool::getInstance()->enqueue([last = std::move(texture)]() mutable { last = nullptr; });
         });
 }
 

@@ -1,5 +1,11 @@
 #include "engine/platform/AsyncTaskPool.h"
 
+#if defined(__linux__)
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
 #include "engine/platform/Director.h"
 
 namespace engine {
@@ -36,6 +42,11 @@ void AsyncTaskPool::waitIdle() {
 }
 
 void AsyncTaskPool::run() {
+#if defined(__linux__)
+    // Background work yields to the main thread: a frame must not wait for a core while a picture
+    // decodes (the same as a phone's background thread priority).
+    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
+#endif
     for (;;) {
         std::pair<std::function<void()>, std::function<void()>> task;
         {
