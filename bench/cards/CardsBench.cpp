@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <ctime>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -19,10 +21,12 @@
 #include <vector>
 
 #include "CardsLayer.h"
+#include "CustomShadersManager.h"
 #include "GameConfigManager.h"
 #include "GamePlayScene.h"
 #include "LevelManager.h"
 #include "SecureMapStorageUtils.h"
+#include "WorldManager.h"
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/Director.h"
 #include "engine/platform/FileUtils.h"
@@ -46,10 +50,18 @@ void* operator new[](std::size_t n) {
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -71,6 +83,8 @@ public:
         fu->setWritablePath(dir_.string() + "/");
         SettingsStore::reload();
         SecureMapStorageUtils::destroyInstance();
+        // The world catalogue the map is built from, as the start-up chain loads it.
+        WorldManager::getInstance()->initialize();
         auto* d = Director::getInstance();
         d->reset();
         d->setFrameSize(Size(720, 1280));
@@ -79,8 +93,13 @@ public:
         renderer_->attachToDirector();
         AudioEngine::useNullBackend();
         GameConfigManager::getInstance()->initialize();
+        CustomShadersManager::getInstance()->initialize();
         LevelManager::getInstance()->initialize();
         auto scene = GamePlayScene::create();
+        if (!scene) {
+            std::fprintf(stderr, "bench_cards: the play scene could not be built\n");
+            std::exit(1);
+        }
         d->runWithScene(scene.get());
         table_ = CardsLayer::getRunningCardTable();
         table_->startGame(1);
@@ -116,7 +135,8 @@ public:
 private:
     void writeLevel() {
         std::ofstream out(dir_ / "level" / "level1.json");
-        out << "{\"levelConfigs\":{\"level1\":{\"gid\":1,\"rev\":1,\"optimalMoves\":100,\"stars\":[1.2,1.5],\"cards\":[";
+        out << "{\"levelConfigs\":{\"level1\":{\"gid\":1,\"rev\":1,\"optimalMoves\":100,\"stars\":[1.2,1.5],"
+               "\"cards\":[";
         for (int i = 0; i < 52; ++i) out << (i ? "," : "") << "\"" << (i / 13) * 100 + i % 13 + 1 << "\"";
         out << "]}}}";
     }
@@ -142,6 +162,13 @@ private:
     CardsLayer* table_ = nullptr;
 };
 
+/// CPU time of the calling thread in microseconds: the handlers' own cost, whatever else the machine runs.
+double threadCpuMicroseconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
+
 double median(std::vector<double> v) {
     if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
@@ -154,15 +181,20 @@ void BM_MoveHandlers(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     std::vector<double> samples;
     samples.reserve(static_cast<size_t>(state.max_iterations));
+    std::vector<double> cpuSamples;
+    cpuSamples.reserve(samples.capacity());
     for (auto _ : state) {
+        const double cpuStart = threadCpuMicroseconds();
         const auto start = Clock::now();
         t.tapQueen();
         const double us = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+        cpuSamples.push_back(threadCpuMicroseconds() - cpuStart);
         samples.push_back(us);
         state.SetIterationTime(us / 1e6);
         Table::frames(kSettleFrames);
     }
     state.counters["median_us"] = median(samples);
+    state.counters["median_cpu_us"] = median(cpuSamples);
     state.counters["moves"] = static_cast<double>(t.table()->getCardsController()->getMoves().size());
 }
 BENCHMARK(BM_MoveHandlers)->Unit(benchmark::kMicrosecond)->Iterations(2000)->UseManualTime();

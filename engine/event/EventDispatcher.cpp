@@ -34,6 +34,7 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
     listener->node_ = node;
     listener->fixedPriority_ = 0;
     addListener(listener);
+    node->addListenersBelow(1);
 }
 
 void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener, int priority) {
@@ -52,14 +53,17 @@ EventListenerCustom* EventDispatcher::addCustomEventListener(const std::string& 
     return l.get();
 }
 
+void EventDispatcher::markRemoved(EventListener* l) {
+    l->removed_ = true;
+    l->registered_ = false;
+    needsCompact_ = true;
+    if (l->node_) l->node_->addListenersBelow(-1);
+}
+
 void EventDispatcher::removeEventListener(EventListener* listener) {
     if (!listener) return;
     for (auto& l : listeners_)
-        if (l.get() == listener && !l->removed_) {
-            l->removed_ = true;
-            l->registered_ = false;
-            needsCompact_ = true;
-        }
+        if (l.get() == listener && !l->removed_) markRemoved(l.get());
     if (!dispatching_) compact();
 }
 
@@ -73,11 +77,7 @@ void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive) 
     if (!node) return;
     for (auto& l : listeners_) {
         if (l->removed_ || !l->node_) continue;
-        if (l->node_ == node || (recursive && isDescendantOrSelf(l->node_, node))) {
-            l->removed_ = true;
-            l->registered_ = false;
-            needsCompact_ = true;
-        }
+        if (l->node_ == node || (recursive && isDescendantOrSelf(l->node_, node))) markRemoved(l.get());
     }
     if (!dispatching_) compact();
 }
@@ -85,19 +85,14 @@ void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive) 
 void EventDispatcher::removeCustomEventListeners(const std::string& name) {
     for (auto& l : listeners_)
         if (l->getType() == EventListener::Type::CUSTOM &&
-            static_cast<EventListenerCustom*>(l.get())->getEventName() == name) {
-            l->removed_ = true;
-            l->registered_ = false;
-            needsCompact_ = true;
-        }
+            static_cast<EventListenerCustom*>(l.get())->getEventName() == name && !l->removed_)
+            markRemoved(l.get());
     if (!dispatching_) compact();
 }
 
 void EventDispatcher::removeAllEventListeners() {
-    for (auto& l : listeners_) {
-        l->removed_ = true;
-        l->registered_ = false;
-    }
+    for (auto& l : listeners_)
+        if (!l->removed_) markRemoved(l.get());
     needsCompact_ = true;
     if (!dispatching_) compact();
 }
@@ -141,16 +136,17 @@ void EventDispatcher::compact() {
 
 namespace {
 // Visit order of the nodes that carry listeners: higher means drawn later, so nearer the front.
-void collectDrawOrder(Node* node, const std::unordered_set<Node*>& wanted,
-                      std::unordered_map<Node*, std::pair<float, uint32_t>>& out, uint32_t& counter) {
+// Gives every node on the way to a listener its place in draw order; subtrees without listeners are
+// passed over.
+void rankDrawOrder(Node* node, uint32_t& counter, uint64_t walk) {
     node->sortAllChildren();
     const auto& children = node->getChildren();
     size_t i = 0;
     for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
-        collectDrawOrder(children[i].get(), wanted, out, counter);
-    if (wanted.count(node)) out[node] = {node->getGlobalZOrder(), counter};
-    ++counter;
-    for (; i < children.size(); ++i) collectDrawOrder(children[i].get(), wanted, out, counter);
+        if (children[i]->getListenersBelow() > 0) rankDrawOrder(children[i].get(), counter, walk);
+    EventDispatcher::setRank(node, counter++, walk);
+    for (; i < children.size(); ++i)
+        if (children[i]->getListenersBelow() > 0) rankDrawOrder(children[i].get(), counter, walk);
 }
 }  // namespace
 
@@ -159,17 +155,14 @@ const std::vector<EventListener*>& EventDispatcher::orderedListeners(EventListen
     if (cache.graphVersion == Node::getSceneGraphVersion() && cache.listenerVersion == listenerVersion_)
         return cache.listeners;
     std::vector<EventListener*> negative, graph, positive;
-    std::unordered_set<Node*> nodes;
     for (auto& l : listeners_) {
         if (l->getType() != type || l->removed_) continue;
-        if (l->node_) {
+        if (l->node_)
             graph.push_back(l.get());
-            nodes.insert(l->node_);
-        } else if (l->fixedPriority_ < 0) {
+        else if (l->fixedPriority_ < 0)
             negative.push_back(l.get());
-        } else {
+        else
             positive.push_back(l.get());
-        }
     }
     auto byPriority = [](EventListener* a, EventListener* b) {
         if (a->fixedPriority_ != b->fixedPriority_) return a->fixedPriority_ < b->fixedPriority_;
@@ -178,15 +171,20 @@ const std::vector<EventListener*>& EventDispatcher::orderedListeners(EventListen
     std::stable_sort(negative.begin(), negative.end(), byPriority);
     std::stable_sort(positive.begin(), positive.end(), byPriority);
     if (!graph.empty()) {
-        std::unordered_map<Node*, std::pair<float, uint32_t>> order;
-        uint32_t counter = 0;
-        if (Scene* scene = Director::getInstance()->getRunningScene())
-            collectDrawOrder(scene, nodes, order, counter);
-        // Front first; nodes off stage sort last and are skipped at dispatch as not running.
-        std::stable_sort(graph.begin(), graph.end(), [&](EventListener* a, EventListener* b) {
-            auto oa = order[a->node_], ob = order[b->node_];
-            if (oa.first != ob.first) return oa.first > ob.first;
-            if (oa.second != ob.second) return oa.second > ob.second;
+        const uint64_t walk = ++rankWalk_;
+        uint32_t counter = 1;
+        if (Scene* scene = Director::getInstance()->getRunningScene()) rankDrawOrder(scene, counter, walk);
+        // Front first; nodes off stage sort as rank 0 at global z 0 and are skipped at dispatch as not
+        // running. Serials are unique, so the order is total.
+        auto key = [walk](const EventListener* l) {
+            const Node* n = l->node_;
+            return n->listenerRankWalk_ == walk ? std::pair<float, uint32_t>(n->getGlobalZOrder(), n->listenerRank_)
+                                                : std::pair<float, uint32_t>(0.f, 0u);
+        };
+        std::sort(graph.begin(), graph.end(), [&](const EventListener* a, const EventListener* b) {
+            auto ka = key(a), kb = key(b);
+            if (ka.first != kb.first) return ka.first > kb.first;
+            if (ka.second != kb.second) return ka.second > kb.second;
             return a->serial_ > b->serial_;
         });
     }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/event/Event.h"
+#include "engine/scene/Node.h"
 
 namespace engine {
 
@@ -34,8 +35,16 @@ public:
     /// True if this node has any listener registered.
     bool hasListenersForTarget(Node* node) const;
 
+    /// Used by the ordering walk: a node's place in draw order during walk number `walk`.
+    static void setRank(Node* node, uint32_t rank, uint64_t walk) {
+        node->listenerRank_ = rank;
+        node->listenerRankWalk_ = walk;
+    }
+
 private:
     void addListener(EventListener* l);
+    /// Marks a registered listener removed (compacted later) and takes it off its node's count.
+    void markRemoved(EventListener* l);
     /// Listeners of a type in dispatch order, cached until listeners or the scene graph change.
     const std::vector<EventListener*>& orderedListeners(EventListener::Type type);
     void dispatchKeyboard(EventKeyboard* e);
@@ -54,6 +63,7 @@ private:
     int dispatching_ = 0;
     bool needsCompact_ = false;
     uint64_t serial_ = 0;
+    uint64_t rankWalk_ = 0;
 };
 
 }  // namespace engine

@@ -57,6 +57,7 @@ void Node::insertChild(Node* child, int z) {
     ++sceneGraphVersion_;
     children_.emplace_back(child);
     child->parent_ = this;
+    if (child->listenersBelow_) addListenersBelow(child->listenersBelow_);
     child->localZOrder_ = z;
     child->orderOfArrival_ = nextArrival();
     childrenNeedSort_ = true;
@@ -74,6 +75,7 @@ void Node::detachChild(size_t index, bool cleanup) {
     RefPtr<Node> child = children_[index];
     if (running_ || child->running_) child->onExit();
     if (cleanup) child->cleanup();
+    if (child->parent_ == this && child->listenersBelow_) addListenersBelow(-child->listenersBelow_);
     child->parent_ = nullptr;
     // The index may have moved if onExit changed the children.
     auto it = std::find(children_.begin(), children_.end(), child);
@@ -104,8 +106,13 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
     for (auto& c : children) {
         if (running_ || c->running_) c->onExit();
         if (cleanup) c->cleanup();
+        if (c->parent_ == this && c->listenersBelow_) addListenersBelow(-c->listenersBelow_);
         c->parent_ = nullptr;
     }
+}
+
+void Node::addListenersBelow(int delta) {
+    for (Node* n = this; n; n = n->parent_) n->listenersBelow_ += delta;
 }
 
 void Node::removeFromParentAndCleanup(bool cleanup) {

@@ -190,6 +190,9 @@ public:
     /// Changes whenever any node's parent, z-order or stage presence changes (draw-order caches key on it).
     static uint64_t getSceneGraphVersion() { return sceneGraphVersion_; }
     static void bumpSceneGraphVersion() { ++sceneGraphVersion_; }
+    /// Scene-graph event listeners registered on this node and on all nodes below it (kept by the event
+    /// dispatcher), so the walk that orders listeners can pass over subtrees without any.
+    int getListenersBelow() const { return listenersBelow_; }
 
     /// Describes the node for scene dumps ("Node", "Sprite", "Label", ...).
     virtual const char* getDescription() const { return "Node"; }
@@ -197,6 +200,9 @@ public:
     virtual std::string getDumpText() const { return {}; }
 
 protected:
+    friend class EventDispatcher;
+    /// Adds `delta` to this node's and every ancestor's count of listeners below.
+    void addListenersBelow(int delta);
     void setDirty() { transformDirty_ = true; }
     void insertChild(Node* child, int z);
     void detachChild(size_t index, bool cleanup);
@@ -227,6 +233,10 @@ protected:
     bool cascadeColor_ = false, cascadeOpacity_ = false;
 
     bool running_ = false;
+    int listenersBelow_ = 0;
+    // Scratch of the event dispatcher's ordering walk: the node's place in draw order, valid for one walk.
+    uint32_t listenerRank_ = 0;
+    uint64_t listenerRankWalk_ = 0;
     mutable bool transformDirty_ = true;
     mutable Mat4 transform_;
     Mat4 modelView_;

@@ -93,6 +93,43 @@ TEST_F(EventsTest, ListenersOfRemovedOrHiddenNodes) {
     EXPECT_EQ(began, (std::vector<std::string>{"c"}));
 }
 
+// The ordering walk passes over subtrees without listeners, so the counts it relies on must follow
+// listeners and subtrees wherever they go.
+TEST_F(EventsTest, ListenersDeepInASubtreeKeepTheirOrderAsTheSubtreeMoves) {
+    auto holderA = Node::create(), holderB = Node::create(), plain = Node::create();
+    scene()->addChild(holderA.get(), 0);
+    scene()->addChild(holderB.get(), 1);
+    holderB->addChild(plain.get());  // no listener anywhere below it
+    Node* deep = box(plain.get(), "deep", Vec2(0, 0), 0, false);
+    box(scene(), "top", Vec2(0, 0), 2, false);
+    EXPECT_EQ(scene()->getListenersBelow(), 2);
+    EXPECT_EQ(holderB->getListenersBelow(), 1);
+    EXPECT_EQ(holderA->getListenersBelow(), 0);
+    tap(Vec2(50, 50));
+    EXPECT_EQ(began, (std::vector<std::string>{"top", "deep"}));
+
+    // The subtree goes above "top": its listener must be found there and offered the touch first.
+    RefPtr<Node> keep(plain);
+    plain->removeFromParentAndCleanup(false);
+    EXPECT_EQ(holderB->getListenersBelow(), 0);
+    holderA->addChild(plain.get());
+    holderA->setLocalZOrder(3);
+    EXPECT_EQ(holderA->getListenersBelow(), 1);
+    began.clear();
+    tap(Vec2(50, 50));
+    EXPECT_EQ(began, (std::vector<std::string>{"deep", "top"}));
+
+    // Removing the listener, and then the node carrying the other, brings the counts back to nothing.
+    dispatcher()->removeEventListenersForTarget(deep);
+    EXPECT_EQ(holderA->getListenersBelow(), 0);
+    EXPECT_EQ(scene()->getListenersBelow(), 1);
+    scene()->getChildByName("top")->removeFromParent();
+    EXPECT_EQ(scene()->getListenersBelow(), 0);
+    began.clear();
+    tap(Vec2(50, 50));
+    EXPECT_TRUE(began.empty());
+}
+
 TEST_F(EventsTest, MovedAndEndedGoOnlyToTheClaimer) {
     Node* n = box(scene(), "n", Vec2(0, 0), 0, true);
     int moves = 0;
