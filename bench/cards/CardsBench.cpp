@@ -12,9 +12,9 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <ctime>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <new>
@@ -25,6 +25,7 @@
 #include "GameConfigManager.h"
 #include "GamePlayScene.h"
 #include "LevelManager.h"
+#include "MapLayer.h"
 #include "SecureMapStorageUtils.h"
 #include "WorldManager.h"
 #include "engine/platform/AudioEngine.h"
@@ -32,6 +33,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/platform/WallClock.h"
+#include "engine/render/NullRenderBackend.h"
 #include "engine/render/Renderer.h"
 
 namespace {
@@ -102,6 +104,9 @@ public:
         }
         d->runWithScene(scene.get());
         table_ = CardsLayer::getRunningCardTable();
+        // As the level window does: the map sinks and hides its level buttons, then the deal.
+        if (auto* map = scene->getChildByName<MapLayer>("MapLayer"); map && map->getOpenMap())
+            map->closeTileMap();
         table_->startGame(1);
         d->advance(2.0f);
         arrange();
@@ -126,13 +131,27 @@ public:
         for (int i = 0; i < n; ++i) {
             engine::WallClock::advanceMilliseconds(17);
             engine::Director::getInstance()->mainLoop(kFrame);
+            // The null device keeps every draw for tests; a game frame keeps none.
+            if (auto* null = dynamic_cast<engine::NullRenderBackend*>(
+                    engine::Director::getInstance()->getRenderer()
+                        ? engine::Director::getInstance()->getRenderer()->getBackend()
+                        : nullptr)) {
+                lastDraws() = null->getDraws().size();
+                null->resetRecords();
+            }
         }
     }
     CardsLayer* table() const { return table_; }
+    /// Draw calls of the last frame (the null device's records; its own strings are most of "allocs").
+    static size_t lastFrameDrawCalls() { return lastDraws(); }
     /// Frames then update the scene without drawing it.
     void stopDrawing() { renderer_->detachFromDirector(); }
 
 private:
+    static size_t& lastDraws() {
+        static size_t draws = 0;
+        return draws;
+    }
     void writeLevel() {
         std::ofstream out(dir_ / "level" / "level1.json");
         out << "{\"levelConfigs\":{\"level1\":{\"gid\":1,\"rev\":1,\"optimalMoves\":100,\"stars\":[1.2,1.5],"
@@ -227,6 +246,7 @@ void BM_IdleFrame(benchmark::State& state) {
     for (auto _ : state) Table::frames(1);
     state.counters["allocs"] = benchmark::Counter(static_cast<double>(g_allocations.load() - before),
                                                   benchmark::Counter::kAvgIterations);
+    state.counters["draw_calls"] = static_cast<double>(Table::lastFrameDrawCalls());
 }
 BENCHMARK(BM_IdleFrame)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 
