@@ -509,7 +509,10 @@ unsigned Search::getUnpaidPairs(uint32_t hand, int ptr, const int suitMask[4]) c
 // its suit blocks everything beneath it. Within one suit, two waste cards with the lower one
 // underneath, or a waiting card followed by a higher and then a lower one (the 2-3-1 pattern),
 // cannot all go home in that pass; each card that has to make way costs at least one more move
-// (onto the tableau, or a draw in a later pass). The table holds the fewest such cards.
+// (onto the tableau, or a draw in a later pass). Making way takes the card off the top of the
+// waste, so in the first pattern it is the upper card that has to, in the second the first or
+// the second card (the lower one coming last frees neither). The table holds a lower bound on
+// the fewest such cards: for every pattern, one of its cards plus what the rest still needs.
 void Search::setUpHandConflicts() {
   int ranks[4][STOCK_CARDS];
   for (int i = 0; i < handSize_; ++i) {
@@ -534,20 +537,34 @@ void Search::setUpHandConflicts() {
         int n = 0;
         for (int i = 0; i < k; ++i)
           if (mask >> i & 1) pos[n++] = i;
-        bool clean = true;
-        for (int x = 0; x + 1 < n && clean; ++x)
-          if (pos[x + 1] < b && r[pos[x]] < r[pos[x + 1]]) clean = false;
-        for (int x = 0; x < n && clean; ++x)
-          for (int y = x + 1; y < n && clean; ++y) {
+        // Each pattern that cannot pass names the cards one of which must make way, and any way
+        // through makes way for one of them: one more move, and the rest must pass without it.
+        int best = 0;
+        auto need = [&](int a, int b2) {
+          int v = table[mask & ~(1 << a)];
+          if (b2 >= 0) v = std::min<int>(v, table[mask & ~(1 << b2)]);
+          best = std::max(best, v + 1);
+        };
+        // A waste card above a lower one of its suit: the lower one cannot leave first, so the
+        // upper one cannot go home in this pass and must make way itself.
+        for (int y = 0; y < n; ++y) {
+          if (pos[y] >= b) break;
+          for (int x = y + 1; x < n && pos[x] < b; ++x)
+            if (r[pos[x]] > r[pos[y]]) need(pos[x], -1);
+        }
+        // A card, a higher one drawn after it, then a lower one: the higher one lies on the first
+        // when the lower one comes, so the first has to leave before the higher one is drawn, or
+        // the higher one has to make way.
+        for (int x = 0; x < n; ++x)
+          for (int y = x + 1; y < n; ++y) {
             if (r[pos[y]] <= r[pos[x]]) continue;
-            for (int z = y + 1; z < n && clean; ++z)
-              if (r[pos[z]] < r[pos[x]]) clean = false;
+            for (int z = y + 1; z < n; ++z)
+              if (r[pos[z]] < r[pos[x]]) {
+                need(pos[x], pos[y]);
+                break;
+              }
           }
-        if (clean) continue;
-        int best = 255;
-        for (int i = 0; i < k; ++i)
-          if (mask >> i & 1) best = std::min<int>(best, table[mask & ~(1 << i)]);
-        table[mask] = static_cast<uint8_t>(best + 1);
+        table[mask] = static_cast<uint8_t>(best);
       }
     }
   }
@@ -1217,6 +1234,10 @@ Search::OUTCOME Search::runShortest(double deadline, int upper, SolverResult& re
                        nodes_[i].g + heuristic(t), moveKind(nodes_[i].move), moveCard(nodes_[i].move), moveTarget(nodes_[i].move),
                        DECK_SIZE - t.found[0] - t.found[1] - t.found[2] - t.found[3], bl, getUntangle(t, 0), getUntangle(t, pairs), hand,
                        popCount(t.hand & ~((1u << t.ptr) - 1u)));
+          std::string text;
+          for (int h = 0; h < handSize_; ++h)
+            if (t.hand >> h & 1) text += (h == t.ptr ? std::string("| ") : std::string()) + getCardName(getCodeOfIndex(handCards_[h])) + " ";
+          std::fprintf(stderr, "   hand %s found %d %d %d %d\n", text.c_str(), t.found[0], t.found[1], t.found[2], t.found[3]);
         }
       }
 #endif
