@@ -63,6 +63,12 @@ struct Key {
   }
 };
 
+// Partial expansion stores the children due in the layer being expanded and in the next
+// LOOKAHEAD layers: those would be stored at the next expansion of the same position anyway (every
+// layer below the shortest length is expanded in full), and generating the children again costs
+// more than holding them early.
+constexpr int LOOKAHEAD = 1;
+
 // A search move: what moved and where to. Draws, recycles and the safe moves that follow are
 // not stored; they are worked out again when the solution is written down.
 enum MOVE_KIND : uint16_t { KIND_ROOT = 0, KIND_HOME = 1, KIND_RUN = 2, KIND_HAND = 3, KIND_DOWN = 4 };
@@ -1255,7 +1261,7 @@ Search::OUTCOME Search::runShortest(double deadline, int upper, SolverResult& re
       push(std::max<int>(c.f, b.layer), {index, c.g, -1});
     }
     for (size_t j = 0; j < b.jobs.size(); ++j)
-      if (b.later[j] < upper) push(b.later[j], {b.jobs[j].node, b.jobs[j].g, static_cast<int16_t>(b.layer)});
+      if (b.later[j] < upper) push(b.later[j], {b.jobs[j].node, b.jobs[j].g, static_cast<int16_t>(b.layer + LOOKAHEAD)});
     return false;
   };
   OpenEntry e;
@@ -1331,10 +1337,11 @@ void Search::expandBatch(ExpandBatch& b) {
       return;
     }
     int nextF = NO_BOUND;
-    generateChildren(s, e.g, children_, b.layer, &nextF);
+    const int due = b.layer + LOOKAHEAD;
+    generateChildren(s, e.g, children_, due, &nextF);
     for (const Child& c : children_) {
       if (c.f <= e.lowF || c.f >= NO_BOUND) continue;
-      if (c.f > b.layer) {
+      if (c.f > due) {
         nextF = std::min(nextF, c.f);
         continue;
       }
