@@ -63,11 +63,13 @@ struct Key {
   }
 };
 
-// Partial expansion stores the children due in the layer being expanded and in the next
-// LOOKAHEAD layers: those would be stored at the next expansion of the same position anyway (every
-// layer below the shortest length is expanded in full), and generating the children again costs
-// more than holding them early.
+// Partial expansion stores the children due in the layer being expanded and, while the state
+// budget is far from spent, those due in the next layer too: they would be stored at the next
+// expansion of the same position anyway (every layer below the shortest length is expanded in
+// full), and generating the children again costs more than holding them early. Near the end of
+// the budget the states are worth more than the time, and only the layer's own are stored.
 constexpr int LOOKAHEAD = 1;
+constexpr size_t LOOKAHEAD_SHARE = 3;  // looks ahead while under this part of the state budget
 
 // A search move: what moved and where to. Draws, recycles and the safe moves that follow are
 // not stored; they are worked out again when the solution is written down.
@@ -158,6 +160,7 @@ struct ExpandOut {
 struct ExpandBatch {
   std::vector<ExpandJob> jobs;
   int layer = 0;
+  int due = 0;                  // children with an estimate up to this are stored
   int upper = NO_BOUND;
   std::vector<ExpandOut> outs;  // children due in the layer
   std::vector<int> later;       // per job: the next estimate among its children left out
@@ -1261,7 +1264,7 @@ Search::OUTCOME Search::runShortest(double deadline, int upper, SolverResult& re
       push(std::max<int>(c.f, b.layer), {index, c.g, -1});
     }
     for (size_t j = 0; j < b.jobs.size(); ++j)
-      if (b.later[j] < upper) push(b.later[j], {b.jobs[j].node, b.jobs[j].g, static_cast<int16_t>(b.layer + LOOKAHEAD)});
+      if (b.later[j] < upper) push(b.later[j], {b.jobs[j].node, b.jobs[j].g, static_cast<int16_t>(b.due)});
     return false;
   };
   OpenEntry e;
@@ -1272,6 +1275,8 @@ Search::OUTCOME Search::runShortest(double deadline, int upper, SolverResult& re
     b.layer = static_cast<int>(f);
     if (shared_) upper = std::min(upper, shared_->upper.load(std::memory_order_relaxed));
     b.upper = upper;
+    const size_t stored = shared_ ? static_cast<size_t>(std::max<long long>(shared_->states.load(std::memory_order_relaxed), 0)) : nodes_.size();
+    b.due = b.layer + (stored < options_.maxStates / LOOKAHEAD_SHARE ? LOOKAHEAD : 0);
     while (b.jobs.size() < size && pop(f, e)) {
       if (isOutOfBudget(deadline, 1, static_cast<int>(f))) {
         outOfBudget = true;
@@ -1337,7 +1342,7 @@ void Search::expandBatch(ExpandBatch& b) {
       return;
     }
     int nextF = NO_BOUND;
-    const int due = b.layer + LOOKAHEAD;
+    const int due = b.due;
     generateChildren(s, e.g, children_, due, &nextF);
     for (const Child& c : children_) {
       if (c.f <= e.lowF || c.f >= NO_BOUND) continue;
