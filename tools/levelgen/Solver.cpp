@@ -81,6 +81,8 @@ inline uint16_t makeMove(int kind, int card, int target) {
 inline int moveKind(uint16_t m) { return m & 7; }
 inline int moveCard(uint16_t m) { return (m >> 3) & 63; }
 inline int moveTarget(uint16_t m) { return (m >> 9) & 63; }
+// Marks a move after which no card went home by itself.
+constexpr uint16_t MOVE_QUIET = 1u << 15;
 
 struct Node {
   Key key;
@@ -148,6 +150,7 @@ struct ExpandJob {
   uint32_t node;
   uint16_t g;
   int16_t lowF;
+  uint16_t move;  // the move that led to it
 };
 struct ExpandOut {
   Key key;
@@ -221,7 +224,7 @@ class Search {
   bool isTerminal(const State& s, int& remaining) const;
   void listHand(const State& s, HandChoice* out, int& n) const;
   void addChild(std::vector<Child>& out, unsigned columns, bool waste) const;
-  void generateChildren(const State& s, int g, std::vector<Child>& out, int due = NO_BOUND, int* later = nullptr) const;
+  void generateChildren(const State& s, int g, uint16_t lastMove, std::vector<Child>& out, int due = NO_BOUND, int* later = nullptr) const;
 
   void clearTable();
   bool insert(const Key& key, uint32_t& index) { return insert(key, hashKey(key), index); }
@@ -875,14 +878,24 @@ void Search::listHand(const State& s, HandChoice* out, int& n) const {
 // Finishes the child last added: safe cards home, then the estimate.
 void Search::addChild(std::vector<Child>& out, unsigned columns, bool waste) const {
   Child& c = out.back();
-  c.g += applyAutoMoves(c.state, columns, waste);
+  const int autoMoves = applyAutoMoves(c.state, columns, waste);
+  c.g += autoMoves;
+  if (autoMoves == 0) c.move |= MOVE_QUIET;
   const int h = heuristic(c.state);
   c.f = h >= DEAD_END ? NO_BOUND : c.g + h;
 }
 
 // Children whose estimate is sure to exceed `due` may be left out, the least such estimate
 // going to `later` (partial expansion asks for the others when their turn comes).
-void Search::generateChildren(const State& s, int g, std::vector<Child>& out, int due, int* later) const {
+// A card just laid on the tableau (from a column, the hand or a foundation) is not moved on at
+// once when nothing went home after it: laying it where it goes next straight away costs one move
+// less and ends in the same position, and that move was open before (the first move changed
+// neither the column it goes to nor the foundations). When cards went home in between, they may
+// have uncovered the new place, so the move stays.
+void Search::generateChildren(const State& s, int g, uint16_t lastMove, std::vector<Child>& out, int due, int* later) const {
+  const int kind = moveKind(lastMove);
+  const bool laid = (kind == KIND_RUN || kind == KIND_HAND || kind == KIND_DOWN) && moveTarget(lastMove) != TARGET_HOME;
+  const int justLaid = laid && (lastMove & MOVE_QUIET) ? moveCard(lastMove) : -1;
   out.clear();
   const bool filter = due < NO_BOUND && later != nullptr;
   int notHome = 0;
@@ -957,6 +970,7 @@ void Search::generateChildren(const State& s, int g, std::vector<Child>& out, in
       const int c = col.up[i];
       // A king that already heads a column with nothing beneath it has nowhere better to be.
       if (i == 0 && col.fd == 0 && rankOf(c) == 13) continue;
+      if (c == justLaid) continue;
       const int n = destinations(c, cols, targets);
       for (int d = 0; d < n; ++d) {
         const int b = cols[d];
@@ -1139,7 +1153,7 @@ Search::OUTCOME Search::runFirstPass(double deadline, SolverResult& result) {
         result.moveCount = reconstruct(path, result.moves);
         return result.moveCount >= 0 ? SOLVED : REPLAY_FAILED;
       }
-      generateChildren(s, g, children);
+      generateChildren(s, g, nodes_[node].move, children);
       for (const Child& c : children) {
         if (c.f >= NO_BOUND || !insert(pack(c.state), index)) continue;
         nodes_[index].g = static_cast<uint16_t>(c.g);
@@ -1283,7 +1297,7 @@ Search::OUTCOME Search::runShortest(double deadline, int upper, SolverResult& re
         return;
       }
       if (nodes_[e.node].g < e.g) continue;  // reached again more cheaply since
-      b.jobs.push_back({nodes_[e.node].key, e.node, e.g, e.lowF});
+      b.jobs.push_back({nodes_[e.node].key, e.node, e.g, e.lowF, nodes_[e.node].move});
     }
   };
   for (size_t f = 0;; ++f) {
@@ -1343,7 +1357,7 @@ void Search::expandBatch(ExpandBatch& b) {
     }
     int nextF = NO_BOUND;
     const int due = b.due;
-    generateChildren(s, e.g, children_, due, &nextF);
+    generateChildren(s, e.g, e.move, children_, due, &nextF);
     for (const Child& c : children_) {
       if (c.f <= e.lowF || c.f >= NO_BOUND) continue;
       if (c.f > due) {
