@@ -3,11 +3,12 @@
 // length of the minimal solutions and the peak memory.
 //
 //   bench_solver [--deals 1000] [--seed 2024] [--threads 2] [--deal-threads 2] [--time 30] [--states 20000000]
-//                [--list FILE]
+//                [--first 0] [--list FILE]
 //
 // --threads is the total; each deal takes --deal-threads of them, so the default solves one deal
 // at a time on two threads. --list writes one line per deal (index, outcome, moves, lower bound,
-// seconds, states stored), for comparing two builds deal by deal.
+// seconds, states stored), for comparing two builds deal by deal. --first starts at that deal of the
+// seed's stream, so a long run can be split between processes and the lists joined afterwards.
 
 #include <sys/resource.h>
 
@@ -25,6 +26,7 @@ using namespace klondike;
 
 int main(int argc, char** argv) {
   long deals = 1000;
+  long first = 0;
   unsigned long long seed = 2024;
   int threads = 2;
   int dealThreads = 2;
@@ -41,25 +43,26 @@ int main(int argc, char** argv) {
     else if (k == "--time") seconds = std::atof(v);
     else if (k == "--states") states = std::atof(v);
     else if (k == "--list") listPath = v;
+    else if (k == "--first") first = std::atol(v);
     else {
-      std::fprintf(stderr, "usage: bench_solver [--deals N] [--seed S] [--threads T] [--deal-threads 1|2] [--time SECONDS] [--states N] [--list FILE]\n");
+      std::fprintf(stderr, "usage: bench_solver [--deals N] [--seed S] [--threads T] [--deal-threads 1|2] [--time SECONDS] [--states N] [--first I] [--list FILE]\n");
       return 2;
     }
   }
-  if (deals < 1 || threads < 1 || dealThreads < 1 || dealThreads > 2 || seconds <= 0 || states < 1000) {
+  if (deals < 1 || first < 0 || threads < 1 || dealThreads < 1 || dealThreads > 2 || seconds <= 0 || states < 1000) {
     std::fprintf(stderr, "bench_solver: the counts and the time must be positive\n");
     return 2;
   }
   std::vector<BatchItem> items(static_cast<size_t>(deals));
   for (long i = 0; i < deals; ++i) {
-    items[i].index = static_cast<uint64_t>(i);
-    items[i].deal = createRandomDeal(seed, static_cast<uint64_t>(i));
+    items[i].index = static_cast<uint64_t>(first + i);
+    items[i].deal = createRandomDeal(seed, items[i].index);
   }
   SolverOptions options;
   options.timeLimit = seconds;
   options.maxStates = static_cast<size_t>(states);
   options.threads = dealThreads;
-  std::printf("solver bench: %ld draw-one deals of seed %llu, %d threads (%d per deal), %.0f s and %.0f M states per deal\n", deals, seed,
+  std::printf("solver bench: %ld draw-one deals of seed %llu from deal %ld, %d threads (%d per deal), %.0f s and %.0f M states per deal\n", deals, seed, first,
               threads, dealThreads, seconds, states / 1e6);
   std::fflush(stdout);
   const auto start = std::chrono::steady_clock::now();

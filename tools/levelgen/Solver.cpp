@@ -63,6 +63,14 @@ struct Key {
   }
 };
 
+// Partial expansion stores the children due in the layer being expanded and, while the state
+// budget is far from spent, those due in the next layer too: they would be stored at the next
+// expansion of the same position anyway (every layer below the shortest length is expanded in
+// full), and generating the children again costs more than holding them early. Near the end of
+// the budget the states are worth more than the time, and only the layer's own are stored.
+constexpr int LOOKAHEAD = 1;
+constexpr size_t LOOKAHEAD_SHARE = 3;  // looks ahead while under this part of the state budget
+
 // A search move: what moved and where to. Draws, recycles and the safe moves that follow are
 // not stored; they are worked out again when the solution is written down.
 enum MOVE_KIND : uint16_t { KIND_ROOT = 0, KIND_HOME = 1, KIND_RUN = 2, KIND_HAND = 3, KIND_DOWN = 4 };
@@ -73,6 +81,8 @@ inline uint16_t makeMove(int kind, int card, int target) {
 inline int moveKind(uint16_t m) { return m & 7; }
 inline int moveCard(uint16_t m) { return (m >> 3) & 63; }
 inline int moveTarget(uint16_t m) { return (m >> 9) & 63; }
+// Marks a move after which no card went home by itself.
+constexpr uint16_t MOVE_QUIET = 1u << 15;
 
 struct Node {
   Key key;
@@ -140,6 +150,7 @@ struct ExpandJob {
   uint32_t node;
   uint16_t g;
   int16_t lowF;
+  uint16_t move;  // the move that led to it
 };
 struct ExpandOut {
   Key key;
@@ -152,6 +163,7 @@ struct ExpandOut {
 struct ExpandBatch {
   std::vector<ExpandJob> jobs;
   int layer = 0;
+  int due = 0;                  // children with an estimate up to this are stored
   int upper = NO_BOUND;
   std::vector<ExpandOut> outs;  // children due in the layer
   std::vector<int> later;       // per job: the next estimate among its children left out
@@ -212,7 +224,7 @@ class Search {
   bool isTerminal(const State& s, int& remaining) const;
   void listHand(const State& s, HandChoice* out, int& n) const;
   void addChild(std::vector<Child>& out, unsigned columns, bool waste) const;
-  void generateChildren(const State& s, int g, std::vector<Child>& out, int due = NO_BOUND, int* later = nullptr) const;
+  void generateChildren(const State& s, int g, uint16_t lastMove, std::vector<Child>& out, int due = NO_BOUND, int* later = nullptr) const;
 
   void clearTable();
   bool insert(const Key& key, uint32_t& index) { return insert(key, hashKey(key), index); }
@@ -509,7 +521,10 @@ unsigned Search::getUnpaidPairs(uint32_t hand, int ptr, const int suitMask[4]) c
 // its suit blocks everything beneath it. Within one suit, two waste cards with the lower one
 // underneath, or a waiting card followed by a higher and then a lower one (the 2-3-1 pattern),
 // cannot all go home in that pass; each card that has to make way costs at least one more move
-// (onto the tableau, or a draw in a later pass). The table holds the fewest such cards.
+// (onto the tableau, or a draw in a later pass). Making way takes the card off the top of the
+// waste, so in the first pattern it is the upper card that has to, in the second the first or
+// the second card (the lower one coming last frees neither). The table holds a lower bound on
+// the fewest such cards: for every pattern, one of its cards plus what the rest still needs.
 void Search::setUpHandConflicts() {
   int ranks[4][STOCK_CARDS];
   for (int i = 0; i < handSize_; ++i) {
@@ -534,20 +549,34 @@ void Search::setUpHandConflicts() {
         int n = 0;
         for (int i = 0; i < k; ++i)
           if (mask >> i & 1) pos[n++] = i;
-        bool clean = true;
-        for (int x = 0; x + 1 < n && clean; ++x)
-          if (pos[x + 1] < b && r[pos[x]] < r[pos[x + 1]]) clean = false;
-        for (int x = 0; x < n && clean; ++x)
-          for (int y = x + 1; y < n && clean; ++y) {
+        // Each pattern that cannot pass names the cards one of which must make way, and any way
+        // through makes way for one of them: one more move, and the rest must pass without it.
+        int best = 0;
+        auto need = [&](int a, int b2) {
+          int v = table[mask & ~(1 << a)];
+          if (b2 >= 0) v = std::min<int>(v, table[mask & ~(1 << b2)]);
+          best = std::max(best, v + 1);
+        };
+        // A waste card above a lower one of its suit: the lower one cannot leave first, so the
+        // upper one cannot go home in this pass and must make way itself.
+        for (int y = 0; y < n; ++y) {
+          if (pos[y] >= b) break;
+          for (int x = y + 1; x < n && pos[x] < b; ++x)
+            if (r[pos[x]] > r[pos[y]]) need(pos[x], -1);
+        }
+        // A card, a higher one drawn after it, then a lower one: the higher one lies on the first
+        // when the lower one comes, so the first has to leave before the higher one is drawn, or
+        // the higher one has to make way.
+        for (int x = 0; x < n; ++x)
+          for (int y = x + 1; y < n; ++y) {
             if (r[pos[y]] <= r[pos[x]]) continue;
-            for (int z = y + 1; z < n && clean; ++z)
-              if (r[pos[z]] < r[pos[x]]) clean = false;
+            for (int z = y + 1; z < n; ++z)
+              if (r[pos[z]] < r[pos[x]]) {
+                need(pos[x], pos[y]);
+                break;
+              }
           }
-        if (clean) continue;
-        int best = 255;
-        for (int i = 0; i < k; ++i)
-          if (mask >> i & 1) best = std::min<int>(best, table[mask & ~(1 << i)]);
-        table[mask] = static_cast<uint8_t>(best + 1);
+        table[mask] = static_cast<uint8_t>(best);
       }
     }
   }
@@ -849,14 +878,24 @@ void Search::listHand(const State& s, HandChoice* out, int& n) const {
 // Finishes the child last added: safe cards home, then the estimate.
 void Search::addChild(std::vector<Child>& out, unsigned columns, bool waste) const {
   Child& c = out.back();
-  c.g += applyAutoMoves(c.state, columns, waste);
+  const int autoMoves = applyAutoMoves(c.state, columns, waste);
+  c.g += autoMoves;
+  if (autoMoves == 0) c.move |= MOVE_QUIET;
   const int h = heuristic(c.state);
   c.f = h >= DEAD_END ? NO_BOUND : c.g + h;
 }
 
 // Children whose estimate is sure to exceed `due` may be left out, the least such estimate
 // going to `later` (partial expansion asks for the others when their turn comes).
-void Search::generateChildren(const State& s, int g, std::vector<Child>& out, int due, int* later) const {
+// A card just laid on the tableau (from a column, the hand or a foundation) is not moved on at
+// once when nothing went home after it: laying it where it goes next straight away costs one move
+// less and ends in the same position, and that move was open before (the first move changed
+// neither the column it goes to nor the foundations). When cards went home in between, they may
+// have uncovered the new place, so the move stays.
+void Search::generateChildren(const State& s, int g, uint16_t lastMove, std::vector<Child>& out, int due, int* later) const {
+  const int kind = moveKind(lastMove);
+  const bool laid = (kind == KIND_RUN || kind == KIND_HAND || kind == KIND_DOWN) && moveTarget(lastMove) != TARGET_HOME;
+  const int justLaid = laid && (lastMove & MOVE_QUIET) ? moveCard(lastMove) : -1;
   out.clear();
   const bool filter = due < NO_BOUND && later != nullptr;
   int notHome = 0;
@@ -931,6 +970,7 @@ void Search::generateChildren(const State& s, int g, std::vector<Child>& out, in
       const int c = col.up[i];
       // A king that already heads a column with nothing beneath it has nowhere better to be.
       if (i == 0 && col.fd == 0 && rankOf(c) == 13) continue;
+      if (c == justLaid) continue;
       const int n = destinations(c, cols, targets);
       for (int d = 0; d < n; ++d) {
         const int b = cols[d];
@@ -1113,7 +1153,7 @@ Search::OUTCOME Search::runFirstPass(double deadline, SolverResult& result) {
         result.moveCount = reconstruct(path, result.moves);
         return result.moveCount >= 0 ? SOLVED : REPLAY_FAILED;
       }
-      generateChildren(s, g, children);
+      generateChildren(s, g, nodes_[node].move, children);
       for (const Child& c : children) {
         if (c.f >= NO_BOUND || !insert(pack(c.state), index)) continue;
         nodes_[index].g = static_cast<uint16_t>(c.g);
@@ -1217,6 +1257,10 @@ Search::OUTCOME Search::runShortest(double deadline, int upper, SolverResult& re
                        nodes_[i].g + heuristic(t), moveKind(nodes_[i].move), moveCard(nodes_[i].move), moveTarget(nodes_[i].move),
                        DECK_SIZE - t.found[0] - t.found[1] - t.found[2] - t.found[3], bl, getUntangle(t, 0), getUntangle(t, pairs), hand,
                        popCount(t.hand & ~((1u << t.ptr) - 1u)));
+          std::string text;
+          for (int h = 0; h < handSize_; ++h)
+            if (t.hand >> h & 1) text += (h == t.ptr ? std::string("| ") : std::string()) + getCardName(getCodeOfIndex(handCards_[h])) + " ";
+          std::fprintf(stderr, "   hand %s found %d %d %d %d\n", text.c_str(), t.found[0], t.found[1], t.found[2], t.found[3]);
         }
       }
 #endif
@@ -1234,7 +1278,7 @@ Search::OUTCOME Search::runShortest(double deadline, int upper, SolverResult& re
       push(std::max<int>(c.f, b.layer), {index, c.g, -1});
     }
     for (size_t j = 0; j < b.jobs.size(); ++j)
-      if (b.later[j] < upper) push(b.later[j], {b.jobs[j].node, b.jobs[j].g, static_cast<int16_t>(b.layer)});
+      if (b.later[j] < upper) push(b.later[j], {b.jobs[j].node, b.jobs[j].g, static_cast<int16_t>(b.due)});
     return false;
   };
   OpenEntry e;
@@ -1245,13 +1289,15 @@ Search::OUTCOME Search::runShortest(double deadline, int upper, SolverResult& re
     b.layer = static_cast<int>(f);
     if (shared_) upper = std::min(upper, shared_->upper.load(std::memory_order_relaxed));
     b.upper = upper;
+    const size_t stored = shared_ ? static_cast<size_t>(std::max<long long>(shared_->states.load(std::memory_order_relaxed), 0)) : nodes_.size();
+    b.due = b.layer + (stored < options_.maxStates / LOOKAHEAD_SHARE ? LOOKAHEAD : 0);
     while (b.jobs.size() < size && pop(f, e)) {
       if (isOutOfBudget(deadline, 1, static_cast<int>(f))) {
         outOfBudget = true;
         return;
       }
       if (nodes_[e.node].g < e.g) continue;  // reached again more cheaply since
-      b.jobs.push_back({nodes_[e.node].key, e.node, e.g, e.lowF});
+      b.jobs.push_back({nodes_[e.node].key, e.node, e.g, e.lowF, nodes_[e.node].move});
     }
   };
   for (size_t f = 0;; ++f) {
@@ -1310,10 +1356,11 @@ void Search::expandBatch(ExpandBatch& b) {
       return;
     }
     int nextF = NO_BOUND;
-    generateChildren(s, e.g, children_, b.layer, &nextF);
+    const int due = b.due;
+    generateChildren(s, e.g, e.move, children_, due, &nextF);
     for (const Child& c : children_) {
       if (c.f <= e.lowF || c.f >= NO_BOUND) continue;
-      if (c.f > b.layer) {
+      if (c.f > due) {
         nextF = std::min(nextF, c.f);
         continue;
       }

@@ -8,10 +8,11 @@
 // The state is compact and canonical (columns sorted, foundations by suit, stock and waste as one
 // ordered "hand" with a boundary). Draws are folded into "play the k-th card of the hand" moves
 // whose cost includes the draws; cards that nothing could ever need on the table are played home
-// at once. A depth-first pass looks for any solution (or proves there is none); then a
+// at once. A greedy best-first pass looks for any solution (or proves there is none); then a
 // partial-expansion A* finds the shortest one. Its lower bound adds the cards still to go home,
-// the cards that must leave their column before a lower card of their suit beneath them, the
-// stock cards still to draw and the hand cards that cannot all be played home in one pass.
+// the cards that must leave their column before a lower card of their suit beneath them (or the
+// fewest moves between columns of a relaxed game over the columns' starting cards), the stock
+// cards still to draw and the hand cards that cannot all be played home in one pass.
 
 #include <cstddef>
 #include <cstdint>

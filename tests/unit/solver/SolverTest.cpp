@@ -214,6 +214,41 @@ TEST(Solver, MovesPartOfAFaceUpRunTheColumnStartedWith) {
   EXPECT_EQ(referenceShortest(p, 2'000'000), 10);
 }
 
+// Hand layouts where cards of one suit block each other: a waste card above a lower one of its
+// suit must leave the waste itself (the lower one cannot go first), and of a card, a higher one
+// drawn after it and a lower one drawn last, the first or the second must make way. The solver
+// counts these in its bound; the exhaustive search checks that it never counts one too many.
+TEST(Solver, CardsOfOneSuitThatBlockEachOtherInTheHand) {
+  struct Case {
+    const char* name;
+    std::array<int, 4> foundation;
+    std::vector<int> talon;
+    int wasteCount;
+    std::vector<std::vector<int>> columns;  // face up, bottom first
+    int drawCount;
+  };
+  const Case cases[] = {
+      {"ten under the queen and the jack in the waste", {9, 12, 13, 11}, {10, 12, 11, 13}, 3, {{313}, {113}, {312}}, 1},
+      {"ten under the queen, the jack and the king still to draw", {9, 11, 13, 11}, {10, 12, 11, 13}, 2, {{113}, {313}, {112}, {312}}, 1},
+      {"ten, queen, nine drawn in that order", {8, 12, 13, 11}, {10, 12, 9, 11}, 0, {{313}, {113}, {312}, {13}}, 1},
+      {"the same with three per draw", {8, 12, 13, 11}, {10, 12, 9, 11}, 0, {{313}, {113}, {312}, {13}}, 3},
+  };
+  for (const Case& c : cases) {
+    Position p = allHomeBut(c.foundation);
+    p.drawCount = c.drawCount;
+    p.talon = c.talon;
+    p.wasteCount = c.wasteCount;
+    for (size_t i = 0; i < c.columns.size(); ++i) p.faceUp[i] = c.columns[i];
+    ASSERT_EQ(p.validate(), "") << c.name;
+    const int expected = referenceShortest(p, 2'000'000);
+    ASSERT_GT(expected, 0) << c.name;
+    const SolverResult r = solvePosition(p);
+    ASSERT_EQ(r.status, SOLVE_STATUS::MINIMAL) << c.name << " " << r.error;
+    EXPECT_EQ(r.moveCount, expected) << c.name << ": " << formatMoves(r.moves);
+    EXPECT_EQ(replay(p, r.moves), expected) << c.name;
+  }
+}
+
 TEST(Solver, RejectsAnUnsoundPosition) {
   Position p = allHomeBut({13, 13, 13, 12});
   p.faceUp[0] = {313, 313};
