@@ -888,10 +888,12 @@ void Search::addChild(std::vector<Child>& out, unsigned columns, bool waste) con
 // Children whose estimate is sure to exceed `due` may be left out, the least such estimate
 // going to `later` (partial expansion asks for the others when their turn comes).
 // A card just laid on the tableau (from a column, the hand or a foundation) is not moved on at
-// once when nothing went home after it: laying it where it goes next straight away costs one move
-// less and ends in the same position, and that move was open before (the first move changed
-// neither the column it goes to nor the foundations). When cards went home in between, they may
-// have uncovered the new place, so the move stays.
+// once when nothing went home after it and its move turned no card up: laying it where it goes
+// next straight away costs one move less and ends in the same position, and that move was open
+// before (the first move changed neither the column it goes to nor the foundations). When cards
+// went home in between, they may have uncovered the new place, and a card turned up by the first
+// move is a new place for it (moving a card off and back turns the card under it), so the move
+// stays.
 void Search::generateChildren(const State& s, int g, uint16_t lastMove, std::vector<Child>& out, int due, int* later) const {
   const int kind = moveKind(lastMove);
   const bool laid = (kind == KIND_RUN || kind == KIND_HAND || kind == KIND_DOWN) && moveTarget(lastMove) != TARGET_HOME;
@@ -983,9 +985,13 @@ void Search::generateChildren(const State& s, int g, uint16_t lastMove, std::vec
         to.len = static_cast<uint8_t>(to.len + k);
         from.len = static_cast<uint8_t>(i);
         turnUp(from);
+        const bool turned = from.fd != col.fd;
         refreshColumn(from);
         refreshColumn(to);
         addChild(out, 1u << a, false);
+        // A card moved off a face-down card to turn it up may come straight back onto it: that pair
+        // of moves has no shorter form, so the card is free to move on at once.
+        if (turned) out.back().move &= static_cast<uint16_t>(~MOVE_QUIET);
       }
     }
   }

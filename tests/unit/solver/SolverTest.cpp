@@ -249,6 +249,23 @@ TEST(Solver, CardsOfOneSuitThatBlockEachOtherInTheHand) {
   }
 }
 
+// A whole deal whose shortest line moves a card off a face-down card and, once that card is turned
+// up, straight back onto it. A pruning that never lets a card just laid move on at once (laying it
+// at its second place directly looked one move shorter) lost that line and called 117 minimal.
+TEST(Solver, ACardMovedOffToTurnUpTheCardBeneathMayComeStraightBack) {
+  const Deal deal = {
+      303, 309, 2, 102, 105, 4, 1, 13, 206, 104, 313, 301, 3,
+      212, 113, 7, 11, 207, 8, 109, 304, 213, 110, 101, 107, 305,
+      103, 202, 111, 311, 106, 209, 205, 112, 10, 302, 306, 5, 204,
+      6, 310, 201, 208, 308, 108, 12, 312, 9, 210, 307, 211, 203,
+  };
+  SolverOptions options;
+  options.threads = 2;
+  const SolverResult r = solveDeal(deal, 1, options);
+  ASSERT_EQ(r.status, SOLVE_STATUS::MINIMAL) << r.error;
+  EXPECT_EQ(r.moveCount, 116) << formatMoves(r.moves);
+}
+
 TEST(Solver, RejectsAnUnsoundPosition) {
   Position p = allHomeBut({13, 13, 13, 12});
   p.faceUp[0] = {313, 313};
