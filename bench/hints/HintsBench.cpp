@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/AllocationCounter.h"
 #include "CardsLayer.h"
 #include "CustomShadersManager.h"
 #include "GameConfigManager.h"
@@ -45,33 +46,6 @@
 #include "engine/platform/WallClock.h"
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/Renderer.h"
-
-namespace {
-std::atomic<uint64_t> g_allocations{0};
-}  // namespace
-
-void* operator new(std::size_t n) {
-    ++g_allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-    ++g_allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 

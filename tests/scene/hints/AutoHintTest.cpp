@@ -47,15 +47,6 @@ protected:
                 {PILE_ID_TABLEAU_1, {{107, false}, {6}}},
                 {PILE_ID_TABLEAU_2, {{307}}}});
     }
-    /// Advances until the automatic hint shows up; the seconds it took (or -1 within `limit`).
-    float waitForHint(float limit) {
-        float waited = 0;
-        while (!hintLayer() && waited < limit) {
-            step();
-            waited += 1.f / 60;
-        }
-        return hintLayer() ? waited : -1;
-    }
 };
 
 TEST_F(AutoHintTest, ShowsTenSecondsAfterTheTableIsStableAndBlinksForTenPointFourSeconds) {

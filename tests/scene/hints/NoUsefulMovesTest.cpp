@@ -11,10 +11,6 @@
 namespace hintstest {
 namespace {
 
-Placed down(int code) {
-    return {code, false};
-}
-
 class NoUsefulMovesTest : public HintTableTest {
 protected:
     void SetUp() override {
@@ -32,29 +28,10 @@ protected:
                 out.push_back(w);
         return out;
     }
-    /// The six of hearts can go between two face-down sevens (a hand-built table: in play the seven it
-    /// uncovers would turn up, so the test turns it down again). The ace of diamonds goes home first, so
-    /// the table records the first suggestion.
-    void layOutPingPong(std::vector<Placed> stock) {
-        layOut({{PILE_ID_STOCK, std::move(stock)},
-                {PILE_ID_TABLEAU_1, {down(107), {6}}},
-                {PILE_ID_TABLEAU_2, {down(307)}},
-                {PILE_ID_TABLEAU_3, {down(313), {201}}}});
-        playTop(PILE_ID_TABLEAU_3, 1, PILE_ID_FOUNDATION_1);
-    }
     void moveSix(int from, int to) {
         playTop(from, 1, to);
         card(from == PILE_ID_TABLEAU_1 ? 107 : 307)->flipCardWithDuration(false, 0, true);
         advance(0.1f);
-    }
-    /// Waits until the automatic hint shows up; the seconds it took, or -1 within `limit`.
-    float waitForHint(float limit) {
-        float waited = 0;
-        while (!hintLayer() && waited < limit) {
-            step();
-            waited += 1.f / 60;
-        }
-        return hintLayer() ? waited : -1;
     }
 };
 

@@ -87,21 +87,27 @@ protected:
         ASSERT_TRUE(hud()->getGameUIHUDUp()->getTimingElement());
     }
     static std::string lostGames() { return GameConfigManager::getInstance()->getItem("lostGameCount"); }
-    /// Every card home but the three kings and the queen of spades, all face up: completion is possible.
-    void layOutNearlyWon() {
+    /// The piles given, with the foundations holding every other card: hearts and diamonds to the
+    /// queen, clubs to the king, spades to the jack.
+    using Layout = std::map<int, std::vector<Placed>>;
+    static Layout withFoundationsHome(Layout piles) {
         std::vector<Placed> hearts, clubs, diamonds, spades;
         for (int rank = 1; rank <= 12; ++rank) hearts.push_back({rank});
         for (int rank = 1; rank <= 13; ++rank) clubs.push_back({100 + rank});
         for (int rank = 1; rank <= 12; ++rank) diamonds.push_back({200 + rank});
         for (int rank = 1; rank <= 11; ++rank) spades.push_back({300 + rank});
-        layOut({{PILE_ID_FOUNDATION_1, hearts},
-                {PILE_ID_FOUNDATION_2, clubs},
-                {PILE_ID_FOUNDATION_3, diamonds},
-                {PILE_ID_FOUNDATION_4, spades},
-                {PILE_ID_TABLEAU_1, {{13}}},
-                {PILE_ID_TABLEAU_2, {{312}}},
-                {PILE_ID_TABLEAU_3, {{313}}},
-                {PILE_ID_TABLEAU_4, {{213}}}});
+        piles[PILE_ID_FOUNDATION_1] = hearts;
+        piles[PILE_ID_FOUNDATION_2] = clubs;
+        piles[PILE_ID_FOUNDATION_3] = diamonds;
+        piles[PILE_ID_FOUNDATION_4] = spades;
+        return piles;
+    }
+    /// Every card home but the three kings and the queen of spades, all face up: completion is possible.
+    void layOutNearlyWon() {
+        layOut(withFoundationsHome({{PILE_ID_TABLEAU_1, {{13}}},
+                                    {PILE_ID_TABLEAU_2, {{312}}},
+                                    {PILE_ID_TABLEAU_3, {{313}}},
+                                    {PILE_ID_TABLEAU_4, {{213}}}}));
         ASSERT_TRUE(table()->checkAutoComplete());
     }
 };
@@ -293,18 +299,9 @@ TEST_F(InGameWindowsTest, TheMoveThatMakesCompletionPossibleBringsTheOfferOnlyWh
     startLevel();
     // The queen of spades covers the king of spades, the last face-down card: sending her home turns
     // the king up and every card can then go home.
-    std::vector<Placed> hearts, clubs, diamonds, spades;
-    for (int rank = 1; rank <= 12; ++rank) hearts.push_back({rank});
-    for (int rank = 1; rank <= 13; ++rank) clubs.push_back({100 + rank});
-    for (int rank = 1; rank <= 12; ++rank) diamonds.push_back({200 + rank});
-    for (int rank = 1; rank <= 11; ++rank) spades.push_back({300 + rank});
-    layOut({{PILE_ID_FOUNDATION_1, hearts},
-            {PILE_ID_FOUNDATION_2, clubs},
-            {PILE_ID_FOUNDATION_3, diamonds},
-            {PILE_ID_FOUNDATION_4, spades},
-            {PILE_ID_TABLEAU_1, {{13}}},
-            {PILE_ID_TABLEAU_2, {{313, false}, {312}}},
-            {PILE_ID_TABLEAU_3, {{213}}}});
+    layOut(withFoundationsHome({{PILE_ID_TABLEAU_1, {{13}}},
+                                {PILE_ID_TABLEAU_2, {{313, false}, {312}}},
+                                {PILE_ID_TABLEAU_3, {{213}}}}));
     ASSERT_FALSE(table()->checkAutoComplete());
     EXPECT_TRUE(windowsOf<AutoCompleteWindow>().empty()) << "laying out is no move";
 

@@ -7,10 +7,6 @@
 namespace hintstest {
 namespace {
 
-Placed down(int code) {
-    return {code, false};
-}
-
 class CycleTest : public HintTableTest {
 protected:
     void SetUp() override {
@@ -19,16 +15,6 @@ protected:
     }
     bool isReported() const { return HintManager::isNoUsefulMovesReported(*table_); }
 
-    /// The six of hearts can go between two face-down sevens of spades and clubs (a hand-built table:
-    /// in play a card left on top turns face up, so the test turns the seven it uncovers down again).
-    /// Moving the ace of diamonds home first lets the table record the first suggestion.
-    void layOutPingPong(std::vector<Placed> stock) {
-        layOut({{PILE_ID_STOCK, std::move(stock)},
-                {PILE_ID_TABLEAU_1, {down(107), {6}}},
-                {PILE_ID_TABLEAU_2, {down(307)}},
-                {PILE_ID_TABLEAU_3, {down(313), {201}}}});
-        playTop(PILE_ID_TABLEAU_3, 1, PILE_ID_FOUNDATION_1);
-    }
     void moveSixAndHideTheSeven(int from, int to) {
         playTop(from, 1, to);
         card(from == PILE_ID_TABLEAU_1 ? 107 : 307)->flipCardWithDuration(false, 0, true);

@@ -120,6 +120,23 @@ HintSteps HintTableTest::search(bool* isCycle) {
     return steps;
 }
 
+void HintTableTest::layOutPingPong(std::vector<Placed> stock) {
+    layOut({{PILE_ID_STOCK, std::move(stock)},
+            {PILE_ID_TABLEAU_1, {down(107), {6}}},
+            {PILE_ID_TABLEAU_2, {down(307)}},
+            {PILE_ID_TABLEAU_3, {down(313), {201}}}});
+    playTop(PILE_ID_TABLEAU_3, 1, PILE_ID_FOUNDATION_1);
+}
+
+float HintTableTest::waitForHint(float limit) {
+    float waited = 0;
+    while (!hintLayer() && waited < limit) {
+        step();
+        waited += 1.f / 60;
+    }
+    return hintLayer() ? waited : -1;
+}
+
 HintLayer* HintTableTest::hintLayer() const {
     return dynamic_cast<HintLayer*>(scene()->getChildByName(HintLayer::kName));
 }

@@ -24,6 +24,11 @@ struct Placed {
     bool faceUp = true;
 };
 
+/// A card laid face down.
+inline Placed down(int code) {
+    return {code, false};
+}
+
 /// A position: pile identifier to its cards, bottom first.
 using Layout = std::map<int, std::vector<Placed>>;
 
@@ -56,6 +61,13 @@ protected:
     void playTop(int from, int count, int to);
     /// The search result without touching the hint history.
     HintSteps search(bool* isCycle = nullptr);
+    /// The six of hearts can go between two face-down sevens of clubs and spades (a hand-built table:
+    /// in play the seven it uncovers would turn up, so the tests turn it down again), with the given
+    /// stock. The ace of diamonds goes home first, so the table records the first suggestion.
+    void layOutPingPong(std::vector<Placed> stock);
+    /// Advances frame by frame until the automatic hint shows up; the seconds it took, or -1 when it
+    /// has not come within `limit`.
+    float waitForHint(float limit);
 
     CardsLayer* table() const { return table_; }
     Pile* pile(int id) const { return table_->getPile(id); }
