@@ -52,6 +52,7 @@ struct Column {
 struct State {
   uint8_t found[4];  // top rank per suit
   uint8_t ptr;       // hand cards with an index below ptr lie in the waste, the others in the stock
+  uint8_t cover;     // looking for any solution: a card just laid from the hand that the next move must cover (card + 1; 0: none)
   uint32_t hand;     // bit i: the i-th card of the hand (in draw order) is still there
   Column cols[7];
 };
@@ -640,7 +641,7 @@ Key Search::pack(const State& s) const {
   k.w[0] = static_cast<uint64_t>(s.found[0]) | static_cast<uint64_t>(s.found[1]) << 4 |
            static_cast<uint64_t>(s.found[2]) << 8 | static_cast<uint64_t>(s.found[3]) << 12 |
            static_cast<uint64_t>(s.hand) << 16 | static_cast<uint64_t>(s.ptr) << 40 |
-           static_cast<uint64_t>(codes[6] >> 24) << 45;
+           static_cast<uint64_t>(codes[6] >> 24) << 45 | static_cast<uint64_t>(s.cover) << 49;
   k.w[1] = codes[0] | static_cast<uint64_t>(codes[1]) << 28 | static_cast<uint64_t>(codes[6] & 0xFF) << 56;
   k.w[2] = codes[2] | static_cast<uint64_t>(codes[3]) << 28 | static_cast<uint64_t>((codes[6] >> 8) & 0xFF) << 56;
   k.w[3] = codes[4] | static_cast<uint64_t>(codes[5]) << 28 | static_cast<uint64_t>((codes[6] >> 16) & 0xFF) << 56;
@@ -651,6 +652,7 @@ void Search::unpack(const Key& k, State& s) const {
   for (int i = 0; i < 4; ++i) s.found[i] = static_cast<uint8_t>((k.w[0] >> (4 * i)) & 15);
   s.hand = static_cast<uint32_t>((k.w[0] >> 16) & 0xFFFFFF);
   s.ptr = static_cast<uint8_t>((k.w[0] >> 40) & 31);
+  s.cover = static_cast<uint8_t>((k.w[0] >> 49) & 63);
   const uint32_t c6 = static_cast<uint32_t>((k.w[0] >> 45) & 15) << 24 | static_cast<uint32_t>(k.w[1] >> 56) |
                       static_cast<uint32_t>(k.w[2] >> 56) << 8 | static_cast<uint32_t>(k.w[3] >> 56) << 16;
   const uint32_t mask28 = (1u << 28) - 1;
@@ -919,10 +921,34 @@ void Search::generateChildren(const State& s, int g, uint16_t lastMove, std::vec
   if (out.capacity() < 512) out.reserve(512);  // more children than any position can have
   auto begin = [&](int cost, uint16_t move) -> State& {
     out.push_back({s, cost, 0, move});
+    out.back().state.cover = 0;
     return out.back().state;
   };
+  // Looking for any solution, a card laid from the hand must be covered by the very next move:
+  // laying it is of use only to take a card, and laying it just before that card comes is as good
+  // (nothing in between could touch it or the card under it, the hand can give any card at any
+  // time, and the card under it cannot become safe to play home while it is out of its foundation).
+  const int mustCover = s.cover ? s.cover - 1 : -1;
+  // Whether some card could go onto `card` straight away: one rank lower of the other colour,
+  // from the hand, a foundation or a column's face-up cards.
+  auto coverable = [&](int card) {
+    const int rank = rankOf(card) - 1;
+    if (rank < 2) return false;  // only an ace fits on a two, and aces go home
+    for (int t = 1; t <= 3; t += 2) {
+      const int y = cardOf((suitOf(card) + t) & 3, rank);
+      const int h = handIndex_[y];
+      if (h >= 0 && (s.hand >> h & 1)) return true;
+      if (s.found[suitOf(y)] == rank && !isSafeHome(s.found, suitOf(y), rank)) return true;
+      for (const Column& c : s.cols) {
+        if (!c.len) continue;
+        const int i = rankOf(c.up[0]) - rank;
+        if (i >= 0 && i < c.len && c.up[i] == y) return true;
+      }
+    }
+    return false;
+  };
   // Cards from the tableau to their foundation.
-  for (int a = 0; a < 7; ++a) {
+  for (int a = 0; a < 7 && mustCover < 0; ++a) {
     const Column& col = s.cols[a];
     if (!col.len) continue;
     const int t = col.up[col.len - 1];
@@ -976,7 +1002,7 @@ void Search::generateChildren(const State& s, int g, uint16_t lastMove, std::vec
       const int n = destinations(c, cols, targets);
       for (int d = 0; d < n; ++d) {
         const int b = cols[d];
-        if (b == a) continue;
+        if (b == a || (mustCover >= 0 && targets[d] != mustCover)) continue;
         State& child = begin(g + 1, makeMove(KIND_RUN, c, targets[d]));
         Column& from = child.cols[a];
         Column& to = child.cols[b];
@@ -1003,13 +1029,23 @@ void Search::generateChildren(const State& s, int g, uint16_t lastMove, std::vec
     const int index = choices[k].index;
     const int c = handCards_[index];
     const int cost = g + choices[k].cost + 1;
-    if (s.found[suitOf(c)] + 1 == rankOf(c)) {
+    if (s.found[suitOf(c)] + 1 == rankOf(c) && mustCover < 0) {
       State& child = begin(cost, makeMove(KIND_HAND, c, TARGET_HOME));
       removeFromHand(child, index);
       child.found[suitOf(c)]++;
       addChild(out, 0x7F, true);
     }
-    const int m = destinations(c, cols, targets);
+    int m = destinations(c, cols, targets);
+    if (mustCover >= 0) {
+      int kept = 0;
+      for (int d = 0; d < m; ++d)
+        if (targets[d] == mustCover) {
+          cols[kept] = cols[d];
+          targets[kept++] = targets[d];
+        }
+      m = kept;
+    }
+    if (anyCost_ && m > 0 && !coverable(c)) continue;
     if (m > 0 && filter && !goesHomeAtOnce(c)) {
       // Placing the card on the tableau changes nothing else unless the waste's new top goes home.
       State rest;
@@ -1025,6 +1061,7 @@ void Search::generateChildren(const State& s, int g, uint16_t lastMove, std::vec
       removeFromHand(child, index);
       to.up[to.len++] = static_cast<uint8_t>(c);
       refreshColumn(to);
+      if (anyCost_) child.cover = static_cast<uint8_t>(c + 1);
       addChild(out, 1u << cols[d], true);
     }
   }
@@ -1037,6 +1074,7 @@ void Search::generateChildren(const State& s, int g, uint16_t lastMove, std::vec
     // One more card away from home and one move spent: the estimate rises by two at least.
     if (m > 0 && skip(g + 2 + notHome + tableau + getHandTerm(s.hand, s.ptr))) continue;
     for (int d = 0; d < m; ++d) {
+      if (mustCover >= 0 && targets[d] != mustCover) continue;
       State& child = begin(g + 1, makeMove(KIND_DOWN, c, targets[d]));
       Column& to = child.cols[cols[d]];
       child.found[suit]--;
