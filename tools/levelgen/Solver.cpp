@@ -236,7 +236,7 @@ class Search {
   }
   void growTable();
 
-  enum OUTCOME { SOLVED, EXHAUSTED, BOUND_REACHED, OUT_OF_BUDGET, REPLAY_FAILED };
+  enum OUTCOME { SOLVED, EXHAUSTED, BOUND_REACHED, OUT_OF_BUDGET, SHARE_SPENT, REPLAY_FAILED };
   bool isOutOfBudget(double deadline, int phase, int lowerBound);
   OUTCOME runFirstPass(double deadline, SolverResult& result);
   OUTCOME runShortest(double deadline, int upper, SolverResult& result);
@@ -1165,6 +1165,7 @@ Search::OUTCOME Search::runFirstPass(double deadline, SolverResult& result) {
     ~Restore() { flag = false; }
   } restore{anyCost_};
   constexpr int WEIGHT = 3;
+  const auto firstPassStates = static_cast<size_t>(static_cast<double>(options_.maxStates) * options_.firstPassStateShare);
   std::vector<std::vector<uint32_t>> open;
   auto push = [&open](int key, uint32_t node) {
     if (open.size() <= static_cast<size_t>(key)) open.resize(key + 1);
@@ -1183,6 +1184,7 @@ Search::OUTCOME Search::runFirstPass(double deadline, SolverResult& result) {
   for (size_t key = 0; key < open.size(); ++key) {
     while (!open[key].empty()) {
       if (isOutOfBudget(deadline, 0, 0)) return OUT_OF_BUDGET;
+      if (shared_ && nodes_.size() > firstPassStates) return SHARE_SPENT;
       const uint32_t node = open[key].back();
       open[key].pop_back();
       unpack(nodes_[node].key, s);
@@ -1639,9 +1641,11 @@ Search::OUTCOME Search::runSideBySide(int& upper, SolverResult& known, SolverRes
 #endif
     helper.extraStates_ = helper.nodes_.size();
     helper.releaseTable();
-    if (first == SOLVED) {
-      shared.upper.store(known.moveCount);
-      // The shortest search goes on: this thread now works out children for it.
+    if (first == SOLVED || first == SHARE_SPENT) {
+      if (first == SOLVED) shared.upper.store(known.moveCount);
+      // The shortest search goes on: this thread now works out children for it (also when the
+      // search for any solution has used its share of the states: most deals it has not solved by
+      // then hold it in a part without any, and the shortest search is the better use of both).
       helper.serveExpansions(pipe);
     } else if (first == EXHAUSTED || first == REPLAY_FAILED) {
       shared.stop.store(true);

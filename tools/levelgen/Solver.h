@@ -66,6 +66,11 @@ struct SolverOptions {
   /// Share of the time budget the first pass may use looking for any solution (it stops at the
   /// first one, which is quick on most deals; a deal that takes long is mostly an impossible one).
   double firstPassShare = 0.6;
+  /// With two threads, the share of the state budget the search for any solution may store before
+  /// it gives its thread to the search for the shortest one. Most deals it solves within a small
+  /// part of it; those it has not solved by then mostly hold it where there is none, and only
+  /// the few impossible deals that take more states are left undecided by stopping there.
+  double firstPassStateShare = 0.25;
   /// Threads on this one deal. With two, the search for any solution (which also proves a deal
   /// impossible) runs beside the search for the shortest one, which takes the length of any
   /// solution found as its bound; the state budget is shared. With one they run in turn.
