@@ -266,6 +266,44 @@ TEST(Solver, ACardMovedOffToTurnUpTheCardBeneathMayComeStraightBack) {
   EXPECT_EQ(r.moveCount, 116) << formatMoves(r.moves);
 }
 
+// Looking for any solution, a card laid from the hand must be covered by the very next move;
+// here a card from the hand has to hold a card that comes from a column, from the hand or from a
+// foundation before the face-down cards can go home, so a search that lost any of these covers
+// would call the position impossible.
+TEST(Solver, ACardLaidFromTheHandTakesACardFromAColumnTheHandOrAFoundation) {
+  struct Case {
+    const char* name;
+    std::array<int, 4> foundation;
+    std::vector<int> faceDown, faceUp, column2, talon;
+  };
+  const std::vector<Case> cases = {
+      // The queen of diamonds, laid on the king of clubs, takes the jack of spades off the queen
+      // of hearts, the ten of spades and the jack of diamonds the queen waits for.
+      {"column", {11, 12, 10, 9}, {211, 310, 12}, {311}, {113}, {212, 13, 213, 312, 313}},
+      // The king of spades goes into an empty column, the queen of diamonds from the hand onto
+      // him and the jack of spades onto her, off the queen of hearts, the ten of spades, the jack
+      // of diamonds the queen waits for and the king of clubs.
+      {"hand", {11, 12, 10, 9}, {113, 211, 310, 12}, {311}, {}, {313, 212, 13, 213, 312}},
+      // As before, but the queen of diamonds comes back from her foundation onto the king.
+      {"foundation", {11, 12, 12, 9}, {113, 310, 12}, {311}, {}, {313, 13, 213, 312}},
+  };
+  for (const Case& c : cases) {
+    Position p = allHomeBut(c.foundation);
+    p.faceDown[0] = c.faceDown;
+    p.faceUp[0] = c.faceUp;
+    p.faceUp[1] = c.column2;
+    p.talon = c.talon;
+    ASSERT_EQ(p.validate(), "") << c.name;
+    const int expected = referenceShortest(p, 2'000'000);
+    ASSERT_GT(expected, 0) << c.name;
+    // One thread: the search for any solution runs first, and its running out would be final.
+    const SolverResult r = solvePosition(p);
+    ASSERT_EQ(r.status, SOLVE_STATUS::MINIMAL) << c.name << " " << r.error;
+    EXPECT_EQ(r.moveCount, expected) << c.name;
+    EXPECT_EQ(replay(p, r.moves), expected) << c.name;
+  }
+}
+
 TEST(Solver, RejectsAnUnsoundPosition) {
   Position p = allHomeBut({13, 13, 13, 12});
   p.faceUp[0] = {313, 313};
