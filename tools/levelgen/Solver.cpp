@@ -6,6 +6,9 @@
 #include <cstdio>
 #include <cstring>
 #include <thread>
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 #include "DealUtils.h"
 
@@ -83,6 +86,36 @@ inline int moveCard(uint16_t m) { return (m >> 3) & 63; }
 inline int moveTarget(uint16_t m) { return (m >> 9) & 63; }
 // Marks a move after which no card went home by itself.
 constexpr uint16_t MOVE_QUIET = 1u << 15;
+
+// Storage for the node store and the table: both are read at random all over, so on Linux they
+// ask for huge pages, which spare most of the address-translation misses.
+template <typename T>
+struct BigAllocator {
+  using value_type = T;
+  BigAllocator() = default;
+  template <typename U>
+  BigAllocator(const BigAllocator<U>&) {}
+  static constexpr size_t HUGE_PAGE = static_cast<size_t>(2) << 20;
+  T* allocate(size_t n) {
+    const size_t bytes = n * sizeof(T);
+    if (bytes < HUGE_PAGE) return static_cast<T*>(::operator new(bytes));
+    const size_t rounded = (bytes + HUGE_PAGE - 1) & ~(HUGE_PAGE - 1);
+    void* p = std::aligned_alloc(HUGE_PAGE, rounded);
+    if (!p) throw std::bad_alloc();
+#ifdef __linux__
+    madvise(p, rounded, MADV_HUGEPAGE);
+#endif
+    return static_cast<T*>(p);
+  }
+  void deallocate(T* p, size_t n) {
+    if (n * sizeof(T) < HUGE_PAGE)
+      ::operator delete(p);
+    else
+      std::free(p);
+  }
+  template <typename U>
+  bool operator==(const BigAllocator<U>&) const { return true; }
+};
 
 struct Node {
   Key key;
@@ -233,6 +266,22 @@ class Search {
   void prefetchSlot(uint64_t hash) const {
     __builtin_prefetch(&table_[(hash >> 32) >> (32 - tableBits_)]);
   }
+  // Once the slot is in the cache: brings in the node whose tag matches, since a state reached
+  // again is told apart by its stored key.
+  void prefetchNode(uint64_t hash) const {
+    const uint64_t tag = hash >> 32;
+    const uint64_t mask = table_.size() - 1;
+    for (uint64_t i = tag >> (32 - tableBits_);; i = (i + 1) & mask) {
+      const uint64_t e = table_[i];
+      if (e == 0) return;
+      if ((e >> 32) == tag) {
+        const char* node = reinterpret_cast<const char*>(&nodes_[static_cast<uint32_t>(e) - 1]);
+        __builtin_prefetch(node);
+        __builtin_prefetch(node + sizeof(Node) - 1);
+        return;
+      }
+    }
+  }
   void growTable();
 
   enum OUTCOME { SOLVED, EXHAUSTED, BOUND_REACHED, OUT_OF_BUDGET, REPLAY_FAILED };
@@ -289,8 +338,8 @@ class Search {
   ExpandPipe* pipe_ = nullptr;      // set while the other thread can expand for this search
   std::vector<Child> children_;
 
-  std::vector<Node> nodes_;
-  std::vector<uint64_t> table_;  // (hash tag << 32) | (node index + 1); 0 = free
+  std::vector<Node, BigAllocator<Node>> nodes_;
+  std::vector<uint64_t, BigAllocator<uint64_t>> table_;  // (hash tag << 32) | (node index + 1); 0 = free
   int tableBits_ = 0;
   size_t expanded_ = 0;
   double lastReport_ = 0;
@@ -1078,7 +1127,7 @@ bool Search::insert(const Key& key, uint64_t hash, uint32_t& index) {
 }
 
 void Search::growTable() {
-  std::vector<uint64_t> old;
+  decltype(table_) old;
   old.swap(table_);
   ++tableBits_;
   table_.assign(static_cast<size_t>(1) << tableBits_, 0);
@@ -1092,8 +1141,8 @@ void Search::growTable() {
 }
 
 void Search::releaseTable() {
-  std::vector<Node>().swap(nodes_);
-  std::vector<uint64_t>().swap(table_);
+  decltype(nodes_)().swap(nodes_);
+  decltype(table_)().swap(table_);
   if (shared_) shared_->states.fetch_sub(published_);
   published_ = 0;
 }
@@ -1273,10 +1322,13 @@ Search::OUTCOME Search::runShortest(double deadline, int upper, SolverResult& re
       return true;
     }
     const size_t n = b.outs.size();
-    for (size_t i = 0; i < n && i < 8; ++i) prefetchSlot(b.outs[i].hash);
+    // Two steps ahead: the table slots sixteen children on, the nodes they name eight on.
+    for (size_t i = 0; i < n && i < 16; ++i) prefetchSlot(b.outs[i].hash);
+    for (size_t i = 0; i < n && i < 8; ++i) prefetchNode(b.outs[i].hash);
     for (size_t i = 0; i < n; ++i) {
       const ExpandOut& c = b.outs[i];
-      if (i + 8 < n) prefetchSlot(b.outs[i + 8].hash);
+      if (i + 16 < n) prefetchSlot(b.outs[i + 16].hash);
+      if (i + 8 < n) prefetchNode(b.outs[i + 8].hash);
       if (!insert(c.key, c.hash, index) && nodes_[index].g <= c.g) continue;
       nodes_[index].g = c.g;
       nodes_[index].parent = c.parent;
