@@ -130,8 +130,10 @@ struct OpenEntry {
   int16_t lowF;  // children with an estimate up to this were already stored (-1: none yet)
 };
 
+// A child as the search sees it: children are made one at a time in a scratch state, and only
+// those the caller means to store are packed (`generateChildren`).
 struct Child {
-  State state;
+  Key key;
   int g;
   int f;
   uint16_t move;
@@ -202,6 +204,7 @@ struct ExpandBatch {
   std::vector<int> later;       // per job: the next estimate among its children left out
   int terminal = -1;            // a job that is a finished position
   int remaining = 0;            // its moves still to make
+  bool local = false;           // expanded by the search that stores it (its table may be touched)
 };
 
 // Hands batches from the shortest search to the other thread and back.
@@ -256,8 +259,9 @@ class Search {
   int heuristic(const State& s) const;
   bool isTerminal(const State& s, int& remaining) const;
   void listHand(const State& s, HandChoice* out, int& n) const;
-  void addChild(std::vector<Child>& out, unsigned columns, bool waste) const;
-  void generateChildren(const State& s, int g, uint16_t lastMove, std::vector<Child>& out, int due = NO_BOUND, int* later = nullptr) const;
+  void finishChild(State& child, Child& c, unsigned columns, bool waste) const;
+  void generateChildren(const State& s, int g, uint16_t lastMove, std::vector<Child>& out, int due = NO_BOUND, int* later = nullptr,
+                        int keepFrom = 0, int keepTo = NO_BOUND - 1) const;
 
   void clearTable();
   bool insert(const Key& key, uint32_t& index) { return insert(key, hashKey(key), index); }
@@ -924,18 +928,18 @@ void Search::listHand(const State& s, HandChoice* out, int& n) const {
   for (int k = 1; k <= fullDraws; ++k) add(all[std::min(k * draw_, total) - 1], passDraws + k);
 }
 
-// Finishes the child last added: safe cards home, then the estimate.
-void Search::addChild(std::vector<Child>& out, unsigned columns, bool waste) const {
-  Child& c = out.back();
-  const int autoMoves = applyAutoMoves(c.state, columns, waste);
+// Finishes a child: safe cards home, then the estimate.
+void Search::finishChild(State& child, Child& c, unsigned columns, bool waste) const {
+  const int autoMoves = applyAutoMoves(child, columns, waste);
   c.g += autoMoves;
   if (autoMoves == 0) c.move |= MOVE_QUIET;
-  const int h = heuristic(c.state);
+  const int h = heuristic(child);
   c.f = h >= DEAD_END ? NO_BOUND : c.g + h;
 }
 
 // Children whose estimate is sure to exceed `due` may be left out, the least such estimate
-// going to `later` (partial expansion asks for the others when their turn comes).
+// going to `later` (partial expansion asks for the others when their turn comes). Only children
+// with an estimate from `keepFrom` to `keepTo` get their key packed.
 // A card just laid on the tableau (from a column, the hand or a foundation) is not moved on at
 // once when nothing went home after it and its move turned no card up: laying it where it goes
 // next straight away costs one move less and ends in the same position, and that move was open
@@ -943,7 +947,8 @@ void Search::addChild(std::vector<Child>& out, unsigned columns, bool waste) con
 // went home in between, they may have uncovered the new place, and a card turned up by the first
 // move is a new place for it (moving a card off and back turns the card under it), so the move
 // stays.
-void Search::generateChildren(const State& s, int g, uint16_t lastMove, std::vector<Child>& out, int due, int* later) const {
+void Search::generateChildren(const State& s, int g, uint16_t lastMove, std::vector<Child>& out, int due, int* later, int keepFrom,
+                              int keepTo) const {
   const int kind = moveKind(lastMove);
   const bool laid = (kind == KIND_RUN || kind == KIND_HAND || kind == KIND_DOWN) && moveTarget(lastMove) != TARGET_HOME;
   const int justLaid = laid && (lastMove & MOVE_QUIET) ? moveCard(lastMove) : -1;
@@ -966,9 +971,17 @@ void Search::generateChildren(const State& s, int g, uint16_t lastMove, std::vec
     return s.found[suitOf(card)] + 1 == rankOf(card) && isSafeHome(s.found, suitOf(card), rankOf(card));
   };
   if (out.capacity() < 512) out.reserve(512);  // more children than any position can have
+  // The child being made: a copy of the position, changed by the move, then finished.
+  State made;
   auto begin = [&](int cost, uint16_t move) -> State& {
-    out.push_back({s, cost, 0, move});
-    return out.back().state;
+    made = s;
+    out.push_back({{}, cost, 0, move});
+    return made;
+  };
+  auto addChild = [&](std::vector<Child>& list, unsigned columns, bool waste) {
+    Child& c = list.back();
+    finishChild(made, c, columns, waste);
+    if (c.f >= keepFrom && c.f <= keepTo) c.key = pack(made);
   };
   // Cards from the tableau to their foundation.
   for (int a = 0; a < 7; ++a) {
@@ -1210,7 +1223,7 @@ Search::OUTCOME Search::runFirstPass(double deadline, SolverResult& result) {
       }
       generateChildren(s, g, nodes_[node].move, children);
       for (const Child& c : children) {
-        if (c.f >= NO_BOUND || !insert(pack(c.state), index)) continue;
+        if (c.f >= NO_BOUND || !insert(c.key, index)) continue;
         nodes_[index].g = static_cast<uint16_t>(c.g);
         nodes_[index].parent = node;
         nodes_[index].move = c.move;
@@ -1272,6 +1285,7 @@ Search::OUTCOME Search::runShortest(double deadline, int upper, SolverResult& re
   // those of the one before and expands a batch of its own; the other thread's batches grow or
   // shrink with who has to wait for whom.
   ExpandBatch batches[3];  // two for the other thread in turn, one for this thread
+  batches[2].local = true;
   int next = 0;                    // the other thread's batch to fill next
   ExpandBatch* working = nullptr;  // the batch the other thread holds
   size_t theirSize = 32;
@@ -1415,7 +1429,7 @@ void Search::expandBatch(ExpandBatch& b) {
     }
     int nextF = NO_BOUND;
     const int due = b.due;
-    generateChildren(s, e.g, e.move, children_, due, &nextF);
+    generateChildren(s, e.g, e.move, children_, due, &nextF, e.lowF + 1, std::min(due, b.upper - 1));
     for (const Child& c : children_) {
       if (c.f <= e.lowF || c.f >= NO_BOUND) continue;
       if (c.f > due) {
@@ -1423,8 +1437,9 @@ void Search::expandBatch(ExpandBatch& b) {
         continue;
       }
       if (c.f >= b.upper) continue;
-      const Key key = pack(c.state);
-      b.outs.push_back({key, hashKey(key), e.node, static_cast<uint16_t>(c.g), static_cast<int16_t>(c.f), c.move});
+      const uint64_t hash = hashKey(c.key);
+      if (b.local) prefetchSlot(hash);
+      b.outs.push_back({c.key, hash, e.node, static_cast<uint16_t>(c.g), static_cast<int16_t>(c.f), c.move});
     }
     b.later[j] = nextF;
   }
