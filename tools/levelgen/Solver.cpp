@@ -74,6 +74,11 @@ struct Key {
 constexpr int LOOKAHEAD = 1;
 constexpr size_t LOOKAHEAD_SHARE = 3;  // looks ahead while under this part of the state budget
 
+// With two threads on the shortest search: the entries in one batch for the other thread, and in
+// one of the batches this thread expands while it waits.
+constexpr size_t THEIR_BATCH = 64;
+constexpr size_t MY_BATCH = 8;
+
 // A search move: what moved and where to. Draws, recycles and the safe moves that follow are
 // not stored; they are worked out again when the solution is written down.
 enum MOVE_KIND : uint16_t { KIND_ROOT = 0, KIND_HOME = 1, KIND_RUN = 2, KIND_HAND = 3, KIND_DOWN = 4 };
@@ -207,24 +212,43 @@ struct ExpandBatch {
   bool local = false;           // expanded by the search that stores it (its table may be touched)
 };
 
-// Hands batches from the shortest search to the other thread and back.
+// Hands batches from the shortest search to the other thread and back, in the order given.
+// Up to DEPTH batches are under way at once, so the other thread finds the next one ready when
+// it is done with one, while this thread stores what the last one gave.
 struct ExpandPipe {
-  enum : int { IDLE, WORK, DONE, QUIT };
-  std::atomic<int> state{IDLE};
-  std::atomic<bool> serving{false};  // the other thread takes batches
-  ExpandBatch* batch = nullptr;
+  static constexpr unsigned DEPTH = 2;
+  static constexpr unsigned QUIT = 1u << 31;  // in `submitted`: no more batches will come
+  ExpandBatch* slots[DEPTH] = {};
+  std::atomic<unsigned> submitted{0};  // batches handed over (and QUIT)
+  std::atomic<unsigned> finished{0};   // batches the other thread has worked out
+  std::atomic<bool> serving{false};    // the other thread takes batches
+  unsigned taken = 0;                  // batches taken back (this thread's count)
+
+  unsigned underWay() const { return (submitted.load(std::memory_order_relaxed) & ~QUIT) - taken; }
   void submit(ExpandBatch* b) {
-    batch = b;
-    state.store(WORK, std::memory_order_release);
+    const unsigned n = submitted.load(std::memory_order_relaxed);
+    slots[n % DEPTH] = b;
+    submitted.store(n + 1, std::memory_order_release);
+    submitted.notify_one();
   }
-  void wait() {
-    for (int spin = 0; state.load(std::memory_order_acquire) != DONE; ++spin)
+  // The oldest batch under way once it is worked out, else null.
+  ExpandBatch* poll() {
+    if (underWay() == 0 || finished.load(std::memory_order_acquire) == taken) return nullptr;
+    return slots[taken++ % DEPTH];
+  }
+  // Waits for the oldest batch under way (there must be one).
+  ExpandBatch* take() {
+    for (int spin = 0; finished.load(std::memory_order_acquire) == taken; ++spin)
       if (spin > 64) std::this_thread::yield();
-    state.store(IDLE, std::memory_order_relaxed);
+    return slots[taken++ % DEPTH];
   }
-  // Only this thread moves the state from IDLE; the other one waits for WORK or QUIT.
-  bool isDone() const { return state.load(std::memory_order_acquire) == DONE; }
-  void quit() { state.store(QUIT, std::memory_order_release); }
+  void drain() {
+    while (underWay() > 0) take();
+  }
+  void quit() {
+    submitted.fetch_or(QUIT, std::memory_order_release);
+    submitted.notify_one();
+  }
 };
 
 class Search {
@@ -1284,18 +1308,16 @@ Search::OUTCOME Search::runShortest(double deadline, int upper, SolverResult& re
   // for any solution has ended), it works out the children of one batch while this thread stores
   // those of the one before and expands a batch of its own; the other thread's batches grow or
   // shrink with who has to wait for whom.
-  ExpandBatch batches[3];  // two for the other thread in turn, one for this thread
-  batches[2].local = true;
-  int next = 0;                    // the other thread's batch to fill next
-  ExpandBatch* working = nullptr;  // the batch the other thread holds
-  size_t theirSize = 32;
+  ExpandBatch batches[ExpandPipe::DEPTH + 1];  // the other thread's in turn, and this thread's
+  ExpandBatch& mine = batches[ExpandPipe::DEPTH];
+  mine.local = true;
+  unsigned next = 0;  // the other thread's batch to fill next
   struct Drain {
     ExpandPipe* pipe;
-    ExpandBatch*& working;
     ~Drain() {
-      if (working) pipe->wait();
+      if (pipe) pipe->drain();
     }
-  } drain{pipe_, working};
+  } drain{pipe_};
   // Stores the children of an expanded batch; true (with `outcome`) when it reached a finished position.
   OUTCOME outcome = EXHAUSTED;
   auto settle = [&](ExpandBatch& b) {
@@ -1381,32 +1403,44 @@ Search::OUTCOME Search::runShortest(double deadline, int upper, SolverResult& re
 #endif
     if (static_cast<int>(f) >= upper) return BOUND_REACHED;  // nothing shorter than the bound
     for (;;) {
-      ExpandBatch& mine = batches[2];
-      if (pipe_ && pipe_->serving.load(std::memory_order_acquire)) {
-        ExpandBatch& theirs = batches[next];
-        fill(theirs, f, theirSize);
-        if (outOfBudget) return OUT_OF_BUDGET;
-        ExpandBatch* finished = working;
-        if (working) {
-          // The other thread was done first: it can take more; this one waits: it gets less.
-          theirSize = pipe_->isDone() ? std::min<size_t>(theirSize + 4, 256) : std::max<size_t>(theirSize - 4, 8);
-          pipe_->wait();
-          working = nullptr;
-        }
-        if (!theirs.jobs.empty()) {
-          pipe_->submit(&theirs);
-          working = &theirs;
-          next ^= 1;
-        }
-        if (finished && settle(*finished)) return outcome;
-        fill(mine, f, 16);
-      } else {
+      if (!pipe_ || !pipe_->serving.load(std::memory_order_acquire)) {
         fill(mine, f, 1);
+        if (outOfBudget) return OUT_OF_BUDGET;
+        if (mine.jobs.empty()) break;  // the layer is done
+        expandBatch(mine);
+        if (settle(mine)) return outcome;
+        continue;
       }
-      if (outOfBudget) return OUT_OF_BUDGET;
-      if (mine.jobs.empty() && !working) break;  // the layer is done
-      expandBatch(mine);
-      if (settle(mine)) return outcome;
+      // The other thread is kept DEPTH batches ahead; this one stores what they gave, and
+      // expands a few entries itself while the oldest is not ready.
+      bool layerEmpty = false;
+      while (pipe_->underWay() < ExpandPipe::DEPTH) {
+        ExpandBatch& theirs = batches[next];
+        fill(theirs, f, THEIR_BATCH);
+        if (outOfBudget) return OUT_OF_BUDGET;
+        if (theirs.jobs.empty()) {
+          layerEmpty = true;
+          break;
+        }
+        pipe_->submit(&theirs);
+        next = (next + 1) % ExpandPipe::DEPTH;
+      }
+      if (ExpandBatch* done = pipe_->poll()) {
+        if (settle(*done)) return outcome;
+        continue;
+      }
+      if (!layerEmpty) {
+        fill(mine, f, MY_BATCH);
+        if (outOfBudget) return OUT_OF_BUDGET;
+        if (!mine.jobs.empty()) {
+          expandBatch(mine);
+          if (settle(mine)) return outcome;
+          continue;
+        }
+      }
+      if (pipe_->underWay() == 0) break;  // the layer is done
+      // Nothing left to take from the layer until the batches under way are stored.
+      if (settle(*pipe_->take())) return outcome;
     }
   }
 }
@@ -1445,17 +1479,22 @@ void Search::expandBatch(ExpandBatch& b) {
   }
 }
 
-// The other thread's part once its own search is over: batches of entries to expand, until told to stop.
+// The other thread's part once its own search is over: batches of entries to expand, until told
+// to stop. It spins a little while waiting for the next batch, then sleeps.
 void Search::serveExpansions(ExpandPipe& pipe) {
   pipe.serving.store(true, std::memory_order_release);
-  for (;;) {
-    int state;
-    // Waits for work: the state is DONE until the batch handed back has been taken.
-    for (int spin = 0; (state = pipe.state.load(std::memory_order_acquire)) != ExpandPipe::WORK && state != ExpandPipe::QUIT; ++spin)
-      if (spin > 64) std::this_thread::yield();
-    if (state == ExpandPipe::QUIT) return;
-    expandBatch(*pipe.batch);
-    pipe.state.store(ExpandPipe::DONE, std::memory_order_release);
+  for (unsigned done = 0;; ++done) {
+    unsigned n;
+    for (int spin = 0; ((n = pipe.submitted.load(std::memory_order_acquire)) & ~ExpandPipe::QUIT) == done; ++spin) {
+      if (n & ExpandPipe::QUIT) return;
+      if (spin < 64) continue;
+      if (spin < 256)
+        std::this_thread::yield();
+      else
+        pipe.submitted.wait(n, std::memory_order_acquire);
+    }
+    expandBatch(*pipe.slots[done % ExpandPipe::DEPTH]);
+    pipe.finished.store(done + 1, std::memory_order_release);
   }
 }
 
