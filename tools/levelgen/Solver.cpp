@@ -24,10 +24,17 @@ constexpr int DEAD_END = NO_BOUND;  // the bound of a position that cannot be wo
 struct CardTables {
   uint8_t rank[64];
   uint8_t suit[64];
-  constexpr CardTables() : rank(), suit() {
+  uint64_t fitting[64];  // the cards that sit on a card (one rank lower, the other colour)
+  uint64_t kings;
+  constexpr CardTables() : rank(), suit(), fitting(), kings() {
     for (int c = 0; c < 64; ++c) {
       rank[c] = static_cast<uint8_t>(c < 52 ? c % 13 + 1 : 0);
       suit[c] = static_cast<uint8_t>(c < 52 ? c / 13 : 0);
+    }
+    for (int c = 0; c < 52; ++c) {
+      if (rank[c] == 13) kings |= 1ull << c;
+      if (rank[c] < 2) continue;
+      for (int t = 1; t <= 3; t += 2) fitting[c] |= 1ull << (((suit[c] + t) & 3) * 13 + rank[c] - 2);
     }
   }
 };
@@ -1025,14 +1032,20 @@ void Search::generateChildren(const State& s, int g, uint16_t lastMove, std::vec
   int8_t topColumn[DECK_SIZE];
   std::memset(topColumn, -1, sizeof topColumn);
   int emptyColumn = -1;
+  uint64_t placeable = 0;  // the cards that have somewhere to go
   for (int b = 0; b < 7; ++b) {
-    if (s.cols[b].len)
-      topColumn[s.cols[b].up[s.cols[b].len - 1]] = static_cast<int8_t>(b);
-    else if (emptyColumn < 0)
+    if (s.cols[b].len) {
+      const int top = s.cols[b].up[s.cols[b].len - 1];
+      topColumn[top] = static_cast<int8_t>(b);
+      placeable |= CARD_TABLES.fitting[top];
+    } else if (emptyColumn < 0) {
       emptyColumn = b;
+      placeable |= CARD_TABLES.kings;
+    }
   }
   auto destinations = [&](int card, int* cols, int* targets) {
     int n = 0;
+    if (!(placeable >> card & 1)) return n;
     if (rankOf(card) == 13) {
       if (emptyColumn >= 0) {
         cols[n] = emptyColumn;
@@ -1358,13 +1371,14 @@ Search::OUTCOME Search::runShortest(double deadline, int upper, SolverResult& re
       return true;
     }
     const size_t n = b.outs.size();
-    // Two steps ahead: the table slots sixteen children on, the nodes they name eight on.
-    for (size_t i = 0; i < n && i < 16; ++i) prefetchSlot(b.outs[i].hash);
-    for (size_t i = 0; i < n && i < 8; ++i) prefetchNode(b.outs[i].hash);
+    // Two steps ahead: the table slots some children on, the nodes they name half as far.
+    constexpr size_t AHEAD = 32;
+    for (size_t i = 0; i < n && i < AHEAD; ++i) prefetchSlot(b.outs[i].hash);
+    for (size_t i = 0; i < n && i < AHEAD / 2; ++i) prefetchNode(b.outs[i].hash);
     for (size_t i = 0; i < n; ++i) {
       const ExpandOut& c = b.outs[i];
-      if (i + 16 < n) prefetchSlot(b.outs[i + 16].hash);
-      if (i + 8 < n) prefetchNode(b.outs[i + 8].hash);
+      if (i + AHEAD < n) prefetchSlot(b.outs[i + AHEAD].hash);
+      if (i + AHEAD / 2 < n) prefetchNode(b.outs[i + AHEAD / 2].hash);
       if (!insert(c.key, c.hash, index) && nodes_[index].g <= c.g) continue;
       nodes_[index].g = c.g;
       nodes_[index].parent = c.parent;
