@@ -4,7 +4,9 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <thread>
 #ifdef __linux__
 #include <sys/mman.h>
@@ -1148,6 +1150,14 @@ void Search::generateChildren(const State& s, int g, uint16_t lastMove, std::vec
 
 void Search::clearTable() {
   nodes_.clear();
+  // Room for the whole budget is set aside at once (its pages are only taken as they are
+  // written), so the store never moves to a larger block and never holds two copies.
+  constexpr size_t MOST_RESERVED = static_cast<size_t>(1) << 26;
+  try {
+    nodes_.reserve(std::min(options_.maxStates, MOST_RESERVED) + 4096);
+  } catch (const std::bad_alloc&) {
+    // The store grows as it goes instead.
+  }
   tableBits_ = 16;
   table_.assign(static_cast<size_t>(1) << tableBits_, 0);
 }
@@ -1318,9 +1328,9 @@ Search::OUTCOME Search::runShortest(double deadline, int upper, SolverResult& re
   push(g0 + heuristic(root), {index, static_cast<uint16_t>(g0), -1});
 
   // Entries are taken from the layer in small batches. When the other thread is free (its search
-  // for any solution has ended), it works out the children of one batch while this thread stores
-  // those of the one before and expands a batch of its own; the other thread's batches grow or
-  // shrink with who has to wait for whom.
+  // for any solution has ended), it works out the children of the batches handed to it while this
+  // thread stores those of the ones it gave back, and expands small batches of its own whenever
+  // none is back yet: each thread's share follows from who would otherwise wait for whom.
   ExpandBatch batches[ExpandPipe::DEPTH + 1];  // the other thread's in turn, and this thread's
   ExpandBatch& mine = batches[ExpandPipe::DEPTH];
   mine.local = true;
