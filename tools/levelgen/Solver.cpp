@@ -4,8 +4,13 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <thread>
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 #include "DealUtils.h"
 
@@ -21,10 +26,17 @@ constexpr int DEAD_END = NO_BOUND;  // the bound of a position that cannot be wo
 struct CardTables {
   uint8_t rank[64];
   uint8_t suit[64];
-  constexpr CardTables() : rank(), suit() {
+  uint64_t fitting[64];  // the cards that sit on a card (one rank lower, the other colour)
+  uint64_t kings;
+  constexpr CardTables() : rank(), suit(), fitting(), kings() {
     for (int c = 0; c < 64; ++c) {
       rank[c] = static_cast<uint8_t>(c < 52 ? c % 13 + 1 : 0);
       suit[c] = static_cast<uint8_t>(c < 52 ? c / 13 : 0);
+    }
+    for (int c = 0; c < 52; ++c) {
+      if (rank[c] == 13) kings |= 1ull << c;
+      if (rank[c] < 2) continue;
+      for (int t = 1; t <= 3; t += 2) fitting[c] |= 1ull << (((suit[c] + t) & 3) * 13 + rank[c] - 2);
     }
   }
 };
@@ -72,6 +84,11 @@ struct Key {
 constexpr int LOOKAHEAD = 1;
 constexpr size_t LOOKAHEAD_SHARE = 3;  // looks ahead while under this part of the state budget
 
+// With two threads on the shortest search: the entries in one batch for the other thread, and in
+// one of the batches this thread expands while it waits.
+constexpr size_t THEIR_BATCH = 64;
+constexpr size_t MY_BATCH = 8;
+
 // A search move: what moved and where to. Draws, recycles and the safe moves that follow are
 // not stored; they are worked out again when the solution is written down.
 enum MOVE_KIND : uint16_t { KIND_ROOT = 0, KIND_HOME = 1, KIND_RUN = 2, KIND_HAND = 3, KIND_DOWN = 4 };
@@ -84,6 +101,36 @@ inline int moveCard(uint16_t m) { return (m >> 3) & 63; }
 inline int moveTarget(uint16_t m) { return (m >> 9) & 63; }
 // Marks a move after which no card went home by itself.
 constexpr uint16_t MOVE_QUIET = 1u << 15;
+
+// Storage for the node store and the table: both are read at random all over, so on Linux they
+// ask for huge pages, which spare most of the address-translation misses.
+template <typename T>
+struct BigAllocator {
+  using value_type = T;
+  BigAllocator() = default;
+  template <typename U>
+  BigAllocator(const BigAllocator<U>&) {}
+  static constexpr size_t HUGE_PAGE = static_cast<size_t>(2) << 20;
+  T* allocate(size_t n) {
+    const size_t bytes = n * sizeof(T);
+    if (bytes < HUGE_PAGE) return static_cast<T*>(::operator new(bytes));
+    const size_t rounded = (bytes + HUGE_PAGE - 1) & ~(HUGE_PAGE - 1);
+    void* p = std::aligned_alloc(HUGE_PAGE, rounded);
+    if (!p) throw std::bad_alloc();
+#ifdef __linux__
+    madvise(p, rounded, MADV_HUGEPAGE);
+#endif
+    return static_cast<T*>(p);
+  }
+  void deallocate(T* p, size_t n) {
+    if (n * sizeof(T) < HUGE_PAGE)
+      ::operator delete(p);
+    else
+      std::free(p);
+  }
+  template <typename U>
+  bool operator==(const BigAllocator<U>&) const { return true; }
+};
 
 struct Node {
   Key key;
@@ -98,8 +145,10 @@ struct OpenEntry {
   int16_t lowF;  // children with an estimate up to this were already stored (-1: none yet)
 };
 
+// A child as the search sees it: children are made one at a time in a scratch state, and only
+// those the caller means to store are packed (`generateChildren`).
 struct Child {
-  State state;
+  Key key;
   int g;
   int f;
   uint16_t move;
@@ -170,26 +219,46 @@ struct ExpandBatch {
   std::vector<int> later;       // per job: the next estimate among its children left out
   int terminal = -1;            // a job that is a finished position
   int remaining = 0;            // its moves still to make
+  bool local = false;           // expanded by the search that stores it (its table may be touched)
 };
 
-// Hands batches from the shortest search to the other thread and back.
+// Hands batches from the shortest search to the other thread and back, in the order given.
+// Up to DEPTH batches are under way at once, so the other thread finds the next one ready when
+// it is done with one, while this thread stores what the last one gave.
 struct ExpandPipe {
-  enum : int { IDLE, WORK, DONE, QUIT };
-  std::atomic<int> state{IDLE};
-  std::atomic<bool> serving{false};  // the other thread takes batches
-  ExpandBatch* batch = nullptr;
+  static constexpr unsigned DEPTH = 2;
+  static constexpr unsigned QUIT = 1u << 31;  // in `submitted`: no more batches will come
+  ExpandBatch* slots[DEPTH] = {};
+  std::atomic<unsigned> submitted{0};  // batches handed over (and QUIT)
+  std::atomic<unsigned> finished{0};   // batches the other thread has worked out
+  std::atomic<bool> serving{false};    // the other thread takes batches
+  unsigned taken = 0;                  // batches taken back (this thread's count)
+
+  unsigned underWay() const { return (submitted.load(std::memory_order_relaxed) & ~QUIT) - taken; }
   void submit(ExpandBatch* b) {
-    batch = b;
-    state.store(WORK, std::memory_order_release);
+    const unsigned n = submitted.load(std::memory_order_relaxed);
+    slots[n % DEPTH] = b;
+    submitted.store(n + 1, std::memory_order_release);
+    submitted.notify_one();
   }
-  void wait() {
-    for (int spin = 0; state.load(std::memory_order_acquire) != DONE; ++spin)
+  // The oldest batch under way once it is worked out, else null.
+  ExpandBatch* poll() {
+    if (underWay() == 0 || finished.load(std::memory_order_acquire) == taken) return nullptr;
+    return slots[taken++ % DEPTH];
+  }
+  // Waits for the oldest batch under way (there must be one).
+  ExpandBatch* take() {
+    for (int spin = 0; finished.load(std::memory_order_acquire) == taken; ++spin)
       if (spin > 64) std::this_thread::yield();
-    state.store(IDLE, std::memory_order_relaxed);
+    return slots[taken++ % DEPTH];
   }
-  // Only this thread moves the state from IDLE; the other one waits for WORK or QUIT.
-  bool isDone() const { return state.load(std::memory_order_acquire) == DONE; }
-  void quit() { state.store(QUIT, std::memory_order_release); }
+  void drain() {
+    while (underWay() > 0) take();
+  }
+  void quit() {
+    submitted.fetch_or(QUIT, std::memory_order_release);
+    submitted.notify_one();
+  }
 };
 
 class Search {
@@ -224,8 +293,9 @@ class Search {
   int heuristic(const State& s) const;
   bool isTerminal(const State& s, int& remaining) const;
   void listHand(const State& s, HandChoice* out, int& n) const;
-  void addChild(std::vector<Child>& out, unsigned columns, bool waste) const;
-  void generateChildren(const State& s, int g, uint16_t lastMove, std::vector<Child>& out, int due = NO_BOUND, int* later = nullptr) const;
+  void finishChild(State& child, Child& c, unsigned columns, bool waste) const;
+  void generateChildren(const State& s, int g, uint16_t lastMove, std::vector<Child>& out, int due = NO_BOUND, int* later = nullptr,
+                        int keepFrom = 0, int keepTo = NO_BOUND - 1) const;
 
   void clearTable();
   bool insert(const Key& key, uint32_t& index) { return insert(key, hashKey(key), index); }
@@ -233,6 +303,22 @@ class Search {
   // Brings the table slot of a hash into the cache ahead of its insert.
   void prefetchSlot(uint64_t hash) const {
     __builtin_prefetch(&table_[(hash >> 32) >> (32 - tableBits_)]);
+  }
+  // Once the slot is in the cache: brings in the node whose tag matches, since a state reached
+  // again is told apart by its stored key.
+  void prefetchNode(uint64_t hash) const {
+    const uint64_t tag = hash >> 32;
+    const uint64_t mask = table_.size() - 1;
+    for (uint64_t i = tag >> (32 - tableBits_);; i = (i + 1) & mask) {
+      const uint64_t e = table_[i];
+      if (e == 0) return;
+      if ((e >> 32) == tag) {
+        const char* node = reinterpret_cast<const char*>(&nodes_[static_cast<uint32_t>(e) - 1]);
+        __builtin_prefetch(node);
+        __builtin_prefetch(node + sizeof(Node) - 1);
+        return;
+      }
+    }
   }
   void growTable();
 
@@ -290,8 +376,8 @@ class Search {
   ExpandPipe* pipe_ = nullptr;      // set while the other thread can expand for this search
   std::vector<Child> children_;
 
-  std::vector<Node> nodes_;
-  std::vector<uint64_t> table_;  // (hash tag << 32) | (node index + 1); 0 = free
+  std::vector<Node, BigAllocator<Node>> nodes_;
+  std::vector<uint64_t, BigAllocator<uint64_t>> table_;  // (hash tag << 32) | (node index + 1); 0 = free
   int tableBits_ = 0;
   size_t expanded_ = 0;
   double lastReport_ = 0;
@@ -877,18 +963,18 @@ void Search::listHand(const State& s, HandChoice* out, int& n) const {
   for (int k = 1; k <= fullDraws; ++k) add(all[std::min(k * draw_, total) - 1], passDraws + k);
 }
 
-// Finishes the child last added: safe cards home, then the estimate.
-void Search::addChild(std::vector<Child>& out, unsigned columns, bool waste) const {
-  Child& c = out.back();
-  const int autoMoves = applyAutoMoves(c.state, columns, waste);
+// Finishes a child: safe cards home, then the estimate.
+void Search::finishChild(State& child, Child& c, unsigned columns, bool waste) const {
+  const int autoMoves = applyAutoMoves(child, columns, waste);
   c.g += autoMoves;
   if (autoMoves == 0) c.move |= MOVE_QUIET;
-  const int h = heuristic(c.state);
+  const int h = heuristic(child);
   c.f = h >= DEAD_END ? NO_BOUND : c.g + h;
 }
 
 // Children whose estimate is sure to exceed `due` may be left out, the least such estimate
-// going to `later` (partial expansion asks for the others when their turn comes).
+// going to `later` (partial expansion asks for the others when their turn comes). Only children
+// with an estimate from `keepFrom` to `keepTo` get their key packed.
 // A card just laid on the tableau (from a column, the hand or a foundation) is not moved on at
 // once when nothing went home after it and its move turned no card up: laying it where it goes
 // next straight away costs one move less and ends in the same position, and that move was open
@@ -896,7 +982,8 @@ void Search::addChild(std::vector<Child>& out, unsigned columns, bool waste) con
 // went home in between, they may have uncovered the new place, and a card turned up by the first
 // move is a new place for it (moving a card off and back turns the card under it), so the move
 // stays.
-void Search::generateChildren(const State& s, int g, uint16_t lastMove, std::vector<Child>& out, int due, int* later) const {
+void Search::generateChildren(const State& s, int g, uint16_t lastMove, std::vector<Child>& out, int due, int* later, int keepFrom,
+                              int keepTo) const {
   const int kind = moveKind(lastMove);
   const bool laid = (kind == KIND_RUN || kind == KIND_HAND || kind == KIND_DOWN) && moveTarget(lastMove) != TARGET_HOME;
   const int justLaid = laid && (lastMove & MOVE_QUIET) ? moveCard(lastMove) : -1;
@@ -919,10 +1006,18 @@ void Search::generateChildren(const State& s, int g, uint16_t lastMove, std::vec
     return s.found[suitOf(card)] + 1 == rankOf(card) && isSafeHome(s.found, suitOf(card), rankOf(card));
   };
   if (out.capacity() < 512) out.reserve(512);  // more children than any position can have
+  // The child being made: a copy of the position, changed by the move, then finished.
+  State made;
   auto begin = [&](int cost, uint16_t move) -> State& {
-    out.push_back({s, cost, 0, move});
-    out.back().state.cover = 0;
-    return out.back().state;
+    made = s;
+    made.cover = 0;
+    out.push_back({{}, cost, 0, move});
+    return made;
+  };
+  auto addChild = [&](std::vector<Child>& list, unsigned columns, bool waste) {
+    Child& c = list.back();
+    finishChild(made, c, columns, waste);
+    if (c.f >= keepFrom && c.f <= keepTo) c.key = pack(made);
   };
   // Looking for any solution, a card laid from the hand must be covered by the very next move:
   // laying it is of use only to take a card, and laying it just before that card comes is as good
@@ -965,14 +1060,20 @@ void Search::generateChildren(const State& s, int g, uint16_t lastMove, std::vec
   int8_t topColumn[DECK_SIZE];
   std::memset(topColumn, -1, sizeof topColumn);
   int emptyColumn = -1;
+  uint64_t placeable = 0;  // the cards that have somewhere to go
   for (int b = 0; b < 7; ++b) {
-    if (s.cols[b].len)
-      topColumn[s.cols[b].up[s.cols[b].len - 1]] = static_cast<int8_t>(b);
-    else if (emptyColumn < 0)
+    if (s.cols[b].len) {
+      const int top = s.cols[b].up[s.cols[b].len - 1];
+      topColumn[top] = static_cast<int8_t>(b);
+      placeable |= CARD_TABLES.fitting[top];
+    } else if (emptyColumn < 0) {
       emptyColumn = b;
+      placeable |= CARD_TABLES.kings;
+    }
   }
   auto destinations = [&](int card, int* cols, int* targets) {
     int n = 0;
+    if (!(placeable >> card & 1)) return n;
     if (rankOf(card) == 13) {
       if (emptyColumn >= 0) {
         cols[n] = emptyColumn;
@@ -1087,6 +1188,14 @@ void Search::generateChildren(const State& s, int g, uint16_t lastMove, std::vec
 
 void Search::clearTable() {
   nodes_.clear();
+  // Room for the whole budget is set aside at once (its pages are only taken as they are
+  // written), so the store never moves to a larger block and never holds two copies.
+  constexpr size_t MOST_RESERVED = static_cast<size_t>(1) << 26;
+  try {
+    nodes_.reserve(std::min(options_.maxStates, MOST_RESERVED) + 4096);
+  } catch (const std::bad_alloc&) {
+    // The store grows as it goes instead.
+  }
   tableBits_ = 16;
   table_.assign(static_cast<size_t>(1) << tableBits_, 0);
 }
@@ -1116,7 +1225,7 @@ bool Search::insert(const Key& key, uint64_t hash, uint32_t& index) {
 }
 
 void Search::growTable() {
-  std::vector<uint64_t> old;
+  decltype(table_) old;
   old.swap(table_);
   ++tableBits_;
   table_.assign(static_cast<size_t>(1) << tableBits_, 0);
@@ -1130,8 +1239,8 @@ void Search::growTable() {
 }
 
 void Search::releaseTable() {
-  std::vector<Node>().swap(nodes_);
-  std::vector<uint64_t>().swap(table_);
+  decltype(nodes_)().swap(nodes_);
+  decltype(table_)().swap(table_);
   if (shared_) shared_->states.fetch_sub(published_);
   published_ = 0;
 }
@@ -1201,7 +1310,7 @@ Search::OUTCOME Search::runFirstPass(double deadline, SolverResult& result) {
       }
       generateChildren(s, g, nodes_[node].move, children);
       for (const Child& c : children) {
-        if (c.f >= NO_BOUND || !insert(pack(c.state), index)) continue;
+        if (c.f >= NO_BOUND || !insert(c.key, index)) continue;
         nodes_[index].g = static_cast<uint16_t>(c.g);
         nodes_[index].parent = node;
         nodes_[index].move = c.move;
@@ -1259,20 +1368,19 @@ Search::OUTCOME Search::runShortest(double deadline, int upper, SolverResult& re
   push(g0 + heuristic(root), {index, static_cast<uint16_t>(g0), -1});
 
   // Entries are taken from the layer in small batches. When the other thread is free (its search
-  // for any solution has ended), it works out the children of one batch while this thread stores
-  // those of the one before and expands a batch of its own; the other thread's batches grow or
-  // shrink with who has to wait for whom.
-  ExpandBatch batches[3];  // two for the other thread in turn, one for this thread
-  int next = 0;                    // the other thread's batch to fill next
-  ExpandBatch* working = nullptr;  // the batch the other thread holds
-  size_t theirSize = 32;
+  // for any solution has ended), it works out the children of the batches handed to it while this
+  // thread stores those of the ones it gave back, and expands small batches of its own whenever
+  // none is back yet: each thread's share follows from who would otherwise wait for whom.
+  ExpandBatch batches[ExpandPipe::DEPTH + 1];  // the other thread's in turn, and this thread's
+  ExpandBatch& mine = batches[ExpandPipe::DEPTH];
+  mine.local = true;
+  unsigned next = 0;  // the other thread's batch to fill next
   struct Drain {
     ExpandPipe* pipe;
-    ExpandBatch*& working;
     ~Drain() {
-      if (working) pipe->wait();
+      if (pipe) pipe->drain();
     }
-  } drain{pipe_, working};
+  } drain{pipe_};
   // Stores the children of an expanded batch; true (with `outcome`) when it reached a finished position.
   OUTCOME outcome = EXHAUSTED;
   auto settle = [&](ExpandBatch& b) {
@@ -1313,10 +1421,14 @@ Search::OUTCOME Search::runShortest(double deadline, int upper, SolverResult& re
       return true;
     }
     const size_t n = b.outs.size();
-    for (size_t i = 0; i < n && i < 8; ++i) prefetchSlot(b.outs[i].hash);
+    // Two steps ahead: the table slots some children on, the nodes they name half as far.
+    constexpr size_t AHEAD = 32;
+    for (size_t i = 0; i < n && i < AHEAD; ++i) prefetchSlot(b.outs[i].hash);
+    for (size_t i = 0; i < n && i < AHEAD / 2; ++i) prefetchNode(b.outs[i].hash);
     for (size_t i = 0; i < n; ++i) {
       const ExpandOut& c = b.outs[i];
-      if (i + 8 < n) prefetchSlot(b.outs[i + 8].hash);
+      if (i + AHEAD < n) prefetchSlot(b.outs[i + AHEAD].hash);
+      if (i + AHEAD / 2 < n) prefetchNode(b.outs[i + AHEAD / 2].hash);
       if (!insert(c.key, c.hash, index) && nodes_[index].g <= c.g) continue;
       nodes_[index].g = c.g;
       nodes_[index].parent = c.parent;
@@ -1355,32 +1467,44 @@ Search::OUTCOME Search::runShortest(double deadline, int upper, SolverResult& re
 #endif
     if (static_cast<int>(f) >= upper) return BOUND_REACHED;  // nothing shorter than the bound
     for (;;) {
-      ExpandBatch& mine = batches[2];
-      if (pipe_ && pipe_->serving.load(std::memory_order_acquire)) {
-        ExpandBatch& theirs = batches[next];
-        fill(theirs, f, theirSize);
-        if (outOfBudget) return OUT_OF_BUDGET;
-        ExpandBatch* finished = working;
-        if (working) {
-          // The other thread was done first: it can take more; this one waits: it gets less.
-          theirSize = pipe_->isDone() ? std::min<size_t>(theirSize + 4, 256) : std::max<size_t>(theirSize - 4, 8);
-          pipe_->wait();
-          working = nullptr;
-        }
-        if (!theirs.jobs.empty()) {
-          pipe_->submit(&theirs);
-          working = &theirs;
-          next ^= 1;
-        }
-        if (finished && settle(*finished)) return outcome;
-        fill(mine, f, 16);
-      } else {
+      if (!pipe_ || !pipe_->serving.load(std::memory_order_acquire)) {
         fill(mine, f, 1);
+        if (outOfBudget) return OUT_OF_BUDGET;
+        if (mine.jobs.empty()) break;  // the layer is done
+        expandBatch(mine);
+        if (settle(mine)) return outcome;
+        continue;
       }
-      if (outOfBudget) return OUT_OF_BUDGET;
-      if (mine.jobs.empty() && !working) break;  // the layer is done
-      expandBatch(mine);
-      if (settle(mine)) return outcome;
+      // The other thread is kept DEPTH batches ahead; this one stores what they gave, and
+      // expands a few entries itself while the oldest is not ready.
+      bool layerEmpty = false;
+      while (pipe_->underWay() < ExpandPipe::DEPTH) {
+        ExpandBatch& theirs = batches[next];
+        fill(theirs, f, THEIR_BATCH);
+        if (outOfBudget) return OUT_OF_BUDGET;
+        if (theirs.jobs.empty()) {
+          layerEmpty = true;
+          break;
+        }
+        pipe_->submit(&theirs);
+        next = (next + 1) % ExpandPipe::DEPTH;
+      }
+      if (ExpandBatch* done = pipe_->poll()) {
+        if (settle(*done)) return outcome;
+        continue;
+      }
+      if (!layerEmpty) {
+        fill(mine, f, MY_BATCH);
+        if (outOfBudget) return OUT_OF_BUDGET;
+        if (!mine.jobs.empty()) {
+          expandBatch(mine);
+          if (settle(mine)) return outcome;
+          continue;
+        }
+      }
+      if (pipe_->underWay() == 0) break;  // the layer is done
+      // Nothing left to take from the layer until the batches under way are stored.
+      if (settle(*pipe_->take())) return outcome;
     }
   }
 }
@@ -1403,7 +1527,7 @@ void Search::expandBatch(ExpandBatch& b) {
     }
     int nextF = NO_BOUND;
     const int due = b.due;
-    generateChildren(s, e.g, e.move, children_, due, &nextF);
+    generateChildren(s, e.g, e.move, children_, due, &nextF, e.lowF + 1, std::min(due, b.upper - 1));
     for (const Child& c : children_) {
       if (c.f <= e.lowF || c.f >= NO_BOUND) continue;
       if (c.f > due) {
@@ -1411,24 +1535,30 @@ void Search::expandBatch(ExpandBatch& b) {
         continue;
       }
       if (c.f >= b.upper) continue;
-      const Key key = pack(c.state);
-      b.outs.push_back({key, hashKey(key), e.node, static_cast<uint16_t>(c.g), static_cast<int16_t>(c.f), c.move});
+      const uint64_t hash = hashKey(c.key);
+      if (b.local) prefetchSlot(hash);
+      b.outs.push_back({c.key, hash, e.node, static_cast<uint16_t>(c.g), static_cast<int16_t>(c.f), c.move});
     }
     b.later[j] = nextF;
   }
 }
 
-// The other thread's part once its own search is over: batches of entries to expand, until told to stop.
+// The other thread's part once its own search is over: batches of entries to expand, until told
+// to stop. It spins a little while waiting for the next batch, then sleeps.
 void Search::serveExpansions(ExpandPipe& pipe) {
   pipe.serving.store(true, std::memory_order_release);
-  for (;;) {
-    int state;
-    // Waits for work: the state is DONE until the batch handed back has been taken.
-    for (int spin = 0; (state = pipe.state.load(std::memory_order_acquire)) != ExpandPipe::WORK && state != ExpandPipe::QUIT; ++spin)
-      if (spin > 64) std::this_thread::yield();
-    if (state == ExpandPipe::QUIT) return;
-    expandBatch(*pipe.batch);
-    pipe.state.store(ExpandPipe::DONE, std::memory_order_release);
+  for (unsigned done = 0;; ++done) {
+    unsigned n;
+    for (int spin = 0; ((n = pipe.submitted.load(std::memory_order_acquire)) & ~ExpandPipe::QUIT) == done; ++spin) {
+      if (n & ExpandPipe::QUIT) return;
+      if (spin < 64) continue;
+      if (spin < 256)
+        std::this_thread::yield();
+      else
+        pipe.submitted.wait(n, std::memory_order_acquire);
+    }
+    expandBatch(*pipe.slots[done % ExpandPipe::DEPTH]);
+    pipe.finished.store(done + 1, std::memory_order_release);
   }
 }
 
