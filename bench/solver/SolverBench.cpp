@@ -2,7 +2,7 @@
 // impossible and left undecided within the per-deal budget, the times to a proven result, the
 // length of the minimal solutions and the peak memory.
 //
-//   bench_solver [--deals 1000] [--seed 2024] [--threads 2] [--deal-threads 2] [--time 30] [--states 20000000]
+//   bench_solver [--deals 1000] [--seed 2024] [--threads 2] [--deal-threads 2] [--time 30] [--states 32000000]
 //                [--first 0] [--list FILE]
 //
 // --threads is the total; each deal takes --deal-threads of them, so the default solves one deal
@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
   int threads = 2;
   int dealThreads = 2;
   double seconds = 30;
-  double states = 20e6;
+  double states = 32e6;  // about 3 GB on two threads: with 20 M the budget ran out well before the 30 s on the hardest deals
   std::string listPath;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string k = argv[i];
