@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
   int threads = 2;
   int dealThreads = 2;
   double seconds = 30;
-  double states = 32e6;  // about 3 GB on two threads: with 20 M the budget ran out well before the 30 s on the hardest deals
+  double states = 32e6;  // peak about 2.3 GB on two threads; with 20 M the budget ran out well before the 30 s on the hardest deals
   std::string listPath;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string k = argv[i];
