@@ -135,9 +135,10 @@ struct BigAllocator {
 struct Node {
   Key key;
   uint32_t parent;
-  uint16_t g;
+  uint16_t g;  // moves from the start; DOMINATED added when another position made it needless
   uint16_t move;
 };
+constexpr uint16_t DOMINATED = 0x8000;
 
 struct OpenEntry {
   uint32_t node;
@@ -160,8 +161,11 @@ inline uint64_t mix64(uint64_t z) {
   return z ^ (z >> 31);
 }
 
-inline uint64_t hashKey(const Key& k) {
-  uint64_t h = mix64(k.w[0] + 0x9E3779B97F4A7C15ull);
+// Where the waste ends is packed in these bits of the key's first word.
+constexpr uint64_t BOUNDARY_BITS = 31ull << 40;
+
+inline uint64_t hashKey(const Key& k, uint64_t firstMask = ~0ull) {
+  uint64_t h = mix64((k.w[0] & firstMask) + 0x9E3779B97F4A7C15ull);
   h = mix64(h ^ k.w[1]);
   h = mix64(h ^ k.w[2]);
   return mix64(h ^ k.w[3]);
@@ -176,6 +180,14 @@ inline int popCount(uint32_t v) {
   v = v - ((v >> 1) & 0x55555555u);
   v = (v & 0x33333333u) + ((v >> 2) & 0x33333333u);
   return static_cast<int>((((v + (v >> 4)) & 0x0F0F0F0Fu) * 0x01010101u) >> 24);
+}
+
+// With one card per draw, the draws that take the waste's end from one boundary to another
+// (drawing out the stock and recycling when it lies below).
+inline int drawsBetween(uint32_t hand, int from, int to) {
+  const uint32_t below = (1u << to) - 1u;
+  const uint32_t stock = hand & ~((1u << from) - 1u);
+  return to >= from ? popCount(stock & below) : popCount(stock) + popCount(hand & below);
 }
 
 // True when nothing that could ever be laid on the card is still in play, so playing it home
@@ -298,8 +310,12 @@ class Search {
                         int keepFrom = 0, int keepTo = NO_BOUND - 1) const;
 
   void clearTable();
-  bool insert(const Key& key, uint32_t& index) { return insert(key, hashKey(key), index); }
+  // Positions that differ only in where the waste ends hash alike (with one card per draw), so
+  // the shortest search finds them side by side in the table.
+  uint64_t keyHash(const Key& key) const { return hashKey(key, draw_ == 1 ? ~BOUNDARY_BITS : ~0ull); }
+  bool insert(const Key& key, uint32_t& index) { return insert(key, keyHash(key), index); }
   bool insert(const Key& key, uint64_t hash, uint32_t& index);
+  bool place(const Key& key, uint64_t hash, int g, uint32_t& index);
   // Brings the table slot of a hash into the cache ahead of its insert.
   void prefetchSlot(uint64_t hash) const {
     __builtin_prefetch(&table_[(hash >> 32) >> (32 - tableBits_)]);
@@ -1224,6 +1240,55 @@ bool Search::insert(const Key& key, uint64_t hash, uint32_t& index) {
   return true;
 }
 
+// The shortest search's insert: true when the position is new or reached more cheaply than
+// before (`index` names its node, whose `g` the caller sets). With one card per draw, a position
+// is left out when the same one with the waste ending elsewhere was reached in fewer moves than
+// drawing from there to here would make up: the real game from that one can draw to this very
+// layout, so nothing is lost. Positions that the new one makes needless in the same way are
+// marked, and their open entries are passed over.
+bool Search::place(const Key& key, uint64_t hash, int g, uint32_t& index) {
+  if ((nodes_.size() + 1) * 2 > table_.size()) growTable();
+  const bool boundaries = draw_ == 1 && !anyCost_;
+  const uint64_t tag = hash >> 32;
+  const uint64_t mask = table_.size() - 1;
+  const uint32_t hand = static_cast<uint32_t>(key.w[0] >> 16) & 0xFFFFFF;
+  const int here = static_cast<int>((key.w[0] & BOUNDARY_BITS) >> 40);
+  int64_t same = -1;
+  constexpr int MOST_BEATEN = 8;
+  uint32_t beaten[MOST_BEATEN];
+  int beatenCount = 0;
+  uint64_t i = tag >> (32 - tableBits_);
+  for (;; i = (i + 1) & mask) {
+    const uint64_t e = table_[i];
+    if (e == 0) break;
+    if ((e >> 32) != tag) continue;
+    const uint32_t idx = static_cast<uint32_t>(e) - 1;
+    const Node& n = nodes_[idx];
+    if (n.key == key) {
+      same = idx;
+      if (!boundaries) break;
+      continue;
+    }
+    if (!boundaries || ((n.key.w[0] ^ key.w[0]) & ~BOUNDARY_BITS) != 0 || n.key.w[1] != key.w[1] || n.key.w[2] != key.w[2] ||
+        n.key.w[3] != key.w[3])
+      continue;
+    const int there = static_cast<int>((n.key.w[0] & BOUNDARY_BITS) >> 40);
+    const int gThere = n.g & ~DOMINATED;
+    if (gThere + drawsBetween(hand, there, here) <= g) return false;
+    if (!(n.g & DOMINATED) && g + drawsBetween(hand, here, there) <= gThere && beatenCount < MOST_BEATEN) beaten[beatenCount++] = idx;
+  }
+  if (same >= 0) {
+    if ((nodes_[same].g & ~DOMINATED) <= g) return false;
+    index = static_cast<uint32_t>(same);
+  } else {
+    index = static_cast<uint32_t>(nodes_.size());
+    table_[i] = (tag << 32) | (static_cast<uint64_t>(index) + 1);
+    nodes_.push_back({key, 0, 0, 0});
+  }
+  for (int b = 0; b < beatenCount; ++b) nodes_[beaten[b]].g |= DOMINATED;
+  return true;
+}
+
 void Search::growTable() {
   decltype(table_) old;
   old.swap(table_);
@@ -1352,7 +1417,8 @@ Search::OUTCOME Search::runShortest(double deadline, int upper, SolverResult& re
   State root = createRoot();
   const int g0 = applyAutoMoves(root);
   uint32_t index;
-  insert(pack(root), index);
+  const Key rootKey = pack(root);
+  place(rootKey, keyHash(rootKey), g0, index);
   nodes_[index] = {nodes_[index].key, 0, static_cast<uint16_t>(g0), makeMove(KIND_ROOT, 0, 0)};
   if (heuristic(root) >= DEAD_END) return EXHAUSTED;
 #ifdef KLONDIKE_TRACE
@@ -1429,7 +1495,7 @@ Search::OUTCOME Search::runShortest(double deadline, int upper, SolverResult& re
       const ExpandOut& c = b.outs[i];
       if (i + AHEAD < n) prefetchSlot(b.outs[i + AHEAD].hash);
       if (i + AHEAD / 2 < n) prefetchNode(b.outs[i + AHEAD / 2].hash);
-      if (!insert(c.key, c.hash, index) && nodes_[index].g <= c.g) continue;
+      if (!place(c.key, c.hash, c.g, index)) continue;
       nodes_[index].g = c.g;
       nodes_[index].parent = c.parent;
       nodes_[index].move = c.move;
@@ -1454,7 +1520,7 @@ Search::OUTCOME Search::runShortest(double deadline, int upper, SolverResult& re
         outOfBudget = true;
         return;
       }
-      if (nodes_[e.node].g < e.g) continue;  // reached again more cheaply since
+      if (nodes_[e.node].g != e.g) continue;  // reached again more cheaply since, or made needless
       b.jobs.push_back({nodes_[e.node].key, e.node, e.g, e.lowF, nodes_[e.node].move});
     }
   };
@@ -1535,7 +1601,7 @@ void Search::expandBatch(ExpandBatch& b) {
         continue;
       }
       if (c.f >= b.upper) continue;
-      const uint64_t hash = hashKey(c.key);
+      const uint64_t hash = keyHash(c.key);
       if (b.local) prefetchSlot(hash);
       b.outs.push_back({c.key, hash, e.node, static_cast<uint16_t>(c.g), static_cast<int16_t>(c.f), c.move});
     }

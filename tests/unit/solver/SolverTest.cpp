@@ -266,6 +266,25 @@ TEST(Solver, ACardMovedOffToTurnUpTheCardBeneathMayComeStraightBack) {
   EXPECT_EQ(r.moveCount, 116) << formatMoves(r.moves);
 }
 
+// A whole deal (level 726) on whose shortest line the same layout is reached with the waste ending
+// in different places: one of them is needless only when it was reached in fewer moves than the
+// draws from the other would make up. Counting those draws as nothing drops the layout the
+// shortest line goes through and calls 111 minimal.
+TEST(Solver, ALayoutWithTheWasteEndingElsewhereIsOnlyNeedlessWhenTheDrawsAreMadeUp) {
+  const Deal deal = {
+      12, 109, 6, 213, 209, 112, 1, 102, 202, 111, 110, 303, 307,
+      310, 312, 8, 107, 2, 308, 105, 9, 108, 203, 13, 313, 208,
+      11, 305, 103, 301, 302, 207, 306, 101, 210, 309, 5, 10, 311,
+      206, 201, 211, 104, 106, 205, 212, 304, 113, 204, 7, 4, 3,
+  };
+  SolverOptions options;
+  options.threads = 2;
+  const SolverResult r = solveDeal(deal, 1, options);
+  ASSERT_EQ(r.status, SOLVE_STATUS::MINIMAL) << r.error;
+  EXPECT_EQ(r.moveCount, 110) << formatMoves(r.moves);
+  EXPECT_EQ(replay(Position::createFromDeal(deal, 1), r.moves), 110);
+}
+
 // Looking for any solution, a card laid from the hand must be covered by the very next move;
 // here a card from the hand has to hold a card that comes from a column, from the hand or from a
 // foundation before the face-down cards can go home, so a search that lost any of these covers
