@@ -199,6 +199,19 @@ inline bool isSafeHome(const uint8_t found[4], int suit, int rank) {
   return found[suit ^ 1] >= rank - 1 && found[suit ^ 3] >= rank - 1 && found[suit ^ 2] >= rank - 2;
 }
 
+// Looking for any solution (moves are free): a card due home whose suit's card beneath it is
+// safe. It may still be needed on the tableau, but sending it home loses nothing: the cards
+// beneath it never need to come back (they are safe, and so are the cards their safety rests
+// on), nothing of its suit can go home on top of it unless it is safe itself, and it can come
+// back from its foundation to wherever it would have held a card, right before that card goes
+// onto it (so a card brought back for that must be covered by the very next move, and that
+// move's own auto-moves leave it where it is).
+inline bool isDueAndFree(const uint8_t found[4], int card) {
+  const int suit = CARD_TABLES.suit[card];
+  const int rank = CARD_TABLES.rank[card];
+  return found[suit] + 1 == rank && (isSafeHome(found, suit, rank) || isSafeHome(found, suit, rank - 1));
+}
+
 // What the two searches of one deal share when they run side by side.
 struct SharedSearch {
   std::atomic<bool> stop{false};          // the other search has decided the deal
@@ -821,6 +834,9 @@ void Search::removeFromHand(State& s, int index) const {
 
 // Plays every safe card home. A state fresh from the search has none, so after a move only the
 // columns it touched (and the waste, when the hand changed) need a look, unless a card went home.
+// Looking for any solution with one card per draw, a card due home also goes there from the hand,
+// or from a column where it lies on a face-up card, when the card of its suit beneath it is safe
+// (`isDueAndFree`).
 int Search::applyAutoMoves(State& s, unsigned columns, bool waste) const {
   int moves = 0;
   for (bool changed = true; changed;) {
@@ -833,7 +849,8 @@ int Search::applyAutoMoves(State& s, unsigned columns, bool waste) const {
         const int t = c.up[c.len - 1];
         const int suit = suitOf(t);
         const int rank = rankOf(t);
-        if (s.found[suit] + 1 != rank || !isSafeHome(s.found, suit, rank)) break;
+        if (s.found[suit] + 1 != rank) break;
+        if (!isSafeHome(s.found, suit, rank) && !(anyCost_ && c.len >= 2 && t + 1 != s.cover && isDueAndFree(s.found, t))) break;
         s.found[suit] = static_cast<uint8_t>(rank);
         --c.len;
         turnUp(c);
@@ -845,11 +862,11 @@ int Search::applyAutoMoves(State& s, unsigned columns, bool waste) const {
     // With one card per draw the waste's top can go home just as safely; with three, taking it
     // would change which cards later draws turn up, so it stays a choice of the search.
     if (anyCost_ && waste) {
-      // Any hand card can be reached, so every safe one goes home.
+      // Any hand card can be reached, so every safe one goes home, and every one due and free.
       for (uint32_t bits = s.hand; bits; bits &= bits - 1) {
         const int i = __builtin_ctz(bits);
         const int t = handCards_[i];
-        if (s.found[suitOf(t)] + 1 != rankOf(t) || !isSafeHome(s.found, suitOf(t), rankOf(t))) continue;
+        if (s.found[suitOf(t)] + 1 != rankOf(t) || !isDueAndFree(s.found, t)) continue;
         s.found[suitOf(t)] = static_cast<uint8_t>(rankOf(t));
         removeFromHand(s, i);
         ++moves;
@@ -1131,7 +1148,9 @@ void Search::generateChildren(const State& s, int g, uint16_t lastMove, std::vec
         const bool turned = from.fd != col.fd;
         refreshColumn(from);
         refreshColumn(to);
-        addChild(out, 1u << a, false);
+        // The run's top card was on top before, so only the column it left can have a card to send
+        // home, unless (looking for any solution) a card due home now lies on a face-up card.
+        addChild(out, (1u << a) | (anyCost_ ? 1u << b : 0u), false);
         // A card moved off a face-down card to turn it up may come straight back onto it: that pair
         // of moves has no shorter form, so the card is free to move on at once.
         if (turned) out.back().move &= static_cast<uint16_t>(~MOVE_QUIET);
@@ -1190,6 +1209,13 @@ void Search::generateChildren(const State& s, int g, uint16_t lastMove, std::vec
     const int m = destinations(c, cols, targets);
     // One more card away from home and one move spent: the estimate rises by two at least.
     if (m > 0 && skip(g + 2 + notHome + tableau + getHandTerm(s.hand, s.ptr))) continue;
+    // Looking for any solution, a card that would go straight home again from a face-up card
+    // comes back only to be covered by the very next move.
+    uint8_t below[4];
+    std::memcpy(below, s.found, 4);
+    --below[suit];
+    const bool mustBeCovered = anyCost_ && isDueAndFree(below, c);
+    if (mustBeCovered && !coverable(c)) continue;
     for (int d = 0; d < m; ++d) {
       if (mustCover >= 0 && targets[d] != mustCover) continue;
       State& child = begin(g + 1, makeMove(KIND_DOWN, c, targets[d]));
@@ -1197,6 +1223,7 @@ void Search::generateChildren(const State& s, int g, uint16_t lastMove, std::vec
       child.found[suit]--;
       to.up[to.len++] = static_cast<uint8_t>(c);
       refreshColumn(to);
+      if (mustBeCovered && targets[d] != TARGET_EMPTY) child.cover = static_cast<uint8_t>(c + 1);
       addChild(out, 1u << cols[d], false);
     }
   }
@@ -1673,6 +1700,17 @@ int Search::reconstruct(const std::vector<uint16_t>& path, std::vector<GameMove>
     if (safeOnly && !isSafeHome(found, getSuit(code), getRank(code))) return false;
     return play({pileId, foundationFor(code), 1, false});
   };
+  int broughtBack = -1;  // a card just brought back from its foundation, which stays
+  // Looking for any solution, a card due and free that lies on a face-up card goes home too.
+  auto columnHome = [&](int pileId) {
+    const auto& pile = board.getPile(pileId);
+    if (anyCost_ && pile.size() >= 2 && pile[pile.size() - 2].faceUp && pile.back().code != broughtBack) {
+      uint8_t found[4];
+      foundationRanks(found);
+      if (isDueAndFree(found, getIndex(pile.back().code))) return play({pileId, foundationFor(pile.back().code), 1, false});
+    }
+    return homeIfFits(pileId, true);
+  };
   auto drawTo = [&](int code) {
     bool ok = true;
     for (int guard = 0; ok && guard < 2 * STOCK_CARDS + 2; ++guard) {
@@ -1685,17 +1723,18 @@ int Search::reconstruct(const std::vector<uint16_t>& path, std::vector<GameMove>
   auto autoMoves = [&]() {
     for (bool changed = true; changed;) {
       changed = false;
-      for (int p = PILE_FIRST_COLUMN; p <= PILE_LAST_COLUMN; ++p) changed = homeIfFits(p, true) || changed;
+      for (int p = PILE_FIRST_COLUMN; p <= PILE_LAST_COLUMN; ++p) changed = columnHome(p) || changed;
       if (draw_ == 1 && !anyCost_) changed = homeIfFits(PILE_WASTE, true) || changed;
       if (anyCost_) {
-        // The first pass sends every safe hand card home, wherever it lies in the hand.
+        // The first pass sends every safe hand card home, and every one due and free, wherever it
+        // lies in the hand.
         uint8_t found[4];
         foundationRanks(found);
         std::vector<int> hand;
         for (const PileCard& c : board.getPile(PILE_WASTE)) hand.push_back(c.code);
         for (const PileCard& c : board.getPile(PILE_STOCK)) hand.push_back(c.code);
         for (int code : hand) {
-          if (found[getSuit(code)] + 1 != getRank(code) || !isSafeHome(found, getSuit(code), getRank(code))) continue;
+          if (!isDueAndFree(found, getIndex(code))) continue;
           if (drawTo(code) && homeIfFits(PILE_WASTE, false)) changed = true;
           break;
         }
@@ -1740,6 +1779,7 @@ int Search::reconstruct(const std::vector<uint16_t>& path, std::vector<GameMove>
         ok = false;
     }
     if (!ok) break;
+    broughtBack = moveKind(m) == KIND_DOWN ? code : -1;
     autoMoves();
   }
   // The finish: draw out the stock, then keep playing the lowest card home.
