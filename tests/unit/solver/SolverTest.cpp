@@ -249,40 +249,42 @@ TEST(Solver, CardsOfOneSuitThatBlockEachOtherInTheHand) {
   }
 }
 
-// A whole deal whose shortest line moves a card off a face-down card and, once that card is turned
-// up, straight back onto it. A pruning that never lets a card just laid move on at once (laying it
-// at its second place directly looked one move shorter) lost that line and called 117 minimal.
-TEST(Solver, ACardMovedOffToTurnUpTheCardBeneathMayComeStraightBack) {
-  const Deal deal = {
-      303, 309, 2, 102, 105, 4, 1, 13, 206, 104, 313, 301, 3,
-      212, 113, 7, 11, 207, 8, 109, 304, 213, 110, 101, 107, 305,
-      103, 202, 111, 311, 106, 209, 205, 112, 10, 302, 306, 5, 204,
-      6, 310, 201, 208, 308, 108, 12, 312, 9, 210, 307, 211, 203,
+// Whole deals whose shortest line a pruning once lost (the solver then called a longer line
+// minimal); each solution is replayed on the board as well.
+TEST(Solver, KeepsTheShortestLinesOfDealsThatPruningsOnceLost) {
+  struct Case {
+    const char* name;
+    Deal deal;
+    int moves;
   };
-  SolverOptions options;
-  options.threads = 2;
-  const SolverResult r = solveDeal(deal, 1, options);
-  ASSERT_EQ(r.status, SOLVE_STATUS::MINIMAL) << r.error;
-  EXPECT_EQ(r.moveCount, 116) << formatMoves(r.moves);
-}
-
-// A whole deal (level 726) on whose shortest line the same layout is reached with the waste ending
-// in different places: one of them is needless only when it was reached in fewer moves than the
-// draws from the other would make up. Counting those draws as nothing drops the layout the
-// shortest line goes through and calls 111 minimal.
-TEST(Solver, ALayoutWithTheWasteEndingElsewhereIsOnlyNeedlessWhenTheDrawsAreMadeUp) {
-  const Deal deal = {
-      12, 109, 6, 213, 209, 112, 1, 102, 202, 111, 110, 303, 307,
-      310, 312, 8, 107, 2, 308, 105, 9, 108, 203, 13, 313, 208,
-      11, 305, 103, 301, 302, 207, 306, 101, 210, 309, 5, 10, 311,
-      206, 201, 211, 104, 106, 205, 212, 304, 113, 204, 7, 4, 3,
+  const Case cases[] = {
+      // The shortest line moves a card off a face-down card and, once that card is turned up,
+      // straight back onto it: never letting a card just laid move on at once (laying it at its
+      // second place directly looked one move shorter) called 117 minimal.
+      {"a card moved off to turn up the card beneath comes straight back",
+       {303, 309, 2, 102, 105, 4, 1, 13, 206, 104, 313, 301, 3,
+        212, 113, 7, 11, 207, 8, 109, 304, 213, 110, 101, 107, 305,
+        103, 202, 111, 311, 106, 209, 205, 112, 10, 302, 306, 5, 204,
+        6, 310, 201, 208, 308, 108, 12, 312, 9, 210, 307, 211, 203},
+       116},
+      // Level 726: the same layout is reached with the waste ending in different places, and one
+      // is needless only when it was reached in fewer moves than the draws from the other make
+      // up; counting those draws as nothing dropped the layout the shortest line goes through.
+      {"a layout with the waste ending elsewhere is needless only when the draws are made up",
+       {12, 109, 6, 213, 209, 112, 1, 102, 202, 111, 110, 303, 307,
+        310, 312, 8, 107, 2, 308, 105, 9, 108, 203, 13, 313, 208,
+        11, 305, 103, 301, 302, 207, 306, 101, 210, 309, 5, 10, 311,
+        206, 201, 211, 104, 106, 205, 212, 304, 113, 204, 7, 4, 3},
+       110},
   };
-  SolverOptions options;
-  options.threads = 2;
-  const SolverResult r = solveDeal(deal, 1, options);
-  ASSERT_EQ(r.status, SOLVE_STATUS::MINIMAL) << r.error;
-  EXPECT_EQ(r.moveCount, 110) << formatMoves(r.moves);
-  EXPECT_EQ(replay(Position::createFromDeal(deal, 1), r.moves), 110);
+  for (const Case& c : cases) {
+    SolverOptions options;
+    options.threads = 2;
+    const SolverResult r = solveDeal(c.deal, 1, options);
+    ASSERT_EQ(r.status, SOLVE_STATUS::MINIMAL) << c.name << " " << r.error;
+    EXPECT_EQ(r.moveCount, c.moves) << c.name << ": " << formatMoves(r.moves);
+    EXPECT_EQ(replay(Position::createFromDeal(c.deal, 1), r.moves), c.moves) << c.name;
+  }
 }
 
 // Looking for any solution, a card laid from the hand must be covered by the very next move;
