@@ -70,7 +70,7 @@ struct SolverOptions {
   /// it gives its thread to the search for the shortest one. Most deals it solves within a small
   /// part of it; those it has not solved by then mostly hold it where there is none, and only
   /// the few impossible deals that take more states are left undecided by stopping there.
-  double firstPassStateShare = 0.25;
+  double firstPassStateShare = 0.5;
   /// Threads on this one deal. With two, the search for any solution (which also proves a deal
   /// impossible) runs beside the search for the shortest one, which takes the length of any
   /// solution found as its bound; the state budget is shared. With one they run in turn.
