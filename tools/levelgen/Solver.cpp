@@ -1052,41 +1052,6 @@ void Search::generateChildren(const State& s, int g, uint16_t lastMove, std::vec
     finishChild(made, c, columns, waste);
     if (c.f >= keepFrom && c.f <= keepTo) c.key = pack(made);
   };
-  // After a run that sent nothing home and turned nothing up, a move touching neither of its two
-  // columns could as well have come first, to the same position at the same cost, so only one of
-  // the two orders is searched: the move that ranks lower first (moves home, from the hand and
-  // from the foundations rank below runs; runs rank by their first card). The other order stays
-  // open, since the run changes nothing the move uses and the move leaves the run's columns as
-  // they were, unless the move sends cards home by itself (the columns' tops differed before the
-  // run) or, sending a card home, lets the card the run went onto follow (it lay on top before).
-  unsigned swapColumns = 0;
-  int swapCard = -1;
-  if (!anyCost_ && kind == KIND_RUN && (lastMove & MOVE_QUIET)) {
-    // A king only moves off face-down cards (one heading a column with nothing beneath stays), so
-    // a quiet run went onto a card, and the column it left is empty or shows the card it lay on:
-    // the other card of that rank and colour.
-    swapCard = moveCard(lastMove);
-    const int onto = moveTarget(lastMove);
-    const int other = cardOf((suitOf(onto) + 2) & 3, rankOf(onto));
-    for (int k = 0; k < 7; ++k) {
-      const Column& c = s.cols[k];
-      if (!c.len) continue;
-      bool touched = c.up[c.len - 1] == other;
-      for (int i = 0; i < c.len && !touched; ++i) touched = c.up[i] == swapCard;
-      if (touched) swapColumns |= 1u << k;
-    }
-  }
-  // Whether a move that ranks below the run and touches `columns` is the later order of such a
-  // pair, as far as can be told before it is made (`quiet`: it sends nothing home).
-  auto isSwapped = [&](unsigned columns, int target, bool quiet) {
-    return swapCard >= 0 && quiet && !(columns & swapColumns) && target != TARGET_EMPTY;
-  };
-  // The same for a move that sends a card home, once made (`base`: its cost before auto-moves).
-  auto isSwappedHome = [&](unsigned columns, int base) {
-    if (!isSwapped(columns, TARGET_HOME, out.back().g == base)) return false;
-    const int t = moveTarget(lastMove);
-    return !(made.found[suitOf(t)] + 1 == rankOf(t) && isSafeHome(made.found, suitOf(t), rankOf(t)));
-  };
   // Looking for any solution, a card laid from the hand must be covered by the very next move:
   // laying it is of use only to take a card, and laying it just before that card comes is as good
   // (nothing in between could touch it or the card under it, the hand can give any card at any
@@ -1122,7 +1087,6 @@ void Search::generateChildren(const State& s, int g, uint16_t lastMove, std::vec
     turnUp(child.cols[a]);
     refreshColumn(child.cols[a]);
     addChild(out, 0x7F, true);
-    if (isSwappedHome(1u << a, g + 1)) out.pop_back();
   }
   // Where each card could go: the columns topped by the two cards one rank higher of the
   // other colour, or the first empty column for a king.
@@ -1173,11 +1137,6 @@ void Search::generateChildren(const State& s, int g, uint16_t lastMove, std::vec
       for (int d = 0; d < n; ++d) {
         const int b = cols[d];
         if (b == a || (mustCover >= 0 && targets[d] != mustCover)) continue;
-        if (c < swapCard) {
-          // The card the run leaves on top goes home after it unless it is not yet safe there.
-          const int bared = i > 0 ? col.up[i - 1] : col.fd > 0 ? fdCards_[col.orig][col.fd - 1] : -1;
-          if (isSwapped((1u << a) | (1u << b), targets[d], bared < 0 || !goesHomeAtOnce(bared))) continue;
-        }
         State& child = begin(g + 1, makeMove(KIND_RUN, c, targets[d]));
         Column& from = child.cols[a];
         Column& to = child.cols[b];
@@ -1211,7 +1170,6 @@ void Search::generateChildren(const State& s, int g, uint16_t lastMove, std::vec
       removeFromHand(child, index);
       child.found[suitOf(c)]++;
       addChild(out, 0x7F, true);
-      if (isSwappedHome(0, cost)) out.pop_back();
     }
     int m = destinations(c, cols, targets);
     if (mustCover >= 0) {
@@ -1233,15 +1191,7 @@ void Search::generateChildren(const State& s, int g, uint16_t lastMove, std::vec
       if ((top < 0 || !goesHomeAtOnce(handCards_[top])) && skip(cost + notHome + tableau + getHandTerm(rest.hand, rest.ptr)))
         continue;
     }
-    // Laid on the tableau, the card stays unless it is safe at home, and the waste's new top (with
-    // one card per draw) goes home if it is.
-    bool quiet = swapCard >= 0 && !goesHomeAtOnce(c);
-    if (quiet && draw_ == 1) {
-      const int top = highestBitBelow(s.hand, index);
-      quiet = top < 0 || !goesHomeAtOnce(handCards_[top]);
-    }
     for (int d = 0; d < m; ++d) {
-      if (isSwapped(1u << cols[d], targets[d], quiet)) continue;
       State& child = begin(cost, makeMove(KIND_HAND, c, targets[d]));
       Column& to = child.cols[cols[d]];
       removeFromHand(child, index);
@@ -1268,8 +1218,6 @@ void Search::generateChildren(const State& s, int g, uint16_t lastMove, std::vec
     if (mustBeCovered && !coverable(c)) continue;
     for (int d = 0; d < m; ++d) {
       if (mustCover >= 0 && targets[d] != mustCover) continue;
-      // Nothing goes home after a card comes back from its foundation.
-      if (isSwapped(1u << cols[d], targets[d], true)) continue;
       State& child = begin(g + 1, makeMove(KIND_DOWN, c, targets[d]));
       Column& to = child.cols[cols[d]];
       child.found[suit]--;
