@@ -8,8 +8,8 @@
 #include "UILayer.h"
 #include "engine/core/Log.h"
 #include "engine/event/EventDispatcher.h"
-#include "engine/platform/Director.h"
-#include "engine/platform/FileUtils.h"
+#include "engine/app/Director.h"
+#include "engine/io/FileUtils.h"
 
 namespace {
 unsigned& launchLevel() {

@@ -2,7 +2,7 @@
 
 #include "ExitWindow.h"
 #include "GameAuxiliary.h"
-#include "engine/platform/Director.h"
+#include "engine/app/Director.h"
 
 using namespace engine;
 

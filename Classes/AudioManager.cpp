@@ -3,7 +3,7 @@
 #include <new>
 
 #include "GameConfigManager.h"
-#include "engine/platform/AudioEngine.h"
+#include "engine/audio/AudioEngine.h"
 
 using engine::AudioEngine;
 

@@ -14,7 +14,7 @@
 #include "engine/action/Actions.h"
 #include "engine/core/Log.h"
 #include "engine/event/EventDispatcher.h"
-#include "engine/platform/Director.h"
+#include "engine/app/Director.h"
 #include "engine/scene/SpriteFrameCache.h"
 
 namespace {

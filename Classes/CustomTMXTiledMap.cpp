@@ -6,8 +6,8 @@
 #include <new>
 #include <pugixml.hpp>
 
-#include "engine/platform/AsyncTaskPool.h"
-#include "engine/platform/FileUtils.h"
+#include "engine/app/AsyncTaskPool.h"
+#include "engine/io/FileUtils.h"
 
 using namespace engine;
 

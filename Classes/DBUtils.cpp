@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "engine/platform/FileUtils.h"
+#include "engine/io/FileUtils.h"
 
 namespace {
 DBUtils* s_instance = nullptr;

@@ -6,7 +6,7 @@
 
 #include "BuildSettings.h"
 #include "engine/core/Log.h"
-#include "engine/platform/FileUtils.h"
+#include "engine/io/FileUtils.h"
 
 namespace {
 

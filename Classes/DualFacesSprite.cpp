@@ -3,7 +3,7 @@
 #include "CustomShadersManager.h"
 #include "engine/core/Log.h"
 #include "engine/event/EventDispatcher.h"
-#include "engine/platform/Director.h"
+#include "engine/app/Director.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"

@@ -9,7 +9,7 @@
 #include "UIBaseWindow.h"
 #include "UIComponentButton.h"
 #include "UIGo2ParentBase.h"
-#include "engine/platform/Director.h"
+#include "engine/app/Director.h"
 #include "engine/scene/Label.h"
 
 /// What the in-game windows share.

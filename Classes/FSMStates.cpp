@@ -14,7 +14,7 @@
 #include "RidazoredIvu.h"
 #include "SettlementWindow.h"
 #include "engine/action/Actions.h"
-#include "engine/platform/Director.h"
+#include "engine/app/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 

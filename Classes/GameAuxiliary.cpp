@@ -11,8 +11,8 @@
 #include "NoConnectionWindow.h"
 #include "UILayer.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Director.h"
-#include "engine/platform/WallClock.h"
+#include "engine/app/Director.h"
+#include "engine/util/WallClock.h"
 #include "engine/scene/Scene.h"
 
 namespace GameAuxiliary {

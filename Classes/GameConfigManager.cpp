@@ -11,7 +11,7 @@
 #include "StringUtils.h"
 #include "engine/core/Log.h"
 #include "engine/event/EventDispatcher.h"
-#include "engine/platform/Director.h"
+#include "engine/app/Director.h"
 
 namespace {
 

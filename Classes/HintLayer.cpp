@@ -9,7 +9,7 @@
 #include "LocaleManager.h"
 #include "engine/action/Actions.h"
 #include "engine/event/EventDispatcher.h"
-#include "engine/platform/Director.h"
+#include "engine/app/Director.h"
 #include "engine/scene/Label.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "GlobalManager.h"
 #include "engine/action/Actions.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Director.h"
+#include "engine/app/Director.h"
 #include "engine/scene/Sprite.h"
 
 namespace {

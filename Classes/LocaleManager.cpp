@@ -6,7 +6,7 @@
 #include <new>
 
 #include "ParseDataManager.h"
-#include "engine/platform/FileUtils.h"
+#include "engine/io/FileUtils.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "engine/action/Actions.h"
 #include "engine/core/Log.h"
 #include "engine/event/EventDispatcher.h"
-#include "engine/platform/Director.h"
+#include "engine/app/Director.h"
 
 using namespace engine;
 

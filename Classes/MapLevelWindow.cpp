@@ -10,7 +10,7 @@
 #include "LocaleManager.h"
 #include "MapLayer.h"
 #include "engine/action/Actions.h"
-#include "engine/platform/Director.h"
+#include "engine/app/Director.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
 

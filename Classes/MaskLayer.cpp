@@ -3,7 +3,7 @@
 #include "engine/action/Actions.h"
 #include "engine/core/Log.h"
 #include "engine/event/EventDispatcher.h"
-#include "engine/platform/Director.h"
+#include "engine/app/Director.h"
 #include "engine/scene/Armature.h"
 
 using namespace engine;

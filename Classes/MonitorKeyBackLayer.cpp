@@ -1,7 +1,7 @@
 #include "MonitorKeyBackLayer.h"
 
 #include "engine/event/EventDispatcher.h"
-#include "engine/platform/Director.h"
+#include "engine/app/Director.h"
 
 bool MonitorKeyBackLayer::init() {
     if (!Layer::init()) return false;

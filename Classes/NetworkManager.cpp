@@ -17,11 +17,11 @@
 #include "GameAuxiliary.h"
 #include "SecureMapStorageUtils.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Base64.h"
-#include "engine/platform/Director.h"
-#include "engine/platform/HttpClient.h"
-#include "engine/platform/Scheduler.h"
-#include "engine/platform/SettingsStore.h"
+#include "engine/util/Base64.h"
+#include "engine/app/Director.h"
+#include "engine/net/HttpClient.h"
+#include "engine/app/Scheduler.h"
+#include "engine/io/SettingsStore.h"
 
 using RidazoredIvu::ByteVector;
 using RidazoredIvu::SERVICE;

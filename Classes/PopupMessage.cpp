@@ -2,7 +2,7 @@
 
 #include "UIComponentButton.h"
 #include "engine/action/Actions.h"
-#include "engine/platform/Director.h"
+#include "engine/app/Director.h"
 #include "engine/scene/Scene.h"
 
 using namespace engine;

@@ -6,7 +6,7 @@
 #include "UserInfoManager.h"
 #include "engine/core/Log.h"
 #include "engine/event/EventDispatcher.h"
-#include "engine/platform/Director.h"
+#include "engine/app/Director.h"
 #include "engine/scene/LayerColor.h"
 
 using namespace engine;

@@ -8,8 +8,8 @@
 #include "BuildSettings.h"
 #include "DBUtils.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Base64.h"
-#include "engine/platform/Xxtea.h"
+#include "engine/util/Base64.h"
+#include "engine/util/Xxtea.h"
 
 namespace {
 

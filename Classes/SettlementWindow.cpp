@@ -20,7 +20,7 @@
 #include "engine/action/Ease.h"
 #include "engine/core/Log.h"
 #include "engine/event/EventDispatcher.h"
-#include "engine/platform/Director.h"
+#include "engine/app/Director.h"
 #include "engine/scene/LayerColor.h"
 
 #if __has_include("DesertChangeOasisWindow.h")

@@ -3,7 +3,7 @@
 #include "engine/action/Actions.h"
 #include "engine/action/Ease.h"
 #include "engine/event/EventDispatcher.h"
-#include "engine/platform/Director.h"
+#include "engine/app/Director.h"
 
 using namespace engine;
 

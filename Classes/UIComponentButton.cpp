@@ -8,7 +8,7 @@
 #include "engine/action/Ease.h"
 #include "engine/core/Log.h"
 #include "engine/event/EventDispatcher.h"
-#include "engine/platform/Director.h"
+#include "engine/app/Director.h"
 
 using namespace engine;
 

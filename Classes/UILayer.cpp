@@ -10,7 +10,7 @@
 #include "engine/action/Actions.h"
 #include "engine/action/Ease.h"
 #include "engine/event/EventDispatcher.h"
-#include "engine/platform/Director.h"
+#include "engine/app/Director.h"
 
 using engine::Vec2;
 

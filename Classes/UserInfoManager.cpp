@@ -15,8 +15,8 @@
 #include "StringUtils.h"
 #include "engine/core/Log.h"
 #include "engine/event/NotificationCenter.h"
-#include "engine/platform/SettingsStore.h"
-#include "engine/platform/WallClock.h"
+#include "engine/io/SettingsStore.h"
+#include "engine/util/WallClock.h"
 
 namespace {
 

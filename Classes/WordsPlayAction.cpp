@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "AudioCues.h"
-#include "engine/platform/AudioEngine.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/scene/Label.h"
 
 using namespace engine;

@@ -3,7 +3,7 @@
 #include <rapidjson/document.h>
 
 #include "engine/core/Log.h"
-#include "engine/platform/FileUtils.h"
+#include "engine/io/FileUtils.h"
 
 namespace {
 

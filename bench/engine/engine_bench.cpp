@@ -3,7 +3,7 @@
 
 #include "engine/action/Actions.h"
 #include "engine/event/EventDispatcher.h"
-#include "engine/platform/Director.h"
+#include "engine/app/Director.h"
 #include "engine/scene/Scene.h"
 
 using namespace engine;

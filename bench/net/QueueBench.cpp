@@ -15,9 +15,9 @@
 #include "DBUtils.h"
 #include "NetworkManager.h"
 #include "SecureMapStorageUtils.h"
-#include "engine/platform/Director.h"
-#include "engine/platform/FileUtils.h"
-#include "engine/platform/SettingsStore.h"
+#include "engine/app/Director.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/SettingsStore.h"
 
 namespace {
 

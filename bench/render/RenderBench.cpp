@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/platform/Director.h"
-#include "engine/platform/FileUtils.h"
+#include "engine/app/Director.h"
+#include "engine/io/FileUtils.h"
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/OffscreenGLContext.h"
 #include "engine/render/Renderer.h"

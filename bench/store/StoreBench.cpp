@@ -9,7 +9,7 @@
 
 #include "DBUtils.h"
 #include "SecureMapStorageUtils.h"
-#include "engine/platform/FileUtils.h"
+#include "engine/io/FileUtils.h"
 
 namespace {
 

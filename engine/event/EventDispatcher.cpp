@@ -4,7 +4,7 @@
 #include <unordered_set>
 
 #include "engine/core/Log.h"
-#include "engine/platform/Director.h"
+#include "engine/app/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 

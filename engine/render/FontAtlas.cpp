@@ -8,8 +8,8 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
-#include "engine/platform/Director.h"
-#include "engine/platform/FileUtils.h"
+#include "engine/app/Director.h"
+#include "engine/io/FileUtils.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #include "engine/render/GLProgram.h"
 
 #include "engine/core/Log.h"
-#include "engine/platform/FileUtils.h"
+#include "engine/io/FileUtils.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "engine/platform/FileUtils.h"
+#include "engine/io/FileUtils.h"
 
 // Third-party code: its own warnings are not ours to fix.
 #pragma GCC diagnostic push

@@ -6,7 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/event/EventDispatcher.h"
-#include "engine/platform/Director.h"
+#include "engine/app/Director.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/Image.h"
 #include "engine/render/Mesh.h"

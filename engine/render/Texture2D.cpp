@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "engine/core/Log.h"
-#include "engine/platform/Director.h"
+#include "engine/app/Director.h"
 #include "engine/render/Image.h"
 
 namespace engine {

@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "engine/core/Log.h"
-#include "engine/platform/AsyncTaskPool.h"
-#include "engine/platform/Director.h"
-#include "engine/platform/FileUtils.h"
+#include "engine/app/AsyncTaskPool.h"
+#include "engine/app/Director.h"
+#include "engine/io/FileUtils.h"
 #include "engine/render/Image.h"
 
 namespace engine {

@@ -5,7 +5,7 @@
 #include "engine/action/Actions.h"
 #include "engine/action/Animate.h"
 #include "engine/core/Log.h"
-#include "engine/platform/FileUtils.h"
+#include "engine/io/FileUtils.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
 

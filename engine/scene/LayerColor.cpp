@@ -1,6 +1,6 @@
 #include "engine/scene/LayerColor.h"
 
-#include "engine/platform/Director.h"
+#include "engine/app/Director.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {

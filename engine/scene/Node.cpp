@@ -6,8 +6,8 @@
 #include "engine/action/ActionManager.h"
 #include "engine/core/Log.h"
 #include "engine/event/EventDispatcher.h"
-#include "engine/platform/Director.h"
-#include "engine/platform/Scheduler.h"
+#include "engine/app/Director.h"
+#include "engine/app/Scheduler.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {

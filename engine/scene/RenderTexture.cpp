@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
-#include "engine/platform/Director.h"
+#include "engine/app/Director.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"

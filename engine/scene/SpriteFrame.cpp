@@ -1,7 +1,7 @@
 #include "engine/scene/SpriteFrame.h"
 
 #include "engine/core/Log.h"
-#include "engine/platform/Director.h"
+#include "engine/app/Director.h"
 #include "engine/render/TextureCache.h"
 
 namespace engine {

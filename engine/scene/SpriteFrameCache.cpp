@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/platform/FileUtils.h"
+#include "engine/io/FileUtils.h"
 #include "engine/render/TextureCache.h"
 
 namespace engine {

@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "engine/platform/Director.h"
+#include "engine/app/Director.h"
 
 namespace desktop {
 

@@ -4,9 +4,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/platform/Director.h"
-#include "engine/platform/FileUtils.h"
-#include "engine/platform/WallClock.h"
+#include "engine/app/Director.h"
+#include "engine/io/FileUtils.h"
+#include "engine/util/WallClock.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneDump.h"
 

@@ -19,8 +19,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine/platform/Director.h"
-#include "engine/platform/HttpClient.h"
+#include "engine/app/Director.h"
+#include "engine/net/HttpClient.h"
 
 extern char** environ;
 

@@ -7,10 +7,10 @@
 #include "SecureMapStorageUtils.h"
 #include "WorldManager.h"
 #include "engine/event/NotificationCenter.h"
-#include "engine/platform/Director.h"
-#include "engine/platform/FileUtils.h"
-#include "engine/platform/SettingsStore.h"
-#include "engine/platform/WallClock.h"
+#include "engine/app/Director.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/SettingsStore.h"
+#include "engine/util/WallClock.h"
 #include "engine/scene/Scene.h"
 
 namespace zvtest {

@@ -8,7 +8,7 @@
 
 #include "DesktopWindow.h"
 #include "engine/event/EventDispatcher.h"
-#include "engine/platform/Director.h"
+#include "engine/app/Director.h"
 #include "engine/scene/Scene.h"
 #include "support/HeadlessApp.h"
 

@@ -12,7 +12,7 @@
 #include "../NetTestSupport.h"
 #include "NetworkManager.h"
 #include "SecureMapStorageUtils.h"
-#include "engine/platform/WallClock.h"
+#include "engine/util/WallClock.h"
 #include "support/HeadlessApp.h"
 
 namespace queuetest {

@@ -7,9 +7,9 @@
 
 #include "QueueFixture.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Base64.h"
-#include "engine/platform/FileUtils.h"
-#include "engine/platform/SettingsStore.h"
+#include "engine/util/Base64.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/SettingsStore.h"
 
 namespace queuetest {
 namespace {

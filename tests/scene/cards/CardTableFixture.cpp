@@ -15,9 +15,9 @@
 #include "NoUsefulMovesWindow.h"
 #include "UIBaseWindow.h"
 #include "WorldManager.h"
-#include "engine/platform/AudioEngine.h"
-#include "engine/platform/Director.h"
-#include "engine/platform/WallClock.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/app/Director.h"
+#include "engine/util/WallClock.h"
 
 namespace cardstest {
 

@@ -15,9 +15,9 @@
 #include "NetworkManager.h"
 #include "SecureMapStorageUtils.h"
 #include "WorldManager.h"
-#include "engine/platform/Director.h"
-#include "engine/platform/FileUtils.h"
-#include "engine/platform/HttpClient.h"
+#include "engine/app/Director.h"
+#include "engine/io/FileUtils.h"
+#include "engine/net/HttpClient.h"
 
 namespace cardstest {
 namespace {

@@ -2,7 +2,7 @@
 #include "CardTableFixture.h"
 
 #include "AudioCues.h"
-#include "engine/platform/Director.h"
+#include "engine/app/Director.h"
 
 namespace cardstest {
 namespace {

@@ -8,7 +8,7 @@
 #include "HudFixture.h"
 #include "LevelManager.h"
 #include "engine/event/EventDispatcher.h"
-#include "engine/platform/Director.h"
+#include "engine/app/Director.h"
 
 using engine::Vec2;
 

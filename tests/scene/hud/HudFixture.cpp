@@ -11,9 +11,9 @@
 #include "LevelManager.h"
 #include "LocaleManager.h"
 #include "WorldManager.h"
-#include "engine/platform/AudioEngine.h"
-#include "engine/platform/Director.h"
-#include "engine/platform/WallClock.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/app/Director.h"
+#include "engine/util/WallClock.h"
 #include "engine/scene/Label.h"
 
 namespace hudtest {

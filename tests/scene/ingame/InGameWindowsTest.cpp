@@ -20,7 +20,7 @@
 #include "NoUsefulMovesWindow.h"
 #include "ParseDataManager.h"
 #include "PromptPopupWindow.h"
-#include "engine/platform/Director.h"
+#include "engine/app/Director.h"
 
 using namespace ingametest;
 

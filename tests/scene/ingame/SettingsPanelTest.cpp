@@ -13,7 +13,7 @@
 #include "GameConfigManager.h"
 #include "InGameFixture.h"
 #include "UIGameSetting.h"
-#include "engine/platform/Director.h"
+#include "engine/app/Director.h"
 
 using namespace ingametest;
 using engine::Vec2;

@@ -13,7 +13,7 @@
 #include "RefillLivesButton.h"
 #include "UIComponentButton.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Director.h"
+#include "engine/app/Director.h"
 #include "unit/lives/LivesFixture.h"
 
 using engine::Vec2;

@@ -19,8 +19,8 @@
 #include "MapLevelWindow.h"
 #include "SettlementWindow.h"
 #include "UserInfoManager.h"
-#include "engine/platform/Director.h"
-#include "engine/platform/WallClock.h"
+#include "engine/app/Director.h"
+#include "engine/util/WallClock.h"
 #include "engine/render/Renderer.h"
 
 namespace {

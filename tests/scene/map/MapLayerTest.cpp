@@ -9,7 +9,7 @@
 #include "PopupMessage.h"
 #include "UserInfoManager.h"
 #include "engine/event/EventDispatcher.h"
-#include "engine/platform/AsyncTaskPool.h"
+#include "engine/app/AsyncTaskPool.h"
 
 namespace {
 

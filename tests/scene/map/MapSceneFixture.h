@@ -10,7 +10,7 @@
 #include "MapLayer.h"
 #include "MapLevelButton.h"
 #include "MapLevelWindow.h"
-#include "engine/platform/Director.h"
+#include "engine/app/Director.h"
 #include "engine/render/Renderer.h"
 
 namespace maptest {

@@ -7,7 +7,7 @@
 #include "UserInfoManager.h"
 #include "engine/core/Log.h"
 #include "engine/event/EventDispatcher.h"
-#include "engine/platform/Director.h"
+#include "engine/app/Director.h"
 #include "engine/render/Texture2D.h"
 
 namespace settletest {

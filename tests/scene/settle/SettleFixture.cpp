@@ -15,10 +15,10 @@
 #include "LocaleManager.h"
 #include "UserInfoManager.h"
 #include "WorldManager.h"
-#include "engine/platform/AudioEngine.h"
-#include "engine/platform/Director.h"
-#include "engine/platform/FileUtils.h"
-#include "engine/platform/WallClock.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/app/Director.h"
+#include "engine/io/FileUtils.h"
+#include "engine/util/WallClock.h"
 
 namespace settletest {
 

@@ -9,7 +9,7 @@
 #include "SettleFixture.h"
 #include "engine/core/Log.h"
 #include "engine/event/EventDispatcher.h"
-#include "engine/platform/Director.h"
+#include "engine/app/Director.h"
 
 namespace settletest {
 namespace {

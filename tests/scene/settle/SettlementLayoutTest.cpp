@@ -3,7 +3,7 @@
 #include "AudioCues.h"
 #include "SettleFixture.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Director.h"
+#include "engine/app/Director.h"
 #include "engine/render/Texture2D.h"
 
 namespace settletest {

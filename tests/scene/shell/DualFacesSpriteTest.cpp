@@ -6,7 +6,7 @@
 #include "CustomShadersManager.h"
 #include "DualFacesSprite.h"
 #include "ShellFixture.h"
-#include "engine/platform/Director.h"
+#include "engine/app/Director.h"
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/OffscreenGLContext.h"
 #include "engine/render/RenderBackend.h"

@@ -11,7 +11,7 @@
 #include "MonitorKeyBackLayer.h"
 #include "ShellFixture.h"
 #include "engine/event/EventDispatcher.h"
-#include "engine/platform/Director.h"
+#include "engine/app/Director.h"
 #include "engine/scene/Scene.h"
 
 namespace {

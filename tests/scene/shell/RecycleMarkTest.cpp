@@ -6,8 +6,8 @@
 #include "GamePlayScene.h"
 #include "ShellFixture.h"
 #include "engine/event/EventDispatcher.h"
-#include "engine/platform/Director.h"
-#include "engine/platform/FileUtils.h"
+#include "engine/app/Director.h"
+#include "engine/io/FileUtils.h"
 #include "engine/scene/Sprite.h"
 
 namespace {

@@ -5,9 +5,9 @@
 
 #include "ScriptDriver.h"
 #include "engine/event/EventDispatcher.h"
-#include "engine/platform/Director.h"
-#include "engine/platform/FileUtils.h"
-#include "engine/platform/WallClock.h"
+#include "engine/app/Director.h"
+#include "engine/io/FileUtils.h"
+#include "engine/util/WallClock.h"
 #include "engine/scene/Scene.h"
 #include "support/HeadlessApp.h"
 

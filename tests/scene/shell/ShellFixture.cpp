@@ -1,7 +1,7 @@
 #include "ShellFixture.h"
 
 #include "GameConfigManager.h"
-#include "engine/platform/Director.h"
+#include "engine/app/Director.h"
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/Renderer.h"
 

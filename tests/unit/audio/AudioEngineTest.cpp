@@ -8,7 +8,7 @@
 #include <fstream>
 #include <thread>
 
-#include "engine/platform/AudioEngine.h"
+#include "engine/audio/AudioEngine.h"
 #include "support/HeadlessApp.h"
 
 using engine::AudioCall;

@@ -9,7 +9,7 @@
 #include "AudioManager.h"
 #include "GameConfigManager.h"
 #include "SecureMapStorageUtils.h"
-#include "engine/platform/AudioEngine.h"
+#include "engine/audio/AudioEngine.h"
 #include "support/HeadlessApp.h"
 
 using engine::AudioCall;

@@ -5,7 +5,7 @@
 #include "CardsController.h"
 #include "FSMStates.h"
 #include "Move.h"
-#include "engine/platform/WallClock.h"
+#include "engine/util/WallClock.h"
 #include "support/HeadlessApp.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "SecureMapStorageUtils.h"
 #include "engine/core/Log.h"
 #include "engine/event/EventDispatcher.h"
-#include "engine/platform/Director.h"
+#include "engine/app/Director.h"
 #include "support/HeadlessApp.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/NotificationCenter.h"
-#include "engine/platform/Director.h"
+#include "engine/app/Director.h"
 #include "engine/scene/Scene.h"
 #include "support/HeadlessApp.h"
 

@@ -6,8 +6,8 @@
 
 #include "GameAuxiliary.h"
 #include "StringUtils.h"
-#include "engine/platform/FileUtils.h"
-#include "engine/platform/SettingsStore.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/SettingsStore.h"
 #include "support/HeadlessApp.h"
 
 using namespace engine;

@@ -2,8 +2,8 @@
 
 #include <thread>
 
-#include "engine/platform/Director.h"
-#include "engine/platform/Scheduler.h"
+#include "engine/app/Director.h"
+#include "engine/app/Scheduler.h"
 #include "engine/scene/Scene.h"
 #include "support/HeadlessApp.h"
 

@@ -2,7 +2,7 @@
 
 #include "AudioCues.h"
 #include "WordsPlayAction.h"
-#include "engine/platform/AudioEngine.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 #include "support/HeadlessApp.h"

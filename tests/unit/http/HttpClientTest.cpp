@@ -11,9 +11,9 @@
 #include <thread>
 #include <vector>
 
-#include "engine/platform/CurlTransfer.h"
-#include "engine/platform/Director.h"
-#include "engine/platform/HttpClient.h"
+#include "engine/net/CurlTransfer.h"
+#include "engine/app/Director.h"
+#include "engine/net/HttpClient.h"
 #include "support/HeadlessApp.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include "SecureMapStorageUtils.h"
 #include "WorldManager.h"
 #include "engine/core/Log.h"
-#include "engine/platform/FileUtils.h"
-#include "engine/platform/SettingsStore.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/SettingsStore.h"
 #include "support/HeadlessApp.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "RidazoredIvu.h"
 #include "SecureMapStorageUtils.h"
 #include "engine/core/Log.h"
-#include "engine/platform/HttpClient.h"
+#include "engine/net/HttpClient.h"
 
 using zvtest::LivesTest;
 

@@ -15,8 +15,8 @@
 #include "LocaleManager.h"
 #include "UserInfoManager.h"
 #include "engine/event/NotificationCenter.h"
-#include "engine/platform/AudioEngine.h"
-#include "engine/platform/WallClock.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/util/WallClock.h"
 #include "engine/scene/Scene.h"
 #include "support/HeadlessApp.h"
 

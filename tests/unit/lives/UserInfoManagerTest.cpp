@@ -7,7 +7,7 @@
 
 #include "LivesFixture.h"
 #include "engine/core/Log.h"
-#include "engine/platform/SettingsStore.h"
+#include "engine/io/SettingsStore.h"
 
 using zvtest::LivesTest;
 

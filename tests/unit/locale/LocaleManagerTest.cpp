@@ -5,7 +5,7 @@
 
 #include "LocaleManager.h"
 #include "ParseDataManager.h"
-#include "engine/platform/FileUtils.h"
+#include "engine/io/FileUtils.h"
 #include "support/HeadlessApp.h"
 
 namespace {

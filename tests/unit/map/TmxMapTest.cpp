@@ -7,8 +7,8 @@
 #include <set>
 
 #include "CustomTMXTiledMap.h"
-#include "engine/platform/AsyncTaskPool.h"
-#include "engine/platform/Director.h"
+#include "engine/app/AsyncTaskPool.h"
+#include "engine/app/Director.h"
 #include "support/HeadlessApp.h"
 
 namespace {

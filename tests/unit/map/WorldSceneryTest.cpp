@@ -7,8 +7,8 @@
 #include "MapLevelButton.h"
 #include "MapTestSupport.h"
 #include "NormalWorld.h"
-#include "engine/platform/AsyncTaskPool.h"
-#include "engine/platform/Director.h"
+#include "engine/app/AsyncTaskPool.h"
+#include "engine/app/Director.h"
 #include "engine/scene/ClippingNode.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/platform/Director.h"
+#include "engine/app/Director.h"
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"

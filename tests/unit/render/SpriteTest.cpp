@@ -4,7 +4,7 @@
 #include "RenderFixture.h"
 #include "engine/action/Animate.h"
 #include "engine/core/Log.h"
-#include "engine/platform/AsyncTaskPool.h"
+#include "engine/app/AsyncTaskPool.h"
 #include "engine/render/Image.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/NineSliceSprite.h"

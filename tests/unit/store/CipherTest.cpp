@@ -4,8 +4,8 @@
 #include <string>
 
 #include "SecureMapStorageUtils.h"
-#include "engine/platform/Base64.h"
-#include "engine/platform/Xxtea.h"
+#include "engine/util/Base64.h"
+#include "engine/util/Xxtea.h"
 #include "support/HeadlessApp.h"
 
 namespace {

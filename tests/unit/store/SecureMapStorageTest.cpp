@@ -6,7 +6,7 @@
 #include "BuildSettings.h"
 #include "DBUtils.h"
 #include "StoreFixture.h"
-#include "engine/platform/FileUtils.h"
+#include "engine/io/FileUtils.h"
 
 namespace {
 

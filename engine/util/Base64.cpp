@@ -1,4 +1,4 @@
-#include "engine/platform/Base64.h"
+#include "engine/util/Base64.h"
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "engine/platform/Xxtea.h"
+#include "engine/util/Xxtea.h"
 
 #include <vector>
 

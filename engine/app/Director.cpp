@@ -1,4 +1,4 @@
-#include "engine/platform/Director.h"
+#include "engine/app/Director.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include "engine/action/ActionManager.h"
 #include "engine/core/Log.h"
 #include "engine/event/EventDispatcher.h"
-#include "engine/platform/Scheduler.h"
+#include "engine/app/Scheduler.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {

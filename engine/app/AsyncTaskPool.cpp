@@ -1,4 +1,4 @@
-#include "engine/platform/AsyncTaskPool.h"
+#include "engine/app/AsyncTaskPool.h"
 
 #if defined(__linux__)
 #include <sys/resource.h>
@@ -6,7 +6,7 @@
 #include <unistd.h>
 #endif
 
-#include "engine/platform/Director.h"
+#include "engine/app/Director.h"
 
 namespace engine {
 

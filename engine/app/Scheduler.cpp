@@ -1,4 +1,4 @@
-#include "engine/platform/Scheduler.h"
+#include "engine/app/Scheduler.h"
 
 #include <algorithm>
 

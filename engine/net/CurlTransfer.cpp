@@ -1,4 +1,4 @@
-#include "engine/platform/CurlTransfer.h"
+#include "engine/net/CurlTransfer.h"
 
 #include <curl/curl.h>
 

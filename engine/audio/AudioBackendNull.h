@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/AudioBackend.h"
+#include "engine/audio/AudioBackend.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/platform/WallClock.h"
+#include "engine/util/WallClock.h"
 
 #include <atomic>
 #include <sys/time.h>

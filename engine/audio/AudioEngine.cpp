@@ -1,4 +1,4 @@
-#include "engine/platform/AudioEngine.h"
+#include "engine/audio/AudioEngine.h"
 
 namespace engine {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/platform/AudioBackendNull.h"
+#include "engine/audio/AudioBackendNull.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "engine/platform/SettingsStore.h"
+#include "engine/io/SettingsStore.h"
 
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "engine/core/Log.h"
-#include "engine/platform/FileUtils.h"
+#include "engine/io/FileUtils.h"
 
 namespace engine {
 

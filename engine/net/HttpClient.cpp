@@ -1,4 +1,4 @@
-#include "engine/platform/HttpClient.h"
+#include "engine/net/HttpClient.h"
 
 #include <condition_variable>
 #include <deque>
@@ -6,8 +6,8 @@
 #include <thread>
 
 #include "engine/core/Log.h"
-#include "engine/platform/CurlTransfer.h"
-#include "engine/platform/Director.h"
+#include "engine/net/CurlTransfer.h"
+#include "engine/app/Director.h"
 
 namespace engine {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/AudioBackend.h"
-#include "engine/platform/AudioBackendMixer.h"
-#include "engine/platform/AudioBackendNull.h"
+#include "engine/audio/AudioBackend.h"
+#include "engine/audio/AudioBackendMixer.h"
+#include "engine/audio/AudioBackendNull.h"
 
 namespace engine {
 

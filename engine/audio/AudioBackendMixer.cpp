@@ -1,4 +1,4 @@
-#include "engine/platform/AudioBackendMixer.h"
+#include "engine/audio/AudioBackendMixer.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/platform/FileUtils.h"
+#include "engine/io/FileUtils.h"
 
 namespace engine {
 namespace {
