@@ -1,5 +1,6 @@
 #include "AppDelegate.h"
 
+#include "GameWindowOpener.h"
 #include "AudioManager.h"
 #include "GameAuxiliary.h"
 #include "GameLoadingScene.h"
@@ -37,6 +38,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     }
     director->setDesignResolutionSize(720, 1280, engine::ResolutionPolicy::FIXED_WIDTH);
     director->setDisplayStats(false);
+    // The managers and the game states open their windows through this.
+    GameWindowOpener::install();
     director->setAnimationInterval(1.0f / 60);
     engine::FileUtils::getInstance()->addSearchPath("res");
     auto scene = GameLoadingScene::create();

@@ -1,6 +1,10 @@
 #include "BGLayer.h"
 
-#include "CardsLayer.h"
+#include "CardTable.h"
+#include "CardsController.h"
+#include "FSM.h"
+#include "Pile.h"
+#include "CardTableHUD.h"
 #include "GameAuxiliary.h"
 #include "GameConfigManager.h"
 #include "StringUtils.h"
@@ -81,12 +85,12 @@ void BGLayer::layoutByHandHabit(bool animated) {
     }
 }
 
-CardsLayer* BGLayer::getCardTable() const {
-    return dynamic_cast<CardsLayer*>(GameAuxiliary::getRunningSceneChild("CardsLayer"));
+CardTable* BGLayer::getCardTable() const {
+    return CardTable::getRunning();
 }
 
 bool BGLayer::checkRestoreState() {
-    CardsLayer* table = getCardTable();
+    CardTable* table = getCardTable();
     if (table) {
         int rule = table->getScoringRuleForThisRound();
         Pile* stock = table->getPile(PILE_ID_STOCK);
@@ -140,7 +144,7 @@ void BGLayer::fadeHighlight(uint8_t opacity) {
 }
 
 bool BGLayer::onRecycleTouchBegan(engine::Touch* touch) {
-    CardsLayer* table = getCardTable();
+    CardTable* table = getCardTable();
     if (!table || table->getFSM()->getCurrentState() != FSM_STATE_STABLE) return false;
     Pile* waste = table->getPile(PILE_ID_WASTE);
     Pile* stock = table->getPile(PILE_ID_STOCK);
@@ -153,7 +157,7 @@ bool BGLayer::onRecycleTouchBegan(engine::Touch* touch) {
 }
 
 void BGLayer::onRecycleTouchEnded(engine::Touch* touch) {
-    CardsLayer* table = getCardTable();
+    CardTable* table = getCardTable();
     if (!table) return;
     fadeHighlight(0);
     if (isInsideRecycleMark(touch)) table->restoreWasteCards();
@@ -161,7 +165,7 @@ void BGLayer::onRecycleTouchEnded(engine::Touch* touch) {
 }
 
 void BGLayer::onRecycleTouchCancelled() {
-    CardsLayer* table = getCardTable();
+    CardTable* table = getCardTable();
     if (!table) return;
     fadeHighlight(0);
     table->getFSM()->changeState(FSM_STATE_STABLE);

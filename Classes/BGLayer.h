@@ -8,7 +8,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 
-class CardsLayer;
+class CardTable;
 
 /// The play scene's bottom layer, named "BGLayer".
 class BGLayer : public engine::Layer {
@@ -43,7 +43,7 @@ private:
     void onRecycleTouchEnded(engine::Touch* touch);
     void onRecycleTouchCancelled();
     bool isInsideRecycleMark(engine::Touch* touch) const;
-    CardsLayer* getCardTable() const;
+    CardTable* getCardTable() const;
     void fadeHighlight(uint8_t opacity);
 
     engine::RefPtr<engine::Sprite> background_;

@@ -6,7 +6,11 @@
 #include <cstdlib>
 
 #include "CardsController.h"
-#include "CardsLayer.h"
+#include "CardTable.h"
+#include "CardsController.h"
+#include "FSM.h"
+#include "Pile.h"
+#include "CardTableHUD.h"
 #include "DualFacesSprite.h"
 #include "FSM.h"
 #include "GameAuxiliary.h"
@@ -206,10 +210,10 @@ void Card::flipCardWithDuration(bool faceUp, float duration, bool direction) {
     dual_->runAction(engine::Sequence::create(turn.get(), done.get()).get());
 }
 
-CardsLayer* Card::getCardTable() const { return dynamic_cast<CardsLayer*>(getParent()); }
+CardTable* Card::getCardTable() const { return dynamic_cast<CardTable*>(getParent()); }
 
 int Card::getNearestPileID() const {
-    CardsLayer* table = getCardTable();
+    CardTable* table = getCardTable();
     if (!table || !dragging_) return pileId_;
     const engine::Vec2 p = getParent()->convertToWorldSpace(getPosition());
     float best = getContentSize().width * getContentSize().width;
@@ -234,7 +238,7 @@ bool Card::isTouchInside(engine::Touch* touch) const {
 }
 
 CardVector Card::getCardsFromHere() const {
-    CardsLayer* table = getCardTable();
+    CardTable* table = getCardTable();
     Pile* pile = table ? table->getPile(pileId_) : nullptr;
     CardVector run = pile ? pile->getSubCards(this, Pile::ALL_CARDS) : CardVector{};
     if (run.empty()) run.push_back(const_cast<Card*>(this));
@@ -242,7 +246,7 @@ CardVector Card::getCardsFromHere() const {
 }
 
 bool Card::onTouchBegan(engine::Touch* touch, engine::Event*) {
-    CardsLayer* table = getCardTable();
+    CardTable* table = getCardTable();
     const int64_t now = GameAuxiliary::getTimeInMilliseconds();
     if (!table || !isTouchInside(touch) || table->getFSM()->getCurrentState() != FSM_STATE_STABLE ||
         std::llabs(now - lastTouchTime_) <= 200) {
@@ -276,7 +280,7 @@ bool Card::onTouchBegan(engine::Touch* touch, engine::Event*) {
 }
 
 void Card::onTouchMoved(engine::Touch* touch, engine::Event*) {
-    CardsLayer* table = getCardTable();
+    CardTable* table = getCardTable();
     if (!table || pileId_ == PILE_ID_STOCK) return;
     const engine::Vec2 delta =
         getParent()->convertToNodeSpace(touch->getLocation()) - getParent()->convertToNodeSpace(touch->getPreviousLocation());
@@ -290,7 +294,7 @@ void Card::onTouchMoved(engine::Touch* touch, engine::Event*) {
 }
 
 void Card::onTouchEnded(engine::Touch* touch, engine::Event*) {
-    CardsLayer* table = getCardTable();
+    CardTable* table = getCardTable();
     if (!table) return;
     CardsController* controller = table->getCardsController();
     if (pileId_ == PILE_ID_STOCK) {
@@ -312,7 +316,7 @@ void Card::onTouchEnded(engine::Touch* touch, engine::Event*) {
 }
 
 void Card::onTouchCancelled(engine::Touch*, engine::Event*) {
-    CardsLayer* table = getCardTable();
+    CardTable* table = getCardTable();
     if (!table) return;
     if (pileId_ == PILE_ID_STOCK)
         table->getCardsController()->onAbortMoveCards();

@@ -10,7 +10,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
 
-class CardsLayer;
+class CardTable;
 class DualFacesSprite;
 
 /// Card code helpers: code = suit x 100 + rank; suit 0 hearts, 1 clubs, 2 diamonds, 3 spades; rank 1..13.
@@ -95,7 +95,7 @@ public:
     const char* getDescription() const override { return "Card"; }
 
     /// The card table this card lies on, or null.
-    CardsLayer* getCardTable() const;
+    CardTable* getCardTable() const;
 
 private:
     engine::RefPtr<engine::Node> genSide(const std::string& frame, const std::string& name) const;

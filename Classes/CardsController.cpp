@@ -4,11 +4,14 @@
 
 #include "AudioCues.h"
 #include "AudioManager.h"
-#include "CardsLayer.h"
+#include "CardTable.h"
+#include "CardsController.h"
+#include "FSM.h"
+#include "Pile.h"
+#include "CardTableHUD.h"
 #include "FSM.h"
 #include "GameAuxiliary.h"
 #include "GameConfigManager.h"
-#include "HintManager.h"
 #include "engine/core/Log.h"
 
 namespace {
@@ -30,11 +33,11 @@ void playEffect(const std::string& file, float volume) { AudioManager::getInstan
 
 }  // namespace
 
-engine::RefPtr<CardsController> CardsController::create(CardsLayer* cardTable) {
+engine::RefPtr<CardsController> CardsController::create(CardTable* cardTable) {
     return engine::createRef<CardsController>(cardTable);
 }
 
-bool CardsController::init(CardsLayer* cardTable) {
+bool CardsController::init(CardTable* cardTable) {
     if (!cardTable || !Node::init()) return false;
     cardTable_ = cardTable;
     setName("CardsController");
@@ -158,7 +161,7 @@ void CardsController::onDidMoveCards(bool explicitDestination) {
     if (source == PILE_ID_WASTE && destination == PILE_ID_STOCK) ++restoreCount_;
 
     const int rule = cardTable_->getScoringRuleForThisRound();
-    CardTableHUD* hud = CardsLayer::getHUD();
+    CardTableHUD* hud = CardTableHUD::getRunning();
     const int delta = getScoreDelta(rule, source, destination, hud != nullptr, cardTable_->getDrawCount(), restoreCount_);
     const int scoreBefore = hud ? hud->getCurrentScore() : 0;
     if (delta != 0 && hud) hud->addScore(delta, false);
@@ -184,7 +187,7 @@ void CardsController::onDidMoveCards(bool explicitDestination) {
     if (real && !dealing) {
         if (cardTable_->checkAutoComplete() && !(hud && hud->isButtonActive("button_complete")))
             cardTable_->offerAutoComplete();
-        if (cardTable_->checkNoUsefulMoves()) HintManager::openNoUsefulMovesWindow();
+        if (cardTable_->checkNoUsefulMoves()) cardTable_->openNoUsefulMovesWindow();
     }
     clearStepData();
 }
@@ -205,7 +208,7 @@ void CardsController::onUndo() {
         if (card->getLocalZOrder() <= kRaisedZOrder - 1) card->setLocalZOrder(card->getLocalZOrder() + kRaisedZOrder);
 
     const int rule = cardTable_->getScoringRuleForThisRound();
-    CardTableHUD* hud = CardsLayer::getHUD();
+    CardTableHUD* hud = CardTableHUD::getRunning();
     if (hud) {
         hud->addScore(getUndoScore(rule, move->getScoreDelta(), move->getScoreAtThatTime()), false);
         hud->addMove(1);

@@ -9,19 +9,19 @@
 #include "Pile.h"
 #include "engine/scene/Node.h"
 
-class CardsLayer;
+class CardTable;
 
 /// The move controller of one card table (a child of it).
 class CardsController : public engine::Node {
 public:
-    static engine::RefPtr<CardsController> create(CardsLayer* cardTable);
+    static engine::RefPtr<CardsController> create(CardTable* cardTable);
 
     /// The game's move history, oldest first.
     virtual const MoveVector& getMoves() const { return moves_; }
     /// How many times the waste went back onto the stock this game.
     virtual int getRestoreCount() const { return restoreCount_; }
     /// Fails without a card table.
-    virtual bool init(CardsLayer* cardTable);
+    virtual bool init(CardTable* cardTable);
 
     /// A new game: history, combo, recycle count and step data start over; undo is enabled.
     void onGameBegin();
@@ -71,7 +71,7 @@ private:
 
     MoveVector moves_;
     int restoreCount_ = 0;
-    CardsLayer* cardTable_ = nullptr;
+    CardTable* cardTable_ = nullptr;
     bool undoEnabled_ = true;
     CardVector prepared_;
     int sourcePile_ = PILE_ID_NONE;

@@ -11,10 +11,14 @@
 #include "GameAuxiliary.h"
 #include "GameConfigManager.h"
 #include "HintLayer.h"
+#include "HintManager.h"
+#include "LocaleManager.h"
+#include "NoUsefulMovesWindow.h"
 #include "engine/action/Actions.h"
 #include "engine/core/Log.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/app/Director.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/SpriteFrameCache.h"
 
 namespace {
@@ -417,8 +421,100 @@ int CardsLayer::readDrawCount() {
     return count > 0 ? count : 1;
 }
 
-CardTableHUD* CardsLayer::getHUD() { return dynamic_cast<CardTableHUD*>(GameAuxiliary::getRunningSceneChild("UILayer")); }
+CardTableHUD* CardsLayer::getHUD() { return CardTableHUD::getRunning(); }
 
 CardsLayer* CardsLayer::getRunningCardTable() {
     return dynamic_cast<CardsLayer*>(GameAuxiliary::getRunningSceneChild("CardsLayer"));
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Hints: HintManager searches, the table shows what it finds and keeps the automatic hint's timer.
+
+HintSteps CardsLayer::getHintSteps(bool& isCycle, bool record) {
+    HintSteps steps;
+    HintManager::collectHintSteps(*this, steps, isCycle, record);
+    return steps;
+}
+
+bool CardsLayer::checkIsCycleHint(HintSteps steps, bool record) {
+    return HintManager::checkIsCycleHint(*this, steps, record);
+}
+
+bool CardsLayer::canMoveStockOrWasteCards() const { return HintManager::canMoveStockOrWasteCards(*this); }
+
+bool CardsLayer::checkNoUsefulMoves() {
+    const bool stuck = HintManager::isStuck(*this);
+    if (noUsefulMovesReported_ || autoCompleting_ || balanced_ || checkAllCardsCollected()) return false;
+    if (!stuck) return false;
+    noUsefulMovesReported_ = true;
+    return true;
+}
+
+void CardsLayer::openNoUsefulMovesWindow() { NoUsefulMovesWindow::show(); }
+
+bool CardsLayer::checkRecycleAllowed() {
+    auto* background = dynamic_cast<BGLayer*>(GameAuxiliary::getRunningSceneChild("BGLayer"));
+    return background && background->checkRestoreState();
+}
+
+void CardsLayer::showNoMoreMovesTip() {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (!scene) return;
+    auto tip = engine::Label::createWithTTF(LocaleManager::getInstance()->getText("tip_no_more_moves"),
+                                            LocaleManager::getInstance()->getLocaleFontName(), 56);
+    if (!tip) return;
+    tip->enableOutline(engine::Color4B(125, 125, 125, 255), 2);
+    tip->setAnchorPoint(engine::Vec2::ANCHOR_MIDDLE);
+    tip->setPosition(engine::Director::getInstance()->getWinSize().width / 2, 300);
+    tip->setOpacity(0);
+    tip->setName("NoMoreMovesTip");
+    scene->addChild(tip.get());
+    tip->runAction(engine::Sequence::create(engine::FadeIn::create(0.15f), engine::DelayTime::create(1.0f),
+                                            engine::FadeOut::create(0.15f), engine::RemoveSelf::create())
+                       .get());
+}
+
+void CardsLayer::hint() {
+    if (getFSM()->getCurrentState() != FSM_STATE_STABLE) return;
+    hintUsed_ = true;
+    unscheduleAutoHint();
+    HintSteps steps;
+    bool isCycle = false;
+    HintManager::collectHintSteps(*this, steps, isCycle, false);
+    if (steps.empty()) {
+        showNoMoreMovesTip();
+        return;
+    }
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (auto layer = HintLayer::create(steps, false); layer && scene) scene->addChild(layer.get());
+}
+
+void CardsLayer::unscheduleAutoHint() { unschedule(HintManager::kAutoHintKey); }
+
+void CardsLayer::setSkipAutoHint() {
+    unscheduleAutoHint();
+    skipNextAutoHint_ = true;
+}
+
+void CardsLayer::scheduleAutoHint(bool reset) {
+    unscheduleAutoHint();
+    if (reset) skipNextAutoHint_ = false;
+    if (skipNextAutoHint_) {
+        skipNextAutoHint_ = false;
+        return;
+    }
+    if (!HintManager::isInPlay(*this)) return;
+    scheduleOnce([this](float dt) { autoHintScheduler(dt); }, HintManager::kAutoHintDelay,
+                 HintManager::kAutoHintKey);
+}
+
+void CardsLayer::autoHintScheduler(float) {
+    if (!HintManager::isInPlay(*this)) return;
+    HintSteps steps;
+    bool isCycle = false;
+    HintManager::collectHintSteps(*this, steps, isCycle, false);
+    if (steps.empty() || steps[0].size < 1) return;
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (auto layer = HintLayer::create({HintStep::of(steps[0].moves[0])}, true); layer && scene)
+        scene->addChild(layer.get());
 }

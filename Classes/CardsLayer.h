@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "Card.h"
+#include "CardTable.h"
+#include "CardTableHUD.h"
 #include "CardsController.h"
 #include "FSM.h"
 #include "HintStep.h"
@@ -18,57 +20,29 @@
 #include "UIGo2ParentBase.h"
 #include "engine/scene/Scene.h"
 
-/// What the card table asks of the in-game HUD: the level, move and score displays, the game timer and
-/// the lower bar's buttons. The HUD layer ("UILayer") answers it; while the running scene has no HUD
-/// layer of this kind every HUD step is skipped.
-class CardTableHUD {
-public:
-    virtual ~CardTableHUD() = default;
-    /// A game begins: the displays start over.
-    virtual void onGameBegin() = 0;
-    /// Shows the in-game bars.
-    virtual void showGameUI() = 0;
-    /// Shows and hides lower-bar buttons by name ("button_undo", "button_complete", ...).
-    virtual void showAndHideButtons(const std::vector<std::string>& show, const std::vector<std::string>& hide) = 0;
-    /// Whether a lower-bar button is active.
-    virtual bool isButtonActive(const std::string& name) const = 0;
-    virtual void setLevel(int level) = 0;
-    virtual int getLevel() const = 0;
-    /// Raises the move counter.
-    virtual void addMove(int count) = 0;
-    virtual int getMoveCount() const = 0;
-    /// Adds points; the display counts up to them unless `immediately`.
-    virtual void addScore(int delta, bool immediately) = 0;
-    /// The score including points still being counted up.
-    virtual int getCurrentScore() const = 0;
-    virtual void startTiming() = 0;
-    virtual void stopTiming() = 0;
-    virtual int getElapsedSeconds() const = 0;
-};
-
 /// The card table layer.
-class CardsLayer : public engine::Layer, public UIGo2ParentBase {
+class CardsLayer : public engine::Layer, public UIGo2ParentBase, public CardTable {
 public:
     ENGINE_CREATE_FUNC(CardsLayer)
     ~CardsLayer() override;
     /// Sprite sheet, state machine, controller, piles, cards and listeners; the layer starts hidden.
     bool init() override;
 
-    virtual FSM* getFSM() const { return fsm_.get(); }
-    virtual CardsController* getCardsController() const { return controller_.get(); }
+    FSM* getFSM() const override { return fsm_.get(); }
+    CardsController* getCardsController() const override { return controller_.get(); }
     /// Epoch milliseconds when the running game started.
-    virtual int64_t getLevelStartTime() const { return levelStartTime_; }
+    int64_t getLevelStartTime() const override { return levelStartTime_; }
     /// True once automatic completion has started.
-    virtual bool getAutoComplete() const { return autoCompleting_; }
-    virtual const LevelConfig& getCurrentLevelConfig() const { return levelConfig_; }
-    virtual bool getBalanced() const { return balanced_; }
-    virtual void setBalanced(bool balanced) { balanced_ = balanced; }
-    virtual bool getUsedUndo() const { return undoUsed_; }
-    virtual bool getUsedHint() const { return hintUsed_; }
+    bool getAutoComplete() const override { return autoCompleting_; }
+    const LevelConfig& getCurrentLevelConfig() const override { return levelConfig_; }
+    bool getBalanced() const override { return balanced_; }
+    void setBalanced(bool balanced) override { balanced_ = balanced; }
+    bool getUsedUndo() const override { return undoUsed_; }
+    bool getUsedHint() const override { return hintUsed_; }
     /// The level had no stored result when the game started.
-    virtual bool getIsFirstPlay() const { return firstPlay_; }
+    bool getIsFirstPlay() const override { return firstPlay_; }
     /// The scoring rule fixed for the running game.
-    virtual int getScoringRuleForThisRound() const { return scoringRule_; }
+    int getScoringRuleForThisRound() const override { return scoringRule_; }
     /// Fixes the scoring rule of the running game (startGame reads it from the settings).
     void setScoringRuleForThisRound(int rule) { scoringRule_ = rule; }
     /// The back key: opens the exit window unless the game is finishing; false when ignored.
@@ -77,37 +51,37 @@ public:
     /// Builds the 52 card objects from level 1's deck (once).
     void createCards();
     /// Starts a game of the level; returns whether it is the level's first play.
-    bool startGame(int level);
+    bool startGame(int level) override;
     /// Lays the level's cards on the deal pile; false when the level cannot be loaded.
-    bool prepareCards();
+    bool prepareCards() override;
     /// Deals the tableau in the serpentine order and moves the rest to the stock.
-    void dealCards();
+    void dealCards() override;
     /// Turns the whole waste back onto the stock as one move.
-    void restoreWasteCards();
+    void restoreWasteCards() override;
     /// Moves foundations, waste, stock and deal pile (and their cards) to the hand habit's places.
     void layoutByHandHabit(bool animated);
     /// Undoes the last move (only in the stable state).
-    void undo();
+    void undo() override;
     /// The four foundations hold all 52 cards.
-    bool checkAllCardsCollected() const;
+    bool checkAllCardsCollected() const override;
     /// Waste bottom-to-top then stock top-to-bottom never rises in rank.
     bool checkHandCardsOrdered() const;
     /// Whether the game can be finished automatically now.
-    bool checkAutoComplete() const;
+    bool checkAutoComplete() const override;
     /// Starts collecting every card onto the foundations.
-    void autoComplete();
+    void autoComplete() override;
     /// Moves one playable card to a foundation, then goes on or ends in the balance.
     void autoCollectOneCard();
     /// Offers automatic completion (the offer window, or at once while there is none).
-    void offerAutoComplete();
+    void offerAutoComplete() override;
     /// The burst of a suit shown on a foundation.
-    void showAddCardVFX(int suit, int pileId);
+    void showAddCardVFX(int suit, int pileId) override;
     /// Ends the game's display: piles emptied, cards faded out, the layer hidden.
-    void endGame();
+    void endGame() override;
     /// Invisible, untouchable copies of cards at the same places, for the hint player.
-    CardVector getCardsCopy(const CardVector& cards);
+    CardVector getCardsCopy(const CardVector& cards) override;
 
-    // Hints; HintManager carries them out.
+    // Hints; HintManager searches, the table shows them.
     /// The useful moves as hint steps; isCycle tells whether they only repeat followed hints.
     HintSteps getHintSteps(bool& isCycle, bool record);
     /// Whether the steps only repeat moves made by following earlier hints; record writes the history.
@@ -115,29 +89,35 @@ public:
     /// Whether drawing through the stock, this pass or the next, brings up a playable card.
     bool canMoveStockOrWasteCards() const;
     /// After a real move: true, once per game, when no useful move is left.
-    bool checkNoUsefulMoves();
+    bool checkNoUsefulMoves() override;
+    /// Opens the no-useful-moves window.
+    void openNoUsefulMovesWindow() override;
+    /// Whether this game has already offered the no-useful-moves window.
+    bool isNoUsefulMovesReported() const override { return noUsefulMovesReported_; }
+    /// Asks the table background whether the waste may be turned over now.
+    bool checkRecycleAllowed() override;
     /// The hint button.
-    void hint();
+    void hint() override;
     /// Starts the automatic hint's idle timer again.
-    void scheduleAutoHint(bool reset);
+    void scheduleAutoHint(bool reset) override;
     /// Stops the automatic hint's idle timer.
-    void unscheduleAutoHint();
+    void unscheduleAutoHint() override;
     /// Stops the timer and skips its next start.
-    void setSkipAutoHint();
+    void setSkipAutoHint() override;
     /// The idle timer fired.
     void autoHintScheduler(float dt);
 
     /// The pile of that identifier, or null.
-    Pile* getPile(int pileId) const;
+    Pile* getPile(int pileId) const override;
     /// The card of that code, or null.
     Card* getCard(int code) const;
     const std::map<int, engine::RefPtr<Card>>& getCardsMap() const { return cards_; }
-    const MoveVector& getHintHistory() const { return hintHistory_; }
-    MoveVector& getHintHistory() { return hintHistory_; }
+    const MoveVector& getHintHistory() const override { return hintHistory_; }
+    MoveVector& getHintHistory() override { return hintHistory_; }
     /// Cards turned from the stock per draw, read from the settings when a game starts (1 when unreadable).
-    int getDrawCount() const { return drawCount_; }
+    int getDrawCount() const override { return drawCount_; }
     /// Whether the player plays left-handed (the side flips turn towards), kept in step with the settings.
-    bool isLeftHanded() const { return leftHanded_; }
+    bool isLeftHanded() const override { return leftHanded_; }
     /// The draw count stored in the settings (1 when unreadable).
     static int readDrawCount();
     /// The in-game HUD of the running scene, or null.
@@ -153,7 +133,8 @@ public:
     const char* getDescription() const override { return "CardsLayer"; }
 
 private:
-    friend class HintManager;
+    /// Shows the "no more moves" tip over the table.
+    void showNoMoreMovesTip();
     void createPiles();
 
     LevelConfig levelConfig_;

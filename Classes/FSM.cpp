@@ -2,7 +2,7 @@
 
 #include "FSMStates.h"
 
-engine::RefPtr<BaseFSMState> BaseFSMState::create(int state, CardsLayer* cardTable) {
+engine::RefPtr<BaseFSMState> BaseFSMState::create(int state, CardTable* cardTable) {
     const auto s = static_cast<FSM_STATES>(state);
     switch (state) {
     case FSM_STATE_INVALID: return engine::createRef<InvalidFSMState>(s, cardTable);
@@ -18,16 +18,16 @@ engine::RefPtr<BaseFSMState> BaseFSMState::create(int state, CardsLayer* cardTab
     }
 }
 
-bool BaseFSMState::init(FSM_STATES state, CardsLayer* cardTable) {
+bool BaseFSMState::init(FSM_STATES state, CardTable* cardTable) {
     if (!cardTable || !Node::init()) return false;
     state_ = state;
     cardTable_ = cardTable;
     return true;
 }
 
-engine::RefPtr<FSM> FSM::create(CardsLayer* cardTable) { return engine::createRef<FSM>(cardTable); }
+engine::RefPtr<FSM> FSM::create(CardTable* cardTable) { return engine::createRef<FSM>(cardTable); }
 
-bool FSM::init(CardsLayer* cardTable) {
+bool FSM::init(CardTable* cardTable) {
     if (!cardTable || !Node::init()) return false;
     cardTable_ = cardTable;
     setName("FSM");

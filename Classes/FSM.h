@@ -4,7 +4,7 @@
 
 #include "engine/scene/Node.h"
 
-class CardsLayer;
+class CardTable;
 
 /// Game-flow states of the card table.
 enum FSM_STATES {
@@ -23,28 +23,28 @@ enum FSM_STATES {
 class BaseFSMState : public engine::Node {
 public:
     /// The state class of a value 0..8; nothing for other values or without a card table.
-    static engine::RefPtr<BaseFSMState> create(int state, CardsLayer* cardTable);
+    static engine::RefPtr<BaseFSMState> create(int state, CardTable* cardTable);
 
     virtual FSM_STATES getState() const { return state_; }
     virtual void onEnterState() = 0;
     virtual void onExitState() = 0;
     /// Fails without a card table.
-    virtual bool init(FSM_STATES state, CardsLayer* cardTable);
+    virtual bool init(FSM_STATES state, CardTable* cardTable);
 
-    CardsLayer* getCardTable() const { return cardTable_; }
+    CardTable* getCardTable() const { return cardTable_; }
     const char* getDescription() const override { return "FSMState"; }
 
 protected:
     FSM_STATES state_ = FSM_STATE_INVALID;
-    CardsLayer* cardTable_ = nullptr;
+    CardTable* cardTable_ = nullptr;
 };
 
 /// The machine: it holds its current state object, replaced on every change.
 class FSM : public engine::Node {
 public:
-    static engine::RefPtr<FSM> create(CardsLayer* cardTable);
+    static engine::RefPtr<FSM> create(CardTable* cardTable);
     /// Fails without a card table or when the first state cannot be made; starts in state 0.
-    virtual bool init(CardsLayer* cardTable);
+    virtual bool init(CardTable* cardTable);
 
     /// The current state (0 when there is none).
     FSM_STATES getCurrentState() const { return current_ ? current_->getState() : FSM_STATE_INVALID; }
@@ -55,6 +55,6 @@ public:
     const char* getDescription() const override { return "FSM"; }
 
 private:
-    CardsLayer* cardTable_ = nullptr;
+    CardTable* cardTable_ = nullptr;
     engine::RefPtr<BaseFSMState> current_;
 };

@@ -5,14 +5,18 @@
 
 #include "AudioCues.h"
 #include "AudioManager.h"
-#include "CardsLayer.h"
+#include "CardTable.h"
+#include "CardsController.h"
+#include "FSM.h"
+#include "Pile.h"
+#include "CardTableHUD.h"
 #include "EnergySystemManager.h"
 #include "GameAuxiliary.h"
 #include "GameConfigManager.h"
 #include "LocaleManager.h"
 #include "NetworkManager.h"
 #include "RidazoredIvu.h"
-#include "SettlementWindow.h"
+#include "WindowOpener.h"
 #include "engine/action/Actions.h"
 #include "engine/app/Director.h"
 #include "engine/scene/Label.h"
@@ -24,7 +28,7 @@ using EventParams = std::vector<std::pair<std::string, std::string>>;
 
 uint64_t asWireId(int32_t id) { return static_cast<uint64_t>(static_cast<int64_t>(id)); }
 
-RidazoredIvu::PlayReport buildPlayReport(const CardsLayer* table, const CardTableHUD* hud, bool passed, int64_t now) {
+RidazoredIvu::PlayReport buildPlayReport(const CardTable* table, const CardTableHUD* hud, bool passed, int64_t now) {
     RidazoredIvu::PlayReport report;
     const LevelConfig& config = table->getCurrentLevelConfig();
     report.Level = static_cast<uint32_t>(hud->getLevel());
@@ -65,11 +69,14 @@ void giveLifeBack() { EnergySystemManager::getInstance()->addEnergyCount(1); }
 
 // After the win text: the share offer, or the settlement window with the result and the trees gained
 // followed by the map opening its tile map. Those windows and the map come with their own layers.
-void runWinFollowUp(const GameOutcome& outcome) { SettlementWindow::showAfterWin(outcome.result, outcome.treesGained); }
+void runWinFollowUp(const GameOutcome& outcome) {
+    if (auto* opener = WindowOpener::getInstance("FSMStates::runWinFollowUp"))
+        opener->openSettlementAfterWin(outcome.result, outcome.treesGained);
+}
 
-bool findTableAndHUD(CardsLayer*& table, CardTableHUD*& hud) {
-    table = CardsLayer::getRunningCardTable();
-    hud = CardsLayer::getHUD();
+bool findTableAndHUD(CardTable*& table, CardTableHUD*& hud) {
+    table = CardTable::getRunning();
+    hud = CardTableHUD::getRunning();
     return table && hud;
 }
 
@@ -120,7 +127,7 @@ void StableFSMState::onEnterState() {
 void StableFSMState::onExitState() { cardTable_->unscheduleAutoHint(); }
 
 void MoveCardsFSMState::onEnterState() {
-    if (CardTableHUD* hud = CardsLayer::getHUD()) hud->startTiming();
+    if (CardTableHUD* hud = CardTableHUD::getRunning()) hud->startTiming();
 }
 
 void AutoCompleteFSMState::onEnterState() { cardTable_->autoComplete(); }
@@ -133,7 +140,7 @@ int BalanceFSMState::getEndBonus(int rule, int moves, int elapsedSeconds) {
 
 void BalanceFSMState::onEnterState() {
     cardTable_->setBalanced(true);
-    CardTableHUD* hud = CardsLayer::getHUD();
+    CardTableHUD* hud = CardTableHUD::getRunning();
     if (!hud) {
         // Nothing counts a score up to wait for, so the win follows at once.
         cardTable_->getFSM()->changeState(FSM_STATE_GAME_WIN);
@@ -153,7 +160,7 @@ void GameWinFSMState::onEnterState() {
     // The life spent on the level comes back with a win.
     giveLifeBack();
     outcome_.lifeReturned = true;
-    CardsLayer* table = nullptr;
+    CardTable* table = nullptr;
     CardTableHUD* hud = nullptr;
     if (findTableAndHUD(table, hud)) {
         const int64_t now = GameAuxiliary::getTimeInMilliseconds();
@@ -230,7 +237,7 @@ void GameWinFSMState::showWinText() {
 }
 
 void GameLoseFSMState::onEnterState() {
-    CardsLayer* table = nullptr;
+    CardTable* table = nullptr;
     CardTableHUD* hud = nullptr;
     if (findTableAndHUD(table, hud)) {
         // Leaving before any move costs no life.

@@ -5,11 +5,10 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "CardsLayer.h"
-#include "HUDComponents.h"
-#include "MapLayer.h"
-#include "NoConnectionWindow.h"
-#include "UILayer.h"
+#include "CardTable.h"
+#include "CardTableHUD.h"
+#include "MapScreen.h"
+#include "WindowOpener.h"
 #include "engine/core/Log.h"
 #include "engine/app/Director.h"
 #include "engine/util/WallClock.h"
@@ -37,42 +36,33 @@ engine::Node* getRunningSceneChild(const std::string& name) {
 
 // The layers asked about here are looked up by name each time; a missing layer answers as "no".
 bool isInGame() {
-    auto* map = dynamic_cast<MapLayer*>(getRunningSceneChild("MapLayer"));
+    MapScreen* map = MapScreen::getRunning();
     return map && !map->getOpenMap();
 }
 
-namespace {
-GameUIHUDUp* inGameUpperHud() {
-    auto* hud = dynamic_cast<UILayer*>(getRunningSceneChild("UILayer"));
-    return hud ? hud->getGameUIHUDUp() : nullptr;
-}
-}  // namespace
-
 unsigned getCurrentLevel() {
-    GameUIHUDUp* up = inGameUpperHud();
-    LevelElement* level = up ? up->getLevelElement() : nullptr;
-    return level ? static_cast<unsigned>(level->getLevel()) : 0;
+    CardTableHUD* hud = CardTableHUD::getRunning();
+    return hud ? static_cast<unsigned>(std::max(0, hud->getLevel())) : 0;
 }
 
 unsigned getCurrentLevelScore() {
-    GameUIHUDUp* up = inGameUpperHud();
-    ScoreElement* score = up ? up->getScoreElement() : nullptr;
-    return score ? static_cast<unsigned>(std::max(0, score->getCurrentScore())) : 0;
+    CardTableHUD* hud = CardTableHUD::getRunning();
+    return hud ? static_cast<unsigned>(std::max(0, hud->getCurrentScore())) : 0;
 }
 
 void openNoConnectionWindow() {
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
     if (!ENGINE_CHECK(scene, "openNoConnectionWindow")) return;
-    if (auto window = NoConnectionWindow::create()) scene->addChild(window.get());
+    if (auto* opener = WindowOpener::getInstance("openNoConnectionWindow")) opener->openNoConnectionWindow();
 }
 
 void onWindowOpenWhileInGame() {
-    if (CardTableHUD* hud = CardsLayer::getHUD()) hud->stopTiming();
-    if (CardsLayer* table = CardsLayer::getRunningCardTable()) table->setSkipAutoHint();
+    if (CardTableHUD* hud = CardTableHUD::getRunning()) hud->stopTiming();
+    if (CardTable* table = CardTable::getRunning()) table->setSkipAutoHint();
 }
 
 void onWindowCloseWhileInGame() {
-    if (CardsLayer* table = CardsLayer::getRunningCardTable()) table->scheduleAutoHint(true);
+    if (CardTable* table = CardTable::getRunning()) table->scheduleAutoHint(true);
 }
 
 bool createDirectory(const std::string& path) {

@@ -1,6 +1,5 @@
 #include "GameConfigManager.h"
 
-#include "UserInfoManager.h"
 
 #include <cstdlib>
 #include <new>
@@ -42,9 +41,6 @@ std::string& contentHost() {
 }
 
 SecureMapStorageUtils* store() { return SecureMapStorageUtils::getInstance(); }
-
-// The account number, owned by the account values.
-std::string getStoredUserId() { return UserInfoManager::getInstance()->getItem("user_id", ""); }
 
 }  // namespace
 
@@ -160,11 +156,3 @@ int __getCurrentPlatform() { return build_settings::kPlatform; }
 
 std::string __getCurrentVersion() { return build_settings::kVersion; }
 
-std::string __getCDNDownloadFilterUrl() {
-    const std::string userId = getStoredUserId();
-    if (userId.empty() || userId == "0") return {};
-    const bool odd = str2llnum(userId) % 2 != 0;
-    return contentHost() + (odd ? "/tovik/md5CDN/f_gp_odd/" : "/tovik/md5CDN/f_gp_even/");
-}
-
-std::string __getCDNDownloadConfigUrl() { return __getCDNDownloadFilterUrl() + "json/json"; }

@@ -65,7 +65,3 @@ private:
 int __getCurrentPlatform();
 /// The client version text, "V1.0.7".
 std::string __getCurrentVersion();
-/// The content server's file area for this player (odd or even account number); empty without an account.
-std::string __getCDNDownloadFilterUrl();
-/// The filter URL followed by "json/json" (also when the filter URL is empty).
-std::string __getCDNDownloadConfigUrl();

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
-#include "CardsLayer.h"
+#include "CardTable.h"
+#include "CardsController.h"
+#include "FSM.h"
+#include "Pile.h"
 #include "GameConfigManager.h"
 #include "HintManager.h"
 #include "HintRectangle.h"
@@ -48,8 +51,9 @@ engine::RefPtr<HintLayer> HintLayer::create(const HintSteps& steps, bool automat
 
 bool HintLayer::init(const HintSteps& steps, bool automatic) {
     if (steps.empty() || !Layer::init()) return false;
-    table_ = CardsLayer::getRunningCardTable();
+    table_ = CardTable::getRunning();
     if (!table_) return false;
+    tableNode_ = dynamic_cast<engine::Node*>(table_);
     setName(kName);
     automatic_ = automatic;
 

@@ -9,7 +9,7 @@
 #include "Move.h"
 #include "engine/scene/Scene.h"
 
-class CardsLayer;
+class CardTable;
 class HintRectangle;
 class Pile;
 
@@ -59,7 +59,9 @@ private:
     void endPiles();
     void showMove(const Move& move);
 
-    engine::RefPtr<CardsLayer> table_;
+    CardTable* table_ = nullptr;
+    /// The card table as a node, kept alive while the hint plays.
+    engine::RefPtr<engine::Node> tableNode_;
     std::deque<MoveVector> steps_;
     size_t total_ = 0;
     size_t nextMove_ = 0;

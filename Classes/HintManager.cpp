@@ -1,17 +1,10 @@
 #include "HintManager.h"
 
-#include "BGLayer.h"
-#include "CardsLayer.h"
-#include "GameAuxiliary.h"
-#include "HintLayer.h"
-#include "LocaleManager.h"
+#include "CardTable.h"
+#include "CardsController.h"
+#include "FSM.h"
 #include "Move.h"
-#include "NoUsefulMovesWindow.h"
-#include "engine/action/Actions.h"
-#include "engine/core/Log.h"
-#include "engine/app/Director.h"
-#include "engine/scene/Label.h"
-#include "engine/scene/Scene.h"
+#include "Pile.h"
 
 namespace {
 
@@ -48,17 +41,17 @@ private:
     Scratch& s_;
 };
 
-bool isInPlay(const CardsLayer& table) {
+}  // namespace
+
+bool HintManager::isInPlay(const CardTable& table) {
     return table.getFSM()->getCurrentState() == FSM_STATE_STABLE && !table.getAutoComplete() &&
            !table.getBalanced();
 }
 
-}  // namespace
-
 // ---------------------------------------------------------------------------------------------------
 // The search
 
-void HintManager::searchSteps(const CardsLayer& table, HintSteps& steps) {
+void HintManager::searchSteps(const CardTable& table, HintSteps& steps) {
     steps.clear();
     Scratch& s = getScratch();
     ScratchGuard guard(s);
@@ -147,7 +140,7 @@ void HintManager::searchSteps(const CardsLayer& table, HintSteps& steps) {
     }
 }
 
-void HintManager::collectHintSteps(CardsLayer& table, HintSteps& steps, bool& isCycle, bool record) {
+void HintManager::collectHintSteps(CardTable& table, HintSteps& steps, bool& isCycle, bool record) {
     searchSteps(table, steps);
     HintSteps& copy = getScratch().copy;
     copy = steps;
@@ -160,13 +153,12 @@ void HintManager::collectHintSteps(CardsLayer& table, HintSteps& steps, bool& is
     if (stock->isEmpty()) {
         if (waste->isEmpty()) return;
         // The recycle is offered only where the table allows one (the Vegas rules limit them).
-        auto* background = dynamic_cast<BGLayer*>(GameAuxiliary::getRunningSceneChild("BGLayer"));
-        if (!background || !background->checkRestoreState() || !canMoveStockOrWasteCards(table)) return;
+        if (!table.checkRecycleAllowed() || !canMoveStockOrWasteCards(table)) return;
         isCycle = false;
         steps.assign(1, HintStep::recycle());
         return;
     }
-    if (table.noUsefulMovesReported_ && !canMoveStockOrWasteCards(table)) return;
+    if (table.isNoUsefulMovesReported() && !canMoveStockOrWasteCards(table)) return;
     isCycle = false;
     steps.assign(1, HintStep::draw());
 }
@@ -174,7 +166,7 @@ void HintManager::collectHintSteps(CardsLayer& table, HintSteps& steps, bool& is
 // ---------------------------------------------------------------------------------------------------
 // The cycle test
 
-CardVector HintManager::getMoveCards(const CardsLayer& table, const HintMove& move) {
+CardVector HintManager::getMoveCards(const CardTable& table, const HintMove& move) {
     Pile* pile = table.getPile(move.fromPile);
     if (!pile || move.count <= 0) return {};
     return pile->getSubCards(move.start, move.count);
@@ -183,7 +175,7 @@ CardVector HintManager::getMoveCards(const CardsLayer& table, const HintMove& mo
 namespace {
 
 // Compares the codes of a hinted run (read from its pile) with a recorded run.
-bool sameCards(const CardsLayer& table, const HintMove& hinted, const Move& recorded) {
+bool sameCards(const CardTable& table, const HintMove& hinted, const Move& recorded) {
     const CardVector& cards = recorded.getCards();
     if (static_cast<int>(cards.size()) != hinted.count) return false;
     if (hinted.count == 0) return true;
@@ -200,17 +192,17 @@ bool sameCards(const CardsLayer& table, const HintMove& hinted, const Move& reco
 
 }  // namespace
 
-bool HintManager::isSameMove(const CardsLayer& table, const HintMove& hinted, const Move& recorded) {
+bool HintManager::isSameMove(const CardTable& table, const HintMove& hinted, const Move& recorded) {
     return hinted.fromPile == recorded.getFromPile() && hinted.toPile == recorded.getToPile() &&
            sameCards(table, hinted, recorded);
 }
 
-bool HintManager::isReverseMove(const CardsLayer& table, const HintMove& hinted, const Move& recorded) {
+bool HintManager::isReverseMove(const CardTable& table, const HintMove& hinted, const Move& recorded) {
     return recorded.getFromPile() == hinted.toPile && recorded.getToPile() == hinted.fromPile &&
            sameCards(table, hinted, recorded);
 }
 
-void HintManager::pushMarker(CardsLayer& table, bool record) {
+void HintManager::pushMarker(CardTable& table, bool record) {
     if (!record) return;
     MoveVector& history = table.getHintHistory();
     // Markers are all alike (no cards, pile 0 to pile 0), so a run of them shares one object.
@@ -222,7 +214,7 @@ void HintManager::pushMarker(CardsLayer& table, bool record) {
         history.push_back(Move::create({}, PILE_ID_NONE, PILE_ID_NONE, false));
 }
 
-bool HintManager::checkIsCycleHint(CardsLayer& table, HintSteps& steps, bool record) {
+bool HintManager::checkIsCycleHint(CardTable& table, HintSteps& steps, bool record) {
     const MoveVector& moves = table.getCardsController()->getMoves();
     const size_t m = moves.size();
     if (steps.size() == 1 && steps[0].size == 1 &&
@@ -274,7 +266,7 @@ bool HintManager::checkIsCycleHint(CardsLayer& table, HintSteps& steps, bool rec
 // ---------------------------------------------------------------------------------------------------
 // Stock usefulness and the dead end
 
-bool HintManager::isPlayable(const CardsLayer& table, Card* card) {
+bool HintManager::isPlayable(const CardTable& table, Card* card) {
     CardVector& probe = getScratch().probe;
     probe.assign(1, engine::RefPtr<Card>(card));
     bool playable = false;
@@ -289,7 +281,7 @@ bool HintManager::isPlayable(const CardsLayer& table, Card* card) {
     return playable;
 }
 
-bool HintManager::canMoveStockOrWasteCards(const CardsLayer& table) {
+bool HintManager::canMoveStockOrWasteCards(const CardTable& table) {
     Pile* stock = table.getPile(PILE_ID_STOCK);
     Pile* waste = table.getPile(PILE_ID_WASTE);
     if (!stock || !waste) return false;
@@ -316,132 +308,13 @@ bool HintManager::canMoveStockOrWasteCards(const CardsLayer& table) {
     return isPlayable(table, at(total - 1));
 }
 
-bool HintManager::checkNoUsefulMoves(CardsLayer& table) {
+bool HintManager::isStuck(CardTable& table) {
     static HintSteps steps;
     bool isCycle = false;
     collectHintSteps(table, steps, isCycle, true);
     const bool stuck = steps.empty() || isCycle;
     steps.clear();
-    if (table.noUsefulMovesReported_ || table.getAutoComplete() || table.getBalanced() ||
-        table.checkAllCardsCollected())
-        return false;
-    if (!stuck) return false;
-    table.noUsefulMovesReported_ = true;
-    return true;
+    return stuck;
 }
 
-bool HintManager::isNoUsefulMovesReported(const CardsLayer& table) {
-    return table.noUsefulMovesReported_;
-}
-
-void HintManager::openNoUsefulMovesWindow() {
-    NoUsefulMovesWindow::show();
-}
-
-// ---------------------------------------------------------------------------------------------------
-// The hint button and the automatic hint
-
-void HintManager::showNoMoreMovesTip() {
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    if (!scene) return;
-    auto tip = engine::Label::createWithTTF(LocaleManager::getInstance()->getText("tip_no_more_moves"),
-                                            LocaleManager::getInstance()->getLocaleFontName(), 56);
-    if (!tip) return;
-    tip->enableOutline(engine::Color4B(125, 125, 125, 255), 2);
-    tip->setAnchorPoint(engine::Vec2::ANCHOR_MIDDLE);
-    tip->setPosition(engine::Director::getInstance()->getWinSize().width / 2, 300);
-    tip->setOpacity(0);
-    tip->setName("NoMoreMovesTip");
-    scene->addChild(tip.get());
-    tip->runAction(engine::Sequence::create(engine::FadeIn::create(0.15f), engine::DelayTime::create(1.0f),
-                                            engine::FadeOut::create(0.15f), engine::RemoveSelf::create())
-                       .get());
-}
-
-void HintManager::hint(CardsLayer& table) {
-    if (table.getFSM()->getCurrentState() != FSM_STATE_STABLE) return;
-    table.hintUsed_ = true;
-    unscheduleAutoHint(table);
-    HintSteps steps;
-    bool isCycle = false;
-    collectHintSteps(table, steps, isCycle, false);
-    if (steps.empty()) {
-        showNoMoreMovesTip();
-        return;
-    }
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    if (auto layer = HintLayer::create(steps, false); layer && scene) scene->addChild(layer.get());
-}
-
-void HintManager::unscheduleAutoHint(CardsLayer& table) {
-    table.unschedule(kAutoHintKey);
-}
-
-void HintManager::setSkipAutoHint(CardsLayer& table) {
-    unscheduleAutoHint(table);
-    table.skipNextAutoHint_ = true;
-}
-
-void HintManager::scheduleAutoHint(CardsLayer& table, bool reset) {
-    unscheduleAutoHint(table);
-    if (reset) table.skipNextAutoHint_ = false;
-    if (table.skipNextAutoHint_) {
-        table.skipNextAutoHint_ = false;
-        return;
-    }
-    if (!isInPlay(table)) return;
-    CardsLayer* owner = &table;
-    table.scheduleOnce([owner](float dt) { owner->autoHintScheduler(dt); }, kAutoHintDelay, kAutoHintKey);
-}
-
-void HintManager::autoHintScheduler(CardsLayer& table) {
-    if (!isInPlay(table)) return;
-    HintSteps steps;
-    bool isCycle = false;
-    collectHintSteps(table, steps, isCycle, false);
-    if (steps.empty() || steps[0].size < 1) return;
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    if (auto layer = HintLayer::create({HintStep::of(steps[0].moves[0])}, true); layer && scene)
-        scene->addChild(layer.get());
-}
-
-// ---------------------------------------------------------------------------------------------------
-// The card table's hint operations
-
-HintSteps CardsLayer::getHintSteps(bool& isCycle, bool record) {
-    HintSteps steps;
-    HintManager::collectHintSteps(*this, steps, isCycle, record);
-    return steps;
-}
-
-bool CardsLayer::checkIsCycleHint(HintSteps steps, bool record) {
-    return HintManager::checkIsCycleHint(*this, steps, record);
-}
-
-bool CardsLayer::canMoveStockOrWasteCards() const {
-    return HintManager::canMoveStockOrWasteCards(*this);
-}
-
-bool CardsLayer::checkNoUsefulMoves() {
-    return HintManager::checkNoUsefulMoves(*this);
-}
-
-void CardsLayer::hint() {
-    HintManager::hint(*this);
-}
-
-void CardsLayer::scheduleAutoHint(bool reset) {
-    HintManager::scheduleAutoHint(*this, reset);
-}
-
-void CardsLayer::unscheduleAutoHint() {
-    HintManager::unscheduleAutoHint(*this);
-}
-
-void CardsLayer::setSkipAutoHint() {
-    HintManager::setSkipAutoHint(*this);
-}
-
-void CardsLayer::autoHintScheduler(float) {
-    HintManager::autoHintScheduler(*this);
-}
+bool HintManager::isNoUsefulMovesReported(const CardTable& table) { return table.isNoUsefulMovesReported(); }

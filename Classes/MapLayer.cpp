@@ -89,9 +89,7 @@ unsigned MapLayer::getPageCount() const {
     return static_cast<unsigned>(4 * WorldManager::getInstance()->getWorldCount());
 }
 
-MapHUD* MapLayer::getHUD() const {
-    return dynamic_cast<MapHUD*>(GameAuxiliary::getRunningSceneChild("UILayer"));
-}
+MapHUD* MapLayer::getHUD() const { return MapHUD::getRunning(); }
 
 BaseWorld* MapLayer::getWorld(int worldId) const {
     return container_ ? dynamic_cast<BaseWorld*>(container_->getChildByTag(worldId)) : nullptr;

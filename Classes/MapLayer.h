@@ -10,36 +10,21 @@
 #include <map>
 
 #include "BaseWorld.h"
+#include "MapHUD.h"
+#include "MapScreen.h"
 #include "UIGo2ParentBase.h"
 #include "engine/event/Event.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 
-/// What the map asks of the HUD layer ("UILayer"); the HUD layer answers it. While the running scene
-/// has no HUD layer of this kind every HUD step is skipped.
-class MapHUD {
-public:
-    virtual ~MapHUD() = default;
-    /// The desert overview refreshes one desert.
-    virtual void updateRightData(int desert) = 0;
-    /// The desert overview refreshes every desert.
-    virtual void updateAllRightData() = 0;
-    /// Shows the level-order tutorial when it is due; false (and the map music started) otherwise.
-    virtual bool createLevOrderTutorial() = 0;
-    /// Slides the map bars in.
-    virtual void showMapUI() = 0;
-};
-
 /// The map layer.
-class MapLayer : public engine::Layer, public UIGo2ParentBase {
+class MapLayer : public engine::Layer, public UIGo2ParentBase, public MapScreen {
 public:
     /// Name of the event after which every level button refreshes.
     static constexpr const char* EVENT_USER_INFO_UPDATED = "event_user_info_updated";
     static constexpr float PAGE_WIDTH = 720;
     /// Width of one world (four pages).
     static constexpr float WORLD_WIDTH = 2880;
-    /// A touch that moves more than this on either axis is a drag.
-    static constexpr float DRAG_THRESHOLD = 15;
     /// Tags of the four clouds.
     static constexpr int CLOUD_TAG_FIRST = 10;
     static constexpr int CLOUD_COUNT = 4;
@@ -49,18 +34,19 @@ public:
     bool init() override;
     void onEnter() override;
 
-    virtual unsigned getCurProgress() const { return progress_; }
+    unsigned getCurProgress() const override { return progress_; }
     virtual void setCurProgress(unsigned progress) { progress_ = progress; }
-    virtual bool getOpenMap() const { return openMap_; }
+    bool getOpenMap() const override { return openMap_; }
+    engine::Node* getMapNode() override { return this; }
     virtual void setOpenMap(bool open) { openMap_ = open; }
     virtual bool getOpenLevWindow() const { return openLevWindow_; }
-    virtual void setOpenLevWindow(bool open) { openLevWindow_ = open; }
+    void setOpenLevWindow(bool open) override { openLevWindow_ = open; }
     virtual unsigned getClickLev() const { return clickLev_; }
-    virtual void setClickLev(unsigned level) { clickLev_ = level; }
-    virtual bool getIsWaterDrop() const { return waterDrop_; }
-    virtual void setIsWaterDrop(bool dropping) { waterDrop_ = dropping; }
-    virtual bool getTouchState() const { return touchState_; }
-    virtual void setTouchState(bool dragging) { touchState_ = dragging; }
+    void setClickLev(unsigned level) override { clickLev_ = level; }
+    bool getIsWaterDrop() const override { return waterDrop_; }
+    void setIsWaterDrop(bool dropping) override { waterDrop_ = dropping; }
+    bool getTouchState() const override { return touchState_; }
+    void setTouchState(bool dragging) override { touchState_ = dragging; }
     /// The back key on the map asks whether to leave the application.
     bool go2Parent() override;
 
@@ -76,34 +62,34 @@ public:
     /// Parallax of the current world for the current page, neighbours fixed.
     void updateRation();
     /// Puts the strip at the current page at once.
-    void setCurPagePos();
+    void setCurPagePos() override;
     /// Slides the strip to a target with a small bounce; the seconds it takes.
     float playMoveAnimation(const engine::Vec2& target, bool animate, bool immediate);
     /// Moves to the next page (or unlocks it); false when the next page is locked and lockMessage is set.
-    bool nextPage(float& duration, bool animate, bool lockMessage, bool immediate);
+    bool nextPage(float& duration, bool animate, bool lockMessage, bool immediate) override;
     /// Slides to the page after the progress page and opens its lock; the seconds it takes.
     float playUnlockAnimation(bool animate, bool immediate);
     /// Jumps to a page (keeping only the worlds around it) and opens a level's window when level is not 0.
     void skipLevel(unsigned page, unsigned level);
     /// Raises and shows the map.
-    void openTileMap(bool withMusic, bool immediate, bool checkTutorial);
+    void openTileMap(bool withMusic, bool immediate, bool checkTutorial) override;
     /// Lowers and hides the map (a level window opens).
-    void closeTileMap();
+    void closeTileMap() override;
     void updateTileMap(bool up, bool immediate);
     /// Opens the level window of a level over the running scene.
-    void startMapWindow(unsigned level);
+    void startMapWindow(unsigned level) override;
     /// A level's result was stored: its button and the desert overview refresh.
-    void setMapResult(unsigned level);
+    void setMapResult(unsigned level) override;
     /// True when the desert, in the current world, has just been won through and is not yet green.
-    bool isNeedChangeGreensward(unsigned desert);
+    bool isNeedChangeGreensward(unsigned desert) override;
     /// Wipes in a desert's green land; its duration, 0 when nothing is to be done.
-    float playChangeGreenswardAnimat(unsigned desert);
+    float playChangeGreenswardAnimat(unsigned desert) override;
     /// Where the water drop lands on the current page; false without a pool there.
-    bool getWaterDropPos(engine::Vec2& point);
+    bool getWaterDropPos(engine::Vec2& point) override;
     /// Lets a drop carry stars into the current page's pool; its duration, 0 without a pool.
-    float waterDropAnimation(int stars, bool animate);
+    float waterDropAnimation(int stars, bool animate) override;
     /// True when these stars make the first desert's magic tree grow (on page 1 only).
-    bool isFirstMagicTreeDevelop(int stars);
+    bool isFirstMagicTreeDevelop(int stars) override;
     /// Every loaded world refreshes, the progress is recomputed and the locks are laid again.
     void updateAllLevel(engine::EventCustom* event);
     void createCloud(int tag);

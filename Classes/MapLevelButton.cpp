@@ -9,7 +9,7 @@
 #include "EnergySystemManager.h"
 #include "GameAuxiliary.h"
 #include "LevelManager.h"
-#include "MapLayer.h"
+#include "MapScreen.h"
 #include "engine/action/Actions.h"
 #include "engine/core/Log.h"
 #include "engine/event/EventDispatcher.h"
@@ -22,13 +22,11 @@ namespace {
 constexpr const char* kPoplarFrames[3] = {"tile_poplar_s.png", "tile_poplar_m.png", "tile_poplar_l.png"};
 constexpr uint8_t kWonBoardOpacity = 168;
 
-MapLayer* getMapLayer() {
-    return dynamic_cast<MapLayer*>(GameAuxiliary::getRunningSceneChild("MapLayer"));
-}
+MapScreen* getMapLayer() { return MapScreen::getRunning(); }
 
 bool isDrag(const Vec2& from, const Vec2& to) {
-    return std::fabs(to.x - from.x) > MapLayer::DRAG_THRESHOLD ||
-           std::fabs(to.y - from.y) > MapLayer::DRAG_THRESHOLD;
+    return std::fabs(to.x - from.x) > MapScreen::DRAG_THRESHOLD ||
+           std::fabs(to.y - from.y) > MapScreen::DRAG_THRESHOLD;
 }
 
 }  // namespace
@@ -171,7 +169,7 @@ bool MapLevelButton::onTouchBegan(Touch* touch, Event*) {
         if (!n->isVisible()) return false;
     tap_ = true;
     touchStart_ = touch->getLocation();
-    if (MapLayer* map = getMapLayer()) {
+    if (MapScreen* map = getMapLayer()) {
         map->setOpenLevWindow(false);
         const unsigned desert = static_cast<unsigned>(LevelManager::getIndexByCurrentLevel(level_));
         if (map->getCurProgress() < desert || map->getIsWaterDrop() || map->getTouchState()) return false;
@@ -182,13 +180,13 @@ bool MapLevelButton::onTouchBegan(Touch* touch, Event*) {
 }
 
 void MapLevelButton::onTouchMoved(Touch* touch, Event*) {
-    if (MapLayer* map = getMapLayer()) map->setTouchState(true);
+    if (MapScreen* map = getMapLayer()) map->setTouchState(true);
     if (isDrag(touchStart_, touch->getLocation())) tap_ = false;
     if (!isInside(touch)) setNoSelected();
 }
 
 void MapLevelButton::onTouchEnded(Touch* touch, Event*) {
-    MapLayer* map = getMapLayer();
+    MapScreen* map = getMapLayer();
     if (map) map->setTouchState(false);
     setNoSelected();
     if (isDrag(touchStart_, touch->getLocation()) || !tap_) {
@@ -207,7 +205,7 @@ void MapLevelButton::onTouchEnded(Touch* touch, Event*) {
 }
 
 void MapLevelButton::onTouchCancelled(Touch*, Event*) {
-    MapLayer* map = getMapLayer();
+    MapScreen* map = getMapLayer();
     if (!ENGINE_CHECK(map, "onTouchCancelled")) return;
     map->setTouchState(false);
     tap_ = true;

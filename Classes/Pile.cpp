@@ -5,7 +5,11 @@
 
 #include "BGLayer.h"
 #include "CardsController.h"
-#include "CardsLayer.h"
+#include "CardTable.h"
+#include "CardsController.h"
+#include "FSM.h"
+#include "Pile.h"
+#include "CardTableHUD.h"
 #include "GameAuxiliary.h"
 #include "GameConfigManager.h"
 #include "ParabolicMoveTo.h"
@@ -58,7 +62,7 @@ PileType Pile::PileID2PileType(int pileId) {
     return PILE_TYPE_NONE;
 }
 
-RefPtr<Pile> Pile::create(int pileId, const engine::Size& size, CardsLayer* cardTable) {
+RefPtr<Pile> Pile::create(int pileId, const engine::Size& size, CardTable* cardTable) {
     switch (PileID2PileType(pileId)) {
     case PILE_TYPE_DEAL: return engine::createRef<DealPile>(pileId, size, cardTable);
     case PILE_TYPE_WASTE: return engine::createRef<WastePile>(pileId, size, cardTable);
@@ -70,7 +74,7 @@ RefPtr<Pile> Pile::create(int pileId, const engine::Size& size, CardsLayer* card
     return nullptr;
 }
 
-bool Pile::init(int pileId, const engine::Size& size, CardsLayer* cardTable) {
+bool Pile::init(int pileId, const engine::Size& size, CardTable* cardTable) {
     if (!Node::init()) return false;
     pileId_ = pileId;
     cardTable_ = cardTable;
@@ -236,7 +240,7 @@ void StockPile::notifyRestoreState() const {
 // ---------------------------------------------------------------------------------------------------
 // Waste
 
-bool WastePile::init(int pileId, const engine::Size& size, CardsLayer* cardTable) {
+bool WastePile::init(int pileId, const engine::Size& size, CardTable* cardTable) {
     if (!Pile::init(pileId, size, cardTable)) return false;
     for (int s = 0; s < 3; ++s) slots_[s] = false;
     return true;
@@ -477,7 +481,7 @@ void TableauPile::removeCards(const CardVector& cards, bool isMove) {
     const bool standard =
         rule == GameConfigManager::SCORING_RULE_STANDARD || rule == GameConfigManager::SCORING_RULE_STANDARD_TIMED;
     if (standard)
-        if (CardTableHUD* hud = CardsLayer::getHUD()) hud->addScore(5, false);
+        if (CardTableHUD* hud = CardTableHUD::getRunning()) hud->addScore(5, false);
     if (CardsController* controller = cardTable_->getCardsController())
         if (Move* move = controller->getCurrentMove()) move->setFlipCard(top);
 }
@@ -547,12 +551,14 @@ void FoundationPile::addCards(const CardVector& cards, bool isMove) {
     appendCard(card);
     const bool celebrate = isMove && !fromFoundation;
     const int pileId = pileId_;
-    RefPtr<CardsLayer> table(cardTable_);
-    auto arrive = engine::CallFunc::create([card, index, celebrate, table, pileId] {
+    // The table is a node; it stays alive until the card has landed.
+    RefPtr<engine::Node> keep(dynamic_cast<engine::Node*>(cardTable_));
+    CardTable* table = cardTable_;
+    auto arrive = engine::CallFunc::create([card, index, celebrate, keep, table, pileId] {
         card->setLocalZOrder(index);
         if (!celebrate) return;
         card->showCardGlow();
-        if (table) table->showAddCardVFX(card->getSuit(), pileId);
+        if (keep) table->showAddCardVFX(card->getSuit(), pileId);
     });
     card->runAction(
         engine::Sequence::create(engine::EaseSineInOut::create(engine::MoveTo::create(d, target).get()), arrive).get());

@@ -9,7 +9,7 @@
 #include "Card.h"
 #include "engine/scene/Node.h"
 
-class CardsLayer;
+class CardTable;
 
 /// Pile identifiers of the card table.
 enum PILE_IDS {
@@ -53,7 +53,7 @@ public:
     /// The kind of a pile identifier.
     static PileType PileID2PileType(int pileId);
     /// The pile kind of that identifier on the given card table; nothing for an identifier outside 1..14.
-    static engine::RefPtr<Pile> create(int pileId, const engine::Size& size, CardsLayer* cardTable);
+    static engine::RefPtr<Pile> create(int pileId, const engine::Size& size, CardTable* cardTable);
 
     /// This pile's identifier (PILE_IDS).
     virtual int getPileID() const { return pileId_; }
@@ -79,7 +79,7 @@ public:
     virtual void onHintStepEnd() {}
     /// Where the next card would go, in world coordinates (the drop test compares against it).
     virtual engine::Vec2 getCardsProperWorldPosition() const;
-    virtual bool init(int pileId, const engine::Size& size, CardsLayer* cardTable);
+    virtual bool init(int pileId, const engine::Size& size, CardTable* cardTable);
     /// Where the next card goes, in the card table's coordinates.
     virtual engine::Vec2 getNextPosition() const = 0;
 
@@ -93,7 +93,7 @@ public:
     int indexOf(const Card* card) const;
     /// Empties the list at once (between games).
     void clearCards() { cards_.clear(); }
-    CardsLayer* getCardTable() const { return cardTable_; }
+    CardTable* getCardTable() const { return cardTable_; }
     /// "<Pile | Tag = .. pileID = .. cards cnt = .." followed by every card's description.
     std::string getDescriptionText() const;
     const char* getDescription() const override { return "Pile"; }
@@ -113,7 +113,7 @@ protected:
     static void shake(Card* card);
 
     int pileId_ = PILE_ID_NONE;
-    CardsLayer* cardTable_ = nullptr;
+    CardTable* cardTable_ = nullptr;
     CardVector cards_;
 };
 
@@ -143,7 +143,7 @@ private:
 /// The waste: shows its top three cards fanned in slots 0, 1, 2; older cards lie under slot 0.
 class WastePile : public Pile {
 public:
-    bool init(int pileId, const engine::Size& size, CardsLayer* cardTable) override;
+    bool init(int pileId, const engine::Size& size, CardTable* cardTable) override;
     bool couldAddCards(const CardVector& cards) const override;
     bool couldAddCards(const CardVector& cards, const CardVector& moreCards) const override;
     void addCards(const CardVector& cards, bool isMove) override;

@@ -41,7 +41,7 @@ public:
     /// The tutorial starters; each answers whether its tutorial was shown.
     bool createTutorial();
     bool createStepTutorial();
-    bool createMagicTreeTutorial();
+    bool createMagicTreeTutorial() override;
     /// When not shown, the map music starts instead.
     bool createLevOrderTutorial() override;
     /// Where the step-counter tutorial points: the move counter as it stands when the bar is shown.

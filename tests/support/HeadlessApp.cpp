@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "GameWindowOpener.h"
 #include "AutoCompleteWindow.h"
 #include "SecureMapStorageUtils.h"
 #include "WorldManager.h"
@@ -43,6 +44,8 @@ void HeadlessTest::SetUp() {
     d->setFrameSize(Size(720, 1280));
     d->setDesignResolutionSize(720, 1280, ResolutionPolicy::FIXED_WIDTH);
     d->runWithScene(Scene::create().get());
+    // As the application does at launch: the managers open their windows through it.
+    GameWindowOpener::install();
 }
 
 void HeadlessTest::TearDown() {

@@ -32,6 +32,10 @@ public:
         calls.push_back("createLevOrderTutorial");
         return false;
     }
+    bool createMagicTreeTutorial() override {
+        calls.push_back("createMagicTreeTutorial");
+        return false;
+    }
     void showMapUI() override { calls.push_back("showMapUI"); }
     int count(const std::string& call) const {
         int n = 0;

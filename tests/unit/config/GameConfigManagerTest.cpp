@@ -5,6 +5,7 @@
 
 #include "BuildSettings.h"
 #include "DBUtils.h"
+#include "CDNUrls.h"
 #include "GameConfigManager.h"
 #include "SecureMapStorageUtils.h"
 #include "engine/core/Log.h"

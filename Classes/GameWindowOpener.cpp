@@ -1,0 +1,42 @@
+#include "GameWindowOpener.h"
+
+#include "LifeFullWindow.h"
+#include "LifeInsufficientWindow.h"
+#include "LifeNotFullWindow.h"
+#include "NoConnectionWindow.h"
+#include "RefillConfirmationWindow.h"
+#include "SettlementWindow.h"
+#include "engine/app/Director.h"
+#include "engine/scene/Scene.h"
+
+namespace {
+
+void addToRunningScene(const engine::RefPtr<engine::Node>& window) {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (scene && window) scene->addChild(window.get());
+}
+
+}  // namespace
+
+void GameWindowOpener::openNoConnectionWindow() { addToRunningScene(NoConnectionWindow::create()); }
+
+void GameWindowOpener::openNoLivesWindow() {
+    // The share offer for a free life (FacebookShareManager::canShareWhenNoLifes) takes precedence
+    // here once sharing is part of the game.
+    addToRunningScene(LifeInsufficientWindow::create());
+}
+
+void GameWindowOpener::openLivesFullWindow() { addToRunningScene(LifeFullWindow::create()); }
+
+void GameWindowOpener::openLivesNotFullWindow() { addToRunningScene(LifeNotFullWindow::create()); }
+
+void GameWindowOpener::openRefillConfirmation() { addToRunningScene(RefillConfirmationWindow::create()); }
+
+void GameWindowOpener::openSettlementAfterWin(const LevelResult& result, int water) {
+    SettlementWindow::showAfterWin(result, water);
+}
+
+void GameWindowOpener::install() {
+    static GameWindowOpener opener;
+    WindowOpener::setInstance(&opener);
+}

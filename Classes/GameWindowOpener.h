@@ -1,0 +1,19 @@
+/// The game's window opener: creates the windows the managers and the game states ask for and adds
+/// them to the running scene.
+#pragma once
+
+#include "WindowOpener.h"
+
+/// The opener the application and the test harness install.
+class GameWindowOpener : public WindowOpener {
+public:
+    void openNoConnectionWindow() override;
+    void openNoLivesWindow() override;
+    void openLivesFullWindow() override;
+    void openLivesNotFullWindow() override;
+    void openRefillConfirmation() override;
+    void openSettlementAfterWin(const LevelResult& result, int water) override;
+
+    /// Makes the one process-wide opener the one in use.
+    static void install();
+};

@@ -1,0 +1,6 @@
+#include "MapHUD.h"
+
+#include "GameAuxiliary.h"
+#include "engine/scene/Node.h"
+
+MapHUD* MapHUD::getRunning() { return dynamic_cast<MapHUD*>(GameAuxiliary::getRunningSceneChild("UILayer")); }
