@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "CardTypes.h"
 #include "engine/event/Event.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
@@ -121,6 +122,3 @@ private:
     bool dragging_ = false;
     int64_t lastTouchTime_ = 0;
 };
-
-/// Cards as piles, moves and the controller hold them (retained), bottom card first.
-using CardVector = std::vector<engine::RefPtr<Card>>;

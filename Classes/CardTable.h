@@ -5,8 +5,7 @@
 
 #include <cstdint>
 
-#include "Card.h"
-#include "Move.h"
+#include "CardTypes.h"
 
 class CardsController;
 class FSM;

@@ -1,6 +1,14 @@
 #include "MapHUD.h"
 
-#include "GameAuxiliary.h"
-#include "engine/scene/Node.h"
+#include "engine/app/Director.h"
+#include "engine/scene/Scene.h"
 
-MapHUD* MapHUD::getRunning() { return dynamic_cast<MapHUD*>(GameAuxiliary::getRunningSceneChild("UILayer")); }
+namespace {
+// Looked up by name each time: the running scene's layers are never cached.
+engine::Node* runningChild(const char* name) {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    return scene ? scene->getChildByName(name) : nullptr;
+}
+}  // namespace
+
+MapHUD* MapHUD::getRunning() { return dynamic_cast<MapHUD*>(runningChild("UILayer")); }

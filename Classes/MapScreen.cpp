@@ -1,8 +1,16 @@
 #include "MapScreen.h"
 
-#include "GameAuxiliary.h"
-#include "engine/scene/Node.h"
+#include "engine/app/Director.h"
+#include "engine/scene/Scene.h"
+
+namespace {
+// Looked up by name each time: the running scene's layers are never cached.
+engine::Node* runningChild(const char* name) {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    return scene ? scene->getChildByName(name) : nullptr;
+}
+}  // namespace
 
 MapScreen* MapScreen::getRunning() {
-    return dynamic_cast<MapScreen*>(GameAuxiliary::getRunningSceneChild("MapLayer"));
+    return dynamic_cast<MapScreen*>(runningChild("MapLayer"));
 }

@@ -48,6 +48,3 @@ private:
     int scoreAtThatTime_ = 0;
     int64_t timeStamp_ = 0;
 };
-
-/// A game's move history, oldest first.
-using MoveVector = std::vector<engine::RefPtr<Move>>;

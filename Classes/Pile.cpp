@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "BGLayer.h"
 #include "CardsController.h"
 #include "CardTable.h"
 #include "CardsController.h"
@@ -234,7 +233,7 @@ void StockPile::removeCards(const CardVector& cards, bool isMove) {
 
 void StockPile::notifyRestoreState() const {
     // The recycle mark shows whether the stock may be turned over again.
-    if (auto* bg = dynamic_cast<BGLayer*>(GameAuxiliary::getRunningSceneChild("BGLayer"))) bg->checkRestoreState();
+    if (cardTable_) cardTable_->checkRecycleAllowed();
 }
 
 // ---------------------------------------------------------------------------------------------------
