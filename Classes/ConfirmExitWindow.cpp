@@ -9,6 +9,7 @@
 #include "LevelManager.h"
 #include "LocaleManager.h"
 #include "MapLayer.h"
+#include "MapHUD.h"
 #include "PromptPopupWindow.h"
 #include "UILayer.h"
 #include "WorldManager.h"
@@ -158,7 +159,10 @@ void ConfirmExitWindow::nextButtonCallback() {
             auto prompt =
                 PromptPopupWindow::create(LocaleManager::getInstance()->getText(
                                               lastPage ? "label_last_page" : "label_unlock_not_condition"),
-                                          lastPage ? Vec2(0.5f, 0.5f) : Vec2(0.5f, 0.25f));
+                                          lastPage ? Vec2(0.5f, 0.5f) : Vec2(0.5f, 0.25f), [] {
+                                              if (CardTable* table = CardTable::getRunning()) table->endGame();
+                                              if (MapHUD* hud = MapHUD::getRunning()) hud->showMapUI();
+                                          });
             InGameWindows::addToRunningScene(prompt);
         });
     }

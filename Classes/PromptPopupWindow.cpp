@@ -1,20 +1,18 @@
 #include "PromptPopupWindow.h"
 
-#include "CardsLayer.h"
-#include "GameAuxiliary.h"
-#include "UILayer.h"
-
 #include "LocaleManager.h"
 
 using namespace engine;
 
-RefPtr<PromptPopupWindow> PromptPopupWindow::create(const std::string& text, const Vec2& restFractions) {
-    return createRef<PromptPopupWindow>(text, restFractions);
+RefPtr<PromptPopupWindow> PromptPopupWindow::create(const std::string& text, const Vec2& restFractions,
+                                                    std::function<void()> onOk) {
+    return createRef<PromptPopupWindow>(text, restFractions, std::move(onOk));
 }
 
-bool PromptPopupWindow::init(const std::string& text, const Vec2& restFractions) {
+bool PromptPopupWindow::init(const std::string& text, const Vec2& restFractions, std::function<void()> onOk) {
     if (!UIBaseWindow::init(ENTER_TYPE_TOP, FINAL_POS_CENTER)) return false;
     restFractions_ = restFractions;
+    onOk_ = std::move(onOk);
     const Size panel(720, 220);
     content_->setContentSize(panel);
     auto sheet = LayerColor::create(Color4B::WHITE, panel.width, panel.height);
@@ -51,7 +49,6 @@ Vec2 PromptPopupWindow::getRestPosition() const {
 }
 
 void PromptPopupWindow::okButtonCallback() {
-    if (auto* cards = dynamic_cast<CardsLayer*>(GameAuxiliary::getRunningSceneChild("CardsLayer"))) cards->endGame();
-    if (auto* hud = dynamic_cast<UILayer*>(GameAuxiliary::getRunningSceneChild("UILayer"))) hud->showMapUI();
+    if (onOk_) onOk_();
     onCloseWindow();
 }

@@ -1,7 +1,9 @@
 /// A one-button message window dropping from the top to a rest point given as fractions of the
-/// screen; its OK button leaves the game for the map. It does not answer the back key.
+/// screen; its OK button runs the action its opener gives (the game's openers leave the game for the
+/// map) and closes it. It does not answer the back key.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "UIBaseWindow.h"
@@ -10,12 +12,13 @@
 /// Message window with an OK button.
 class PromptPopupWindow : public UIBaseWindow {
 public:
-    /// `text` is shown as given (already localised); the panel's centre rests at (W * x, H * y).
-    static engine::RefPtr<PromptPopupWindow> create(const std::string& text,
-                                                    const engine::Vec2& restFractions);
-    bool init(const std::string& text, const engine::Vec2& restFractions);
+    /// `text` is shown as given (already localised); the panel's centre rests at (W * x, H * y); `onOk`
+    /// runs when OK is pressed, before the window closes.
+    static engine::RefPtr<PromptPopupWindow> create(const std::string& text, const engine::Vec2& restFractions,
+                                                    std::function<void()> onOk = {});
+    bool init(const std::string& text, const engine::Vec2& restFractions, std::function<void()> onOk);
 
-    /// Ends the current game, shows the map's HUD and closes the window.
+    /// Runs the opener's action and closes the window.
     void okButtonCallback();
 
     const engine::Vec2& getRestFractions() const { return restFractions_; }
@@ -28,4 +31,5 @@ protected:
     engine::Vec2 restFractions_{0.5f, 0.5f};
     engine::RefPtr<engine::Label> textLabel_;
     engine::RefPtr<UIComponentButton> okButton_;
+    std::function<void()> onOk_;
 };

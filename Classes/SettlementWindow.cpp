@@ -318,7 +318,10 @@ void SettlementWindow::nextButtonCallback() {
                 auto prompt =
                     PromptPopupWindow::create(LocaleManager::getInstance()->getText(
                                                   more ? "label_unlock_not_condition" : "label_last_page"),
-                                              more ? Vec2(0.5f, 0.25f) : Vec2(0.5f, 0.5f));
+                                              more ? Vec2(0.5f, 0.25f) : Vec2(0.5f, 0.5f), [] {
+                                                  if (CardTable* table = CardTable::getRunning()) table->endGame();
+                                                  if (MapHUD* hud = MapHUD::getRunning()) hud->showMapUI();
+                                              });
                 if (scene && prompt) scene->addChild(prompt.get());
             }));
             break;
