@@ -7,7 +7,10 @@
 
 #include "AudioCues.h"
 #include "AudioManager.h"
-#include "CardsLayer.h"
+#include "CardTable.h"
+#include "CardTableHUD.h"
+#include "CardsController.h"
+#include "FSM.h"
 #include "ExitWindow.h"
 #include "UIGameSetting.h"
 #include "GameAuxiliary.h"
@@ -49,7 +52,7 @@ const Size& getWinSize() {
 
 /// The scoring rule of the running game (standard while there is no card table).
 int getRoundRule() {
-    const CardsLayer* table = CardsLayer::getRunningCardTable();
+    const CardTable* table = CardTable::getRunning();
     return table ? table->getScoringRuleForThisRound() : GameConfigManager::SCORING_RULE_STANDARD;
 }
 
@@ -179,7 +182,7 @@ void ScoreElement::onScoreTick() {
     if (pending_ != 0) return;
     unschedule(kScoreTickKey);
     // Only the balance waits for the count; a table already past it is not won twice.
-    CardsLayer* table = CardsLayer::getRunningCardTable();
+    CardTable* table = CardTable::getRunning();
     if (table && table->getBalanced() && table->getFSM()->getCurrentState() == FSM_STATE_BALANCE)
         table->getFSM()->changeState(FSM_STATE_GAME_WIN);
 }
@@ -329,7 +332,7 @@ void GameUIHUDUp::onGameBegin() {
 void GameUIHUDUp::startTiming() {
     if (!timing_) return;
     // Without a card table no game is in progress.
-    const CardsLayer* table = CardsLayer::getRunningCardTable();
+    const CardTable* table = CardTable::getRunning();
     if (!table) return;
     const int state = table->getFSM()->getCurrentState();
     if (state == FSM_STATE_INVALID || state == FSM_STATE_GAME_WIN || state == FSM_STATE_GAME_LOSE) return;
@@ -481,21 +484,21 @@ void GameUIHUDDown::relayout(bool animated) {
 }
 
 void GameUIHUDDown::quitButtonCallback() {
-    CardsLayer* table = CardsLayer::getRunningCardTable();
+    CardTable* table = CardTable::getRunning();
     if (!table || table->getAutoComplete() || table->getBalanced()) return;
     ExitWindow::show();
 }
 
 void GameUIHUDDown::hintButtonCallback() {
-    if (CardsLayer* table = CardsLayer::getRunningCardTable()) table->hint();
+    if (CardTable* table = CardTable::getRunning()) table->hint();
 }
 
 void GameUIHUDDown::undoButtonCallback() {
-    if (CardsLayer* table = CardsLayer::getRunningCardTable()) table->undo();
+    if (CardTable* table = CardTable::getRunning()) table->undo();
 }
 
 void GameUIHUDDown::completeButtonCallback() {
-    CardsLayer* table = CardsLayer::getRunningCardTable();
+    CardTable* table = CardTable::getRunning();
     if (table && table->checkAutoComplete()) table->getFSM()->changeState(FSM_STATE_AUTO_COMPLETE);
 }
 

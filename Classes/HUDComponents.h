@@ -12,7 +12,6 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
 
-class CardsLayer;
 class ScoreElement;
 
 // ---------------------------------------------------------------------------------------------------

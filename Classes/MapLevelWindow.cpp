@@ -3,12 +3,14 @@
 #include <cstdio>
 #include <new>
 
-#include "CardsLayer.h"
+#include "CardTable.h"
+#include "CardTableHUD.h"
 #include "EnergySystemManager.h"
 #include "GameAuxiliary.h"
 #include "LevelManager.h"
 #include "LocaleManager.h"
-#include "MapLayer.h"
+#include "MapHUD.h"
+#include "MapScreen.h"
 #include "engine/action/Actions.h"
 #include "engine/app/Director.h"
 #include "engine/scene/LayerColor.h"
@@ -18,9 +20,7 @@ using namespace engine;
 
 namespace {
 
-MapLayer* getMapLayer() {
-    return dynamic_cast<MapLayer*>(GameAuxiliary::getRunningSceneChild("MapLayer"));
-}
+MapScreen* getMapLayer() { return MapScreen::getRunning(); }
 
 RefPtr<Label> createText(const std::string& text, float size) {
     TTFConfig font;
@@ -40,7 +40,7 @@ RefPtr<MapLevelWindow> MapLevelWindow::create(unsigned level) {
 bool MapLevelWindow::init(unsigned level) {
     level_ = level;
     int stars = 0;
-    MapLayer* map = getMapLayer();
+    MapScreen* map = getMapLayer();
     if (map) {
         map->setClickLev(level);
         LevelResult result;
@@ -131,7 +131,7 @@ void MapLevelWindow::startButtonCallback() {
     // Without a life the lives system has opened its window, and the level waits.
     auto* lives = EnergySystemManager::getInstance();
     if (!lives->judgeEnergyStatus()) return;
-    if (auto* table = dynamic_cast<CardsLayer*>(GameAuxiliary::getRunningSceneChild("CardsLayer"))) {
+    if (auto* table = CardTable::getRunning()) {
         lives->subtractEnergyCount(1);
         table->startGame(static_cast<int>(level_));
     }
@@ -140,10 +140,10 @@ void MapLevelWindow::startButtonCallback() {
 }
 
 void MapLevelWindow::cancelButtonCallback() {
-    if (MapLayer* map = getMapLayer()) map->openTileMap(true, false, true);
-    if (auto* table = dynamic_cast<CardsLayer*>(GameAuxiliary::getRunningSceneChild("CardsLayer")))
+    if (MapScreen* map = getMapLayer()) map->openTileMap(true, false, true);
+    if (auto* table = CardTable::getRunning())
         table->endGame();
-    if (auto* hud = dynamic_cast<MapHUD*>(GameAuxiliary::getRunningSceneChild("UILayer"))) hud->showMapUI();
+    if (auto* hud = MapHUD::getRunning()) hud->showMapUI();
     disableResponseGo2Parent();
     onCloseWindow();
 }

@@ -7,14 +7,15 @@
 
 #include "AudioCues.h"
 #include "AudioManager.h"
-#include "CardsLayer.h"
+#include "CardTable.h"
+#include "CardTableHUD.h"
 #include "GameAuxiliary.h"
 #include "GameConfigManager.h"
 #include "LocaleManager.h"
-#include "MapLayer.h"
+#include "MapHUD.h"
+#include "MapScreen.h"
 #include "MapLevelWindow.h"
 #include "PromptPopupWindow.h"
-#include "UILayer.h"
 #include "WorldManager.h"
 #include "engine/action/Actions.h"
 #include "engine/action/Ease.h"
@@ -36,9 +37,7 @@ const Color4B kGreen(87, 145, 36, 255);
 const Color4B kScorePink(239, 80, 120, 255);
 const Color4B kWaterBlue(47, 206, 235, 255);
 
-MapLayer* getMap() {
-    return dynamic_cast<MapLayer*>(GameAuxiliary::getRunningSceneChild("MapLayer"));
-}
+MapScreen* getMap() { return MapScreen::getRunning(); }
 
 RefPtr<Label> createText(const std::string& text, float size) {
     TTFConfig font;
@@ -96,7 +95,7 @@ bool SettlementWindow::init(const LevelResult& result, int water) {
     addPictures(stars_);
     if (!addTexts(result) || !addButtons()) return false;
 
-    if (MapLayer* map = getMap()) map->setMapResult(static_cast<unsigned>(level_));
+    if (MapScreen* map = getMap()) map->setMapResult(static_cast<unsigned>(level_));
     AudioManager::getInstance()->playAudioEffect(AudioCues::SETTLEMENT, 1.0f);
     nextLevelListener_ = Director::getInstance()->getEventDispatcher()->addCustomEventListener(
         EVENT_NEXT_LEVEL, [this](EventCustom* event) { nextLev(event); });
@@ -193,7 +192,7 @@ void SettlementWindow::showAfterWin(const LevelResult& result, int water) {
     if (!window) return;
     scene->addChild(window.get());
     window->createTutorial();
-    if (MapLayer* map = getMap()) map->openTileMap(false, false, true);
+    if (MapScreen* map = getMap()) map->openTileMap(false, false, true);
 }
 
 bool SettlementWindow::createTutorial() {
@@ -217,7 +216,7 @@ void SettlementWindow::hideForMap() {
     onHideWindow();
 }
 
-float SettlementWindow::prepareFlyingWater(MapLayer* map) {
+float SettlementWindow::prepareFlyingWater(MapScreen* map) {
     if (flyingWaterLabel_) return FLY_LEAD_TIME;
     if (water_ <= 0 || !waterNumLabel_ || !map || !map->getWaterDropPos(waterDropPos_)) return 0;
     Scene* scene = Director::getInstance()->getRunningScene();
@@ -239,12 +238,12 @@ void SettlementWindow::waterNumFly() {
     if (water_ <= 0 || !flyingWaterLabel_) return;
     Scene* scene = Director::getInstance()->getRunningScene();
     if (!scene) return;
-    MapLayer* map = getMap();
+    MapScreen* map = getMap();
     ENGINE_CHECK(map, "waterNumFly");
     Vec2 target = waterDropPos_;
     if (map) {
         map->getWaterDropPos(target);
-        target = map->convertToWorldSpace(target);
+        target = map->getMapNode()->convertToWorldSpace(target);
     }
     const Vec2 p = scene->convertToNodeSpace(target) + Vec2(-4, 95);
     const Vec2 start = flyingWaterLabel_->getPosition();
@@ -258,7 +257,7 @@ void SettlementWindow::waterNumFly() {
 void SettlementWindow::nextButtonCallback() {
     if (isHidden()) return;
     nextChosen_ = true;
-    MapLayer* map = getMap();
+    MapScreen* map = getMap();
     ENGINE_CHECK(map, "nextButtonCallback");
     if (map && map->isFirstMagicTreeDevelop(water_)) {
         createMagicTreeDevelop();
@@ -291,7 +290,7 @@ void SettlementWindow::nextButtonCallback() {
     steps.push_back(DelayTime::create(b));
     if (water_ > 0)
         steps.push_back(CallFunc::create([this] {
-            if (MapLayer* m = getMap()) m->waterDropAnimation(water_, true);
+            if (MapScreen* m = getMap()) m->waterDropAnimation(water_, true);
         }));
     steps.push_back(DelayTime::create(a));
     switch (ending) {
@@ -300,19 +299,19 @@ void SettlementWindow::nextButtonCallback() {
             break;
         case ENDING_NEXT_LEVEL:
             steps.push_back(CallFunc::create([this, pageEnd] {
-                MapLayer* m = getMap();
+                MapScreen* m = getMap();
                 float turn = 0;
                 if (m && pageEnd && level_ < getLastLevel()) m->nextPage(turn, true, true, water_ <= 0);
             }));
             steps.push_back(DelayTime::create(t + 0.1f));
             steps.push_back(CallFunc::create([this] {
-                if (MapLayer* m = getMap()) m->setIsWaterDrop(false);
+                if (MapScreen* m = getMap()) m->setIsWaterDrop(false);
                 if (level_ < getLastLevel()) openNextLevelWindow();
             }));
             break;
         case ENDING_PROMPT:
             steps.push_back(CallFunc::create([this, desert, lastDesert] {
-                if (MapLayer* m = getMap()) m->setIsWaterDrop(false);
+                if (MapScreen* m = getMap()) m->setIsWaterDrop(false);
                 Scene* scene = Director::getInstance()->getRunningScene();
                 const bool more = desert < lastDesert;
                 auto prompt =
@@ -333,16 +332,16 @@ void SettlementWindow::nextButtonCallback() {
 void SettlementWindow::cancelButtonCallback() {
     if (isHidden()) return;
     nextChosen_ = false;
-    MapLayer* map = getMap();
+    MapScreen* map = getMap();
     ENGINE_CHECK(map, "cancelButtonCallback");
     const bool firstTree = map && map->isFirstMagicTreeDevelop(water_);
     // The magic-tree tutorial is about to start: the map must not start its level-order tutorial over it.
     const bool checkTutorial =
         !(firstTree && GameConfigManager::getInstance()->getItem("tutorialMagicTree") != "NO");
     if (map) map->openTileMap(true, false, checkTutorial);
-    if (auto* table = dynamic_cast<CardsLayer*>(GameAuxiliary::getRunningSceneChild("CardsLayer")))
+    if (auto* table = CardTable::getRunning())
         table->endGame();
-    if (auto* hud = dynamic_cast<UILayer*>(GameAuxiliary::getRunningSceneChild("UILayer"))) hud->showMapUI();
+    if (auto* hud = MapHUD::getRunning()) hud->showMapUI();
     if (firstTree) {
         createMagicTreeDevelop();
         return;
@@ -357,7 +356,7 @@ void SettlementWindow::cancelButtonCallback() {
     steps.push_back(DelayTime::create(c));
     if (water_ > 0)
         steps.push_back(CallFunc::create([this] {
-            if (MapLayer* m = getMap()) m->waterDropAnimation(water_, true);
+            if (MapScreen* m = getMap()) m->waterDropAnimation(water_, true);
         }));
     steps.push_back(DelayTime::create(e));
     steps.push_back(CallFunc::create([this] { changeGreen(); }));
@@ -372,7 +371,7 @@ bool SettlementWindow::go2Parent() {
 }
 
 void SettlementWindow::createMagicTreeDevelop() {
-    MapLayer* map = getMap();
+    MapScreen* map = getMap();
     ENGINE_CHECK(map, "createMagicTreeDevelop");
     const float a = prepareFlyingWater(map);
     hideForMap();
@@ -380,9 +379,9 @@ void SettlementWindow::createMagicTreeDevelop() {
     runAction(
         Sequence::create(
             CallFunc::create([this] { waterNumFly(); }), DelayTime::create(a), CallFunc::create([this, drop] {
-                auto* hud = dynamic_cast<UILayer*>(GameAuxiliary::getRunningSceneChild("UILayer"));
+                auto* hud = MapHUD::getRunning();
                 const bool tutorial = hud && hud->createMagicTreeTutorial();
-                MapLayer* m = getMap();
+                MapScreen* m = getMap();
                 if (m && water_ > 0) m->waterDropAnimation(water_, true);
                 // No tutorial will raise "EventNextLevel": after the drop, next goes on by itself.
                 if (!tutorial && nextChosen_)
@@ -396,13 +395,13 @@ void SettlementWindow::createMagicTreeDevelop() {
 void SettlementWindow::nextLev(EventCustom* /*event*/) {
     if (!nextChosen_ || nextLevStarted_ || !isRunning()) return;
     nextLevStarted_ = true;
-    MapLayer* map = getMap();
+    MapScreen* map = getMap();
     ENGINE_CHECK(map, "nextLev");
     const bool pageEnd = level_ % LevelManager::LEVELS_PER_DESERT == 0;
     float t = 0;
     if (pageEnd && map) map->nextPage(t, false, true, false);
     runAction(Sequence::create(CallFunc::create([this, pageEnd] {
-                                   MapLayer* m = getMap();
+                                   MapScreen* m = getMap();
                                    float turn = 0;
                                    if (m && pageEnd && level_ < getLastLevel() &&
                                        !m->nextPage(turn, true, true, false))
@@ -416,7 +415,7 @@ void SettlementWindow::nextLev(EventCustom* /*event*/) {
 }
 
 void SettlementWindow::changeGreen() {
-    MapLayer* map = getMap();
+    MapScreen* map = getMap();
     if (!ENGINE_CHECK(map, "changeGreen")) return;
     map->setIsWaterDrop(false);
     const auto desert = static_cast<unsigned>(getDesert());

@@ -11,7 +11,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 
-class MapLayer;
+class MapScreen;
 
 /// The settlement window.
 class SettlementWindow : public UIBaseWindow, public UIGo2ParentBase {
@@ -81,7 +81,7 @@ private:
     void addPictures(int stars);
     bool addButtons();
     /// Adds the flying copy when there is water to fly and a pool to fly to; its lead time.
-    float prepareFlyingWater(MapLayer* map);
+    float prepareFlyingWater(MapScreen* map);
     /// Hides the panel; touches and the back key go to what is below from now on.
     void hideForMap();
     int getDesert() const { return (level_ - 1) / LevelManager::LEVELS_PER_DESERT + 1; }

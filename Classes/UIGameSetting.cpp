@@ -5,7 +5,10 @@
 
 #include "AudioCues.h"
 #include "AudioManager.h"
-#include "CardsLayer.h"
+#include "CardTable.h"
+#include "CardTableHUD.h"
+#include "CardsController.h"
+#include "FSM.h"
 #include "GameAuxiliary.h"
 #include "GameConfigManager.h"
 #include "LocaleManager.h"
@@ -280,7 +283,7 @@ void UIGameSetting::onHow2PlayTouched() {
 
 void UIGameSetting::onHandHabitTouched() {
     // While the cards are dealt the piles must stay where the deal sends them.
-    CardsLayer* table = CardsLayer::getRunningCardTable();
+    CardTable* table = CardTable::getRunning();
     const bool dealing = table && table->getFSM()->getCurrentState() == FSM_STATE_DEAL_CARDS;
     if (!dealing) {
         auto* config = GameConfigManager::getInstance();

@@ -5,6 +5,7 @@
 
 #include "AudioCues.h"
 #include "AudioManager.h"
+#include "CardTable.h"
 #include "GameConfigManager.h"
 #include "LevelManager.h"
 #include "engine/action/Actions.h"
@@ -108,7 +109,7 @@ void UILayer::swapBars(engine::Node* leavingTop, engine::Node* leavingBottom, en
 void UILayer::showGameUI() {
     swapBars(mapUp_.get(), mapDown_.get(), gameUp_.get(), gameDown_.get());
     mapRight_->isShow(false);
-    if (CardsLayer* table = CardsLayer::getRunningCardTable()) table->setSkipAutoHint();
+    if (CardTable* table = CardTable::getRunning()) table->setSkipAutoHint();
 
     // The card table has already counted this game.
     const int games = std::atoi(GameConfigManager::getInstance()->getItem(kEnterGameCount).c_str());

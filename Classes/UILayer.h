@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "CardsLayer.h"
+#include "CardTableHUD.h"
 #include "HUDComponents.h"
-#include "MapLayer.h"
+#include "MapHUD.h"
 #include "engine/scene/Scene.h"
 
 /// The HUD layer; its bars are made once and only slide.
