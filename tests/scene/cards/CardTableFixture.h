@@ -5,15 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "CardsLayer.h"
-#include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
-#include "support/HeadlessApp.h"
+#include "support/CardTableHarness.h"
 
 namespace cardstest {
 
@@ -58,24 +56,20 @@ private:
     std::vector<int> scoreCalls_;
 };
 
-/// One card of a hand-made layout: its code and whether it shows its face.
-struct Placed {
-    int code;
-    bool faceUp = true;
-};
+using zvtest::Placed;
 
 /// A column with a face-down card, so a hand-made layout is never completed automatically.
 inline const std::pair<const int, std::vector<Placed>> kBlocker{PILE_ID_TABLEAU_7, {{313, false}, {312}}};
 
-class CardTableTest : public zvtest::HeadlessTest {
+class CardTableTest : public zvtest::CardTableHarness {
 protected:
     void SetUp() override;
     void TearDown() override;
 
     /// The 52 codes of the hand-made deals: level 1 is won by taps and draws, level 2 by taps and
     /// the automatic completion; levels 3 and 4 repeat them.
-    static std::vector<int> getTapDeal();
-    static std::vector<int> getAutoDeal();
+    static std::vector<int> getTapDeal() { return tapDeal(); }
+    static std::vector<int> getAutoDeal() { return autoDeal(); }
     /// Writes the downloaded level file with these levels (number -> codes), optimalMoves 76 (or as
     /// given per level), stars 1.2/1.5.
     void writeLevels(const std::map<int, std::vector<int>>& levels, int optimalMoves = 76,
@@ -83,23 +77,12 @@ protected:
 
     /// Starts a level under a rule and draw count and waits until it is dealt and stable.
     void startLevel(int level, int rule = 0, int drawCount = 1);
-    /// Clears every pile and lays the given cards out (bottom first), then settles in the stable state.
-    /// Cards not listed are hidden.
-    void layOut(const std::map<int, std::vector<Placed>>& piles);
     /// Lets every running animation finish.
     void settle(float seconds = 1.0f) { advance(seconds); }
     /// Steps frames until no card moves or turns any more (at most `seconds`).
     void settleCards(float seconds = 1.0f);
 
-    CardsLayer* table() const { return table_; }
     RecordingHUD* hud() const { return hud_; }
-    Pile* pile(int id) const { return table_->getPile(id); }
-    Card* card(int code) const { return table_->getCard(code); }
-    /// Codes of a pile bottom to top.
-    std::vector<int> codes(int pileId) const;
-    int state() const { return table_->getFSM()->getCurrentState(); }
-    /// A point on the visible part of a card: its centre for a top card, its uncovered strip otherwise.
-    engine::Vec2 touchPoint(const Card* c) const;
     /// Taps a card and lets the move settle.
     void tapCard(int code);
     /// Drags a card (and what lies on it) so that it lands on the pile's next-card position.
@@ -110,15 +93,10 @@ protected:
     /// auto-complete offer, resume on the no-useful-moves notice. The tap, drag and stock helpers call
     /// it after every move; true when a window was answered.
     bool answerOffers();
-    /// Files played through the audio engine since the last clear, with their volumes.
-    std::vector<std::pair<std::string, float>> getSounds() const;
-    void clearSounds();
     /// How often a file sounded since the last clear.
-    int countSound(const std::string& file) const;
+    int countSound(const std::string& file) const { return static_cast<int>(playsOf(file)); }
 
-    CardsLayer* table_ = nullptr;
     RecordingHUD* hud_ = nullptr;
-    std::unique_ptr<engine::Renderer> renderer_;
 };
 
 }  // namespace cardstest

@@ -4,25 +4,18 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "CardsLayer.h"
 #include "UILayer.h"
-#include "engine/render/Renderer.h"
-#include "support/HeadlessApp.h"
+#include "support/CardTableHarness.h"
 
 namespace hudtest {
 
-/// One card of a hand-made layout: its code and whether it shows its face.
-struct Placed {
-    int code;
-    bool faceUp = true;
-};
+using zvtest::Placed;
 
-class HudTest : public zvtest::HeadlessTest {
+class HudTest : public zvtest::CardTableHarness {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -33,30 +26,19 @@ protected:
     void buildPlayScene();
 
     UILayer* hud() const { return hud_; }
-    CardsLayer* table() const { return table_; }
     GameUIHUDUp* up() const { return hud_->getGameUIHUDUp(); }
     GameUIHUDDown* down() const { return hud_->getGameUIHUDDown(); }
     ScoreElement* score() const { return up()->getScoreElement(); }
-    int state() const { return table_->getFSM()->getCurrentState(); }
 
     /// Fixes the rule of the running game and starts the displays over, as a game start does.
     void beginGameUnder(int rule);
     /// Starts level 1 under a rule and waits until it is dealt.
     void startLevel(int rule = 0);
-    /// Clears every pile and lays the given cards out (bottom first), then enters the stable state.
-    void layOut(const std::map<int, std::vector<Placed>>& piles);
 
-    /// How often a file started playing since the last clear.
-    static size_t playsOf(const std::string& file);
-    static void clearSounds();
     /// Texts of the floating score labels now in the scene, oldest first.
     std::vector<std::string> floatingTexts() const;
-    /// World position of a node's anchor point.
-    static engine::Vec2 worldPos(const engine::Node* node);
 
     UILayer* hud_ = nullptr;
-    CardsLayer* table_ = nullptr;
-    std::unique_ptr<engine::Renderer> renderer_;
 };
 
 }  // namespace hudtest

@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,9 +13,8 @@
 #include "UIBaseWindow.h"
 #include "UIComponentButton.h"
 #include "UILayer.h"
-#include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
-#include "support/HeadlessApp.h"
+#include "support/CardTableHarness.h"
 
 namespace ingametest {
 
@@ -26,13 +23,9 @@ constexpr float kWindowReady = 0.8f;
 /// Seconds a closing window takes to leave the scene.
 constexpr float kWindowGone = 0.3f;
 
-/// One card of a hand-made layout: its code and whether it shows its face.
-struct Placed {
-    int code;
-    bool faceUp = true;
-};
+using zvtest::Placed;
 
-class InGameTest : public zvtest::HeadlessTest {
+class InGameTest : public zvtest::CardTableHarness {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -41,12 +34,8 @@ protected:
     void buildPlayScene();
     /// Lowers the map as the level window does and deals a level under a rule, until it is stable.
     void startLevel(int level = 1, int rule = 0);
-    /// Clears every pile and lays the given cards out (bottom first), then enters the stable state.
-    void layOut(const std::map<int, std::vector<Placed>>& piles);
     /// Draws one card from the stock: a real move.
     void drawFromStock();
-    /// Taps a card and lets the move settle.
-    void tapCard(int code);
 
     /// Stores the lives as the account keeps them, clock at now.
     static void storeLives(int lives);
@@ -55,11 +44,9 @@ protected:
     /// The windows of a kind now in the running scene (also those sliding out).
     template <class W>
     std::vector<W*> windowsOf() const {
-        std::vector<W*> out;
-        for (const auto& child : scene()->getChildren())
-            if (auto* w = dynamic_cast<W*>(child.get())) out.push_back(w);
-        return out;
+        return childrenOf<W>();
     }
+    /// The one window of a kind in the running scene, or null when there is none or more than one.
     template <class W>
     W* onlyWindow() const {
         auto all = windowsOf<W>();
@@ -78,19 +65,10 @@ protected:
     /// Back key released, then `seconds` of frames.
     void backKey(float seconds = kWindowGone);
 
-    /// Files started through the audio engine since the last clear.
-    static size_t playsOf(const std::string& file);
-    static void clearSounds();
-
     UILayer* hud() const { return hud_; }
-    CardsLayer* table() const { return table_; }
     MapLayer* map() const { return map_; }
-    int state() const { return table_->getFSM()->getCurrentState(); }
 
     UILayer* hud_ = nullptr;
-    CardsLayer* table_ = nullptr;
-    MapLayer* map_ = nullptr;
-    std::unique_ptr<engine::Renderer> renderer_;
 };
 
 }  // namespace ingametest

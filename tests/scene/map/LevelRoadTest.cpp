@@ -3,113 +3,43 @@
 // pool and the level's button showing its tree.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
-#include "../../unit/map/MapTestSupport.h"
 #include "AudioCues.h"
 #include "AutoCompleteWindow.h"
 #include "CardsLayer.h"
-#include "CustomShadersManager.h"
-#include "GamePlayScene.h"
-#include "LocaleManager.h"
+#include "LevelManager.h"
 #include "MapLayer.h"
 #include "MapLevelButton.h"
 #include "MapLevelWindow.h"
 #include "SettlementWindow.h"
 #include "UserInfoManager.h"
-#include "engine/app/Director.h"
-#include "engine/util/WallClock.h"
-#include "engine/render/Renderer.h"
+#include "WorldManager.h"
+#include "support/CardTableHarness.h"
 
 namespace {
 
-using maptest::MapTestBase;
-
-/// A deal won by taps and draws: the columns hold low cards in the order the foundations want them,
-/// and the stock, drawn one by one, brings the rest in order.
-std::vector<int> getTapDeal() {
-    std::vector<int> deal = {206, 108, 107, 10,  9,   8,   304, 303, 302, 301, 205, 204, 203, 202,
-                             201, 106, 105, 104, 103, 102, 101, 7,   6,   5,   4,   3,   2,   1};
-    std::vector<int> draws;
-    for (int r = 5; r <= 13; ++r) draws.push_back(300 + r);
-    for (int r = 7; r <= 13; ++r) draws.push_back(200 + r);
-    for (int r = 9; r <= 13; ++r) draws.push_back(100 + r);
-    for (int r = 11; r <= 13; ++r) draws.push_back(r);
-    deal.insert(deal.end(), draws.rbegin(), draws.rend());
-    return deal;
-}
-
-class LevelRoadTest : public MapTestBase {
+class LevelRoadTest : public zvtest::CardTableHarness {
 protected:
     void SetUp() override {
-        MapTestBase::SetUp();
-        renderer_ = engine::Renderer::createNull();
-        renderer_->attachToDirector();
-        engine::WallClock::setMilliseconds(1'700'000'000'000);
-        CustomShadersManager::getInstance()->initialize();
-        LocaleManager::getInstance()->initialize();
-        setWorlds({{20, 20, 20, 20}, {20, 20, 20, 20}});
-        writeLevel(1, getTapDeal());
+        CardTableHarness::SetUp();
+        if (HasFatalFailure()) return;
+        WorldManager::getInstance()->parse(zvtest::shippedWorldsJson({{20, 20, 20, 20}, {20, 20, 20, 20}}));
+        zvtest::LevelFileOptions levels;
+        levels.gidBase = 0;
+        writeLevels({{1, tapDeal()}}, levels);
         UserInfoManager::getInstance()->setEnergyValue(10);
-        auto scene = GamePlayScene::create();
-        ASSERT_TRUE(scene);
-        // The wall clock follows the simulated frames, so the card table's millisecond rules run on game
-        // time.
-        auto clock = engine::Node::create();
-        clock->schedule(
-            [carry = 0.0](float dt) mutable {
-                carry += dt * 1000.0;
-                const auto whole = static_cast<int64_t>(carry);
-                carry -= static_cast<double>(whole);
-                engine::WallClock::advanceMilliseconds(whole);
-            },
-            "wall_clock");
-        scene->addChild(clock.get());
-        engine::Director::getInstance()->replaceScene(scene.get());
-        step();
-        map_ = dynamic_cast<MapLayer*>(this->scene()->getChildByName("MapLayer"));
-        table_ = dynamic_cast<CardsLayer*>(this->scene()->getChildByName("CardsLayer"));
+        zvtest::PlaySceneOptions start;
+        start.gameTimeClock = true;
+        buildPlayScene(start);
         ASSERT_TRUE(map_);
-        ASSERT_TRUE(table_);
-    }
-    void TearDown() override {
-        map_ = nullptr;
-        table_ = nullptr;
-        MapTestBase::TearDown();
-        renderer_->detachFromDirector();
-        renderer_.reset();
-    }
-    void writeLevel(int level, const std::vector<int>& deal) {
-        std::ostringstream json;
-        json << "{\"levelConfigs\":{\"level" << level << "\":{\"gid\":1,\"rev\":1,\"optimalMoves\":80,"
-             << "\"stars\":[1.2,1.5],\"cards\":[";
-        for (size_t i = 0; i < deal.size(); ++i) json << (i ? "," : "") << "\"" << deal[i] << "\"";
-        json << "]}}}";
-        std::filesystem::create_directories(dataDir() + "level");
-        std::ofstream(dataDir() + "level/level1.json") << json.str();
     }
     static engine::Vec2 centreOf(engine::Node* node) {
         const engine::Size s = node->getContentSize();
         return node->convertToWorldSpace(engine::Vec2(s.width / 2, s.height / 2));
     }
-    MapLevelWindow* window() const {
-        for (const auto& child : scene()->getChildren())
-            if (auto* w = dynamic_cast<MapLevelWindow*>(child.get()); w && !w->isClosing()) return w;
-        return nullptr;
-    }
+    MapLevelWindow* window() const { return findOpenWindow<MapLevelWindow>(); }
     MapLevelButton* button(int level) const {
         return dynamic_cast<MapLevelButton*>(
             map_->getWorld(1)->getTileMap()->getChildByName("level_" + std::to_string(level)));
-    }
-    int state() const { return table_->getFSM()->getCurrentState(); }
-    /// The visible part of a card: its centre when it is on top, its uncovered strip otherwise.
-    engine::Vec2 touchPoint(Card* c) const {
-        engine::Vec2 at = c->getParent()->convertToWorldSpace(c->getPosition());
-        Pile* p = table_->getPile(c->getPileID());
-        if (Pile::PileID2PileType(c->getPileID()) == PILE_TYPE_TABLEAU && p->getTopCard() != c) at.y += 45;
-        return at;
     }
     /// True when the card can go onto a foundation now.
     bool fitsAFoundation(const Card* c) const {
@@ -128,19 +58,12 @@ protected:
         for (int id : sources) {
             Card* top = table_->getPile(id)->getTopCard();
             if (top && top->isFaceUp() && fitsAFoundation(top)) {
-                tap(touchPoint(top));
-                advance(0.8f);
+                tapCard(top->getCode());
                 return;
             }
         }
-        Pile* stock = table_->getPile(PILE_ID_STOCK);
-        tap(stock->getTopCard() ? touchPoint(stock->getTopCard()) : stock->getCardsProperWorldPosition());
-        advance(0.8f);
+        tapStock();
     }
-
-    std::unique_ptr<engine::Renderer> renderer_;
-    MapLayer* map_ = nullptr;
-    CardsLayer* table_ = nullptr;
 };
 
 TEST_F(LevelRoadTest, FromTheMapThroughAWonGameBackToTheMap) {

@@ -4,10 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "BaseWorld.h"
 #include "CardsLayer.h"
 #include "LevelManager.h"
@@ -15,9 +11,8 @@
 #include "SettlementWindow.h"
 #include "UIComponentButton.h"
 #include "UILayer.h"
-#include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
-#include "support/HeadlessApp.h"
+#include "support/CardTableHarness.h"
 
 namespace settletest {
 
@@ -28,7 +23,7 @@ inline constexpr int kOptimalMoves = 80;
 /// Seconds from a window's arrival until its buttons answer: the stage delay and the pop-in.
 inline constexpr float kWindowReady = 0.8f;
 
-class SettleTest : public zvtest::HeadlessTest {
+class SettleTest : public zvtest::CardTableHarness {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -47,27 +42,10 @@ protected:
     /// Opens a settlement over the running scene and waits until its buttons answer.
     SettlementWindow* openSettlement(int level, int stars, int water, int score = 1234);
 
-    /// Taps the centre of a node.
-    void tapCentre(const engine::Node* node);
-    /// Windows (or other nodes) of a kind that are now children of the running scene.
-    template <class T>
-    std::vector<T*> childrenOf() const {
-        std::vector<T*> found;
-        for (const auto& child : scene()->getChildren())
-            if (auto* t = dynamic_cast<T*>(child.get())) found.push_back(t);
-        return found;
-    }
-    bool inScene(const engine::Node* node) const;
-    /// How often a file started playing since the last clear.
-    static size_t playsOf(const std::string& file);
-    static void clearSounds();
     /// The water poured into the pool of desert 1..4 of the one world (-1 without a pool there).
     int poolStars(int desert) const;
 
-    MapLayer* map_ = nullptr;
     UILayer* hud_ = nullptr;
-    CardsLayer* table_ = nullptr;
-    std::unique_ptr<engine::Renderer> renderer_;
 };
 
 }  // namespace settletest

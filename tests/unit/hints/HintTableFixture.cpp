@@ -1,19 +1,9 @@
 #include "HintTableFixture.h"
 
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 
-#include "AudioManager.h"
-#include "CustomShadersManager.h"
-#include "GameConfigManager.h"
-#include "GamePlayScene.h"
 #include "HintLayer.h"
-#include "LevelManager.h"
-#include "LocaleManager.h"
-#include "engine/audio/AudioEngine.h"
-#include "engine/app/Director.h"
-#include "engine/util/WallClock.h"
+#include "WorldManager.h"
 
 namespace hintstest {
 
@@ -31,72 +21,21 @@ std::string describe(const HintSteps& steps) {
 }
 
 void HintTableTest::SetUp() {
-    HeadlessTest::SetUp();
-    renderer_ = engine::Renderer::createNull();
-    renderer_->attachToDirector();
-    engine::WallClock::setMilliseconds(1'700'000'000'000);
-    engine::AudioEngine::useNullBackend();
-    GameConfigManager::getInstance()->initialize();
-    AudioManager::getInstance()->initialize();
-    CustomShadersManager::getInstance()->initialize();
-    LocaleManager::getInstance()->initialize();
-    std::ostringstream json;
-    json << "{\"levelConfigs\":{\"level1\":{\"gid\":1,\"rev\":1,\"optimalMoves\":100,\"stars\":[1.2,1.5],"
-            "\"cards\":[";
-    for (int i = 0; i < 52; ++i) json << (i ? "," : "") << "\"" << (i / 13) * 100 + i % 13 + 1 << "\"";
-    json << "]}}}";
-    std::filesystem::create_directories(dataDir() + "level");
-    std::ofstream(dataDir() + "level/level1.json") << json.str();
-    LevelManager::getInstance()->reset();
-    LevelManager::getInstance()->initialize();
-
-    auto scene = GamePlayScene::create();
-    ASSERT_TRUE(scene);
-    engine::Director::getInstance()->replaceScene(scene.get());
-    step();
-    table_ = CardsLayer::getRunningCardTable();
-    ASSERT_TRUE(table_);
-}
-
-void HintTableTest::TearDown() {
-    table_ = nullptr;
-    HeadlessTest::TearDown();
-    renderer_->detachFromDirector();
-    renderer_.reset();
-    engine::AudioEngine::end();
-    LevelManager::getInstance()->reset();
+    CardTableHarness::SetUp();
+    if (HasFatalFailure()) return;
+    // The packaged world catalogue stays: only the card table is under test.
+    WorldManager::getInstance()->initialize();
+    zvtest::LevelFileOptions options;
+    options.optimalMoves = 100;
+    options.gidBase = 0;
+    writeLevels({{1, orderedDeck()}}, options);
+    buildPlayScene();
 }
 
 void HintTableTest::startGame(int rule, int drawCount) {
-    auto* config = GameConfigManager::getInstance();
-    config->setItem("game_config_draw_cards_cnt", std::to_string(drawCount));
-    config->setScoringRule(static_cast<GameConfigManager::ScoringRule>(rule));
-    table_->startGame(1);
-    advance(2.0f);
-    ASSERT_EQ(state(), FSM_STATE_STABLE);
-}
-
-void HintTableTest::layOut(const Layout& piles) {
-    for (int id = PILE_ID_DEAL; id <= PILE_ID_FOUNDATION_4; ++id) pile(id)->clearCards();
-    for (const auto& [code, c] : table_->getCardsMap()) {
-        c->stopAllActions();
-        c->setPileID(PILE_ID_NONE);
-        c->setVisible(false);
-    }
-    for (const auto& [id, placed] : piles) {
-        for (const auto& p : placed) {
-            Card* c = card(p.code);
-            c->setVisible(true);
-            c->setOpacity(255);
-            c->setTouchEnabled(true);
-            c->flipCardWithDuration(p.faceUp, 0, true);
-            // Cards arrive from a pile that lets the receiving pile lay them out without a flip.
-            c->setPileID(id == PILE_ID_WASTE ? PILE_ID_STOCK : PILE_ID_WASTE);
-            pile(id)->addCards({engine::RefPtr<Card>(c)}, id == PILE_ID_WASTE);
-        }
-    }
-    advance(1.0f);
-    table_->getFSM()->changeState(FSM_STATE_STABLE);
+    setDrawCount(drawCount);
+    setScoringRule(rule);
+    dealLevel(1, 2.0f);
 }
 
 void HintTableTest::play(int from, int start, int count, int to) {
@@ -139,12 +78,6 @@ float HintTableTest::waitForHint(float limit) {
 
 HintLayer* HintTableTest::hintLayer() const {
     return dynamic_cast<HintLayer*>(scene()->getChildByName(HintLayer::kName));
-}
-
-std::vector<int> HintTableTest::codes(int pileId) const {
-    std::vector<int> out;
-    for (const auto& c : pile(pileId)->getCards()) out.push_back(c->getCode());
-    return out;
 }
 
 }  // namespace hintstest

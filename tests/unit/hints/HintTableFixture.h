@@ -4,25 +4,18 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "CardsLayer.h"
 #include "HintStep.h"
-#include "engine/render/Renderer.h"
-#include "support/HeadlessApp.h"
+#include "support/CardTableHarness.h"
 
 class HintLayer;
 
 namespace hintstest {
 
-/// One card of a hand-built position: its code and whether it shows its face.
-struct Placed {
-    int code;
-    bool faceUp = true;
-};
+using zvtest::Placed;
 
 /// A card laid face down.
 inline Placed down(int code) {
@@ -30,7 +23,7 @@ inline Placed down(int code) {
 }
 
 /// A position: pile identifier to its cards, bottom first.
-using Layout = std::map<int, std::vector<Placed>>;
+using zvtest::Layout;
 
 /// A move of `count` cards from position `start` of pile `from` to pile `to`.
 inline HintMove mv(int from, int to, int start, int count = 1) {
@@ -46,15 +39,15 @@ inline HintStep two(const HintMove& a, const HintMove& b) {
 /// Readable form of steps for failure messages: "[4>11 @2x1] [11>5 @0x1, 6>5 @1x2]".
 std::string describe(const HintSteps& steps);
 
-class HintTableTest : public zvtest::HeadlessTest {
+class HintTableTest : public zvtest::CardTableHarness {
 protected:
     void SetUp() override;
-    void TearDown() override;
 
     /// Starts level 1 (a plain ordered deck) under a rule and draw count and waits until it is stable.
     void startGame(int rule = 0, int drawCount = 1);
     /// Clears every pile, lays the given cards out and settles in the stable state; other cards hide.
-    void layOut(const Layout& piles);
+    /// The waste takes its cards one at a time.
+    void layOut(const Layout& piles) { CardTableHarness::layOut(piles, WasteFill::CardByCard); }
     /// Moves `count` cards from position `start` of `from` to `to` through the controller, as a drop.
     void play(int from, int start, int count, int to);
     /// The top `count` cards of `from` to `to`.
@@ -69,17 +62,8 @@ protected:
     /// has not come within `limit`.
     float waitForHint(float limit);
 
-    CardsLayer* table() const { return table_; }
-    Pile* pile(int id) const { return table_->getPile(id); }
-    Card* card(int code) const { return table_->getCard(code); }
-    int state() const { return table_->getFSM()->getCurrentState(); }
     /// The hint layer on the running scene, or null.
     HintLayer* hintLayer() const;
-    /// Codes of a pile bottom to top.
-    std::vector<int> codes(int pileId) const;
-
-    CardsLayer* table_ = nullptr;
-    std::unique_ptr<engine::Renderer> renderer_;
 };
 
 }  // namespace hintstest

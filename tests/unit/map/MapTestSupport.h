@@ -3,9 +3,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <rapidjson/document.h>
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
 
 #include <array>
 #include <string>
@@ -22,27 +19,16 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "support/CardTableHarness.h"
 #include "support/HeadlessApp.h"
 
 namespace maptest {
 
-using Water = std::array<int, 4>;
+using Water = zvtest::DesertWater;
 
 /// The first `water.size()` shipped worlds, each with its own four water requirements.
 inline std::string makeWorldsJson(const std::vector<Water>& water) {
-    rapidjson::Document doc;
-    doc.Parse(engine::FileUtils::getInstance()->getStringFromFile("res/map/worlds/worlds.json").c_str());
-    rapidjson::Value& worlds = doc["worlds"];
-    while (worlds.Size() > water.size()) worlds.PopBack();
-    for (rapidjson::SizeType i = 0; i < worlds.Size(); ++i) {
-        rapidjson::Value& list = worlds[i]["water"];
-        list.Clear();
-        for (int w : water[i]) list.PushBack(w, doc.GetAllocator());
-    }
-    rapidjson::StringBuffer out;
-    rapidjson::Writer<rapidjson::StringBuffer> writer(out);
-    doc.Accept(writer);
-    return out.GetString();
+    return zvtest::shippedWorldsJson(water);
 }
 
 /// Headless engine with the level and world catalogues, the map sheets and silent recorded audio.
