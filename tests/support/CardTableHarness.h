@@ -110,9 +110,13 @@ protected:
     /// Cards not listed are hidden.
     void layOut(const Layout& piles, WasteFill waste = WasteFill::AtOnce);
 
+    /// The running card table.
     CardsLayer* table() const { return table_; }
+    /// A pile of the table by its identifier.
     Pile* pile(int id) const { return table_->getPile(id); }
+    /// A card of the table by its code.
     Card* card(int code) const { return table_->getCard(code); }
+    /// The table's game state (FSM_STATE_...).
     int state() const { return table_->getFSM()->getCurrentState(); }
     /// Codes of a pile bottom to top.
     std::vector<int> codes(int pileId) const;
@@ -143,8 +147,11 @@ protected:
     /// Forgets the sounds played so far.
     static void clearSounds();
 
+    /// The card table of the running play scene.
     CardsLayer* table_ = nullptr;
+    /// The map of the running play scene, or null when a test took it away.
     MapLayer* map_ = nullptr;
+    /// The null renderer the Director draws with.
     std::unique_ptr<engine::Renderer> renderer_;
 };
 
