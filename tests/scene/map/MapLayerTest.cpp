@@ -368,7 +368,9 @@ TEST_F(MapLayerTest, CloudsDriftOnlyOnTallScreens) {
     for (int tag = MapLayer::CLOUD_TAG_FIRST; tag < MapLayer::CLOUD_TAG_FIRST + 4; ++tag) {
         clouds.push_back(map_->getChildByTag(tag));
         ASSERT_TRUE(clouds.back()) << tag;
-        EXPECT_FLOAT_EQ(clouds.back()->getPositionX(), 720);
+        // Each cloud starts at the page's right edge; one whose random delay is shorter than the frame
+        // createMap() steps has drifted by that frame (under a unit).
+        EXPECT_NEAR(clouds.back()->getPositionX(), 720, 1.0f);
     }
     advance(8);
     for (engine::Node* cloud : clouds) EXPECT_LT(cloud->getPositionX(), 720) << "drifting right to left";
