@@ -1,2 +1,0 @@
-# The world map reads its TMX maps with pugixml.
-target_link_libraries(game PRIVATE PkgConfig::PUGIXML)
