@@ -64,7 +64,7 @@ public:
         d->setFrameSize(Size(720, 1280));
         d->setDesignResolutionSize(720, 1280, ResolutionPolicy::FIXED_WIDTH);
         renderer_ = Renderer::createNull();
-        renderer_->attachToDirector();
+        d->attachRenderer(renderer_.get());
         AudioEngine::useNullBackend();
         GameConfigManager::getInstance()->initialize();
         CustomShadersManager::getInstance()->initialize();
@@ -85,7 +85,7 @@ public:
     }
     ~Table() {
         engine::Director::getInstance()->reset();
-        renderer_->detachFromDirector();
+        engine::Director::getInstance()->detachRenderer(renderer_.get());
         SecureMapStorageUtils::destroyInstance();
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
@@ -117,7 +117,7 @@ public:
     /// Draw calls of the last frame (the null device's records; its own strings are most of "allocs").
     static size_t lastFrameDrawCalls() { return lastDraws(); }
     /// Frames then update the scene without drawing it.
-    void stopDrawing() { renderer_->detachFromDirector(); }
+    void stopDrawing() { engine::Director::getInstance()->detachRenderer(renderer_.get()); }
 
 private:
     static size_t& lastDraws() {

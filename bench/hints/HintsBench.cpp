@@ -149,7 +149,7 @@ public:
         d->setFrameSize(Size(720, 1280));
         d->setDesignResolutionSize(720, 1280, ResolutionPolicy::FIXED_WIDTH);
         renderer_ = Renderer::createNull();
-        renderer_->attachToDirector();
+        d->attachRenderer(renderer_.get());
         AudioEngine::useNullBackend();
         GameConfigManager::getInstance()->initialize();
         CustomShadersManager::getInstance()->initialize();
@@ -162,7 +162,7 @@ public:
     }
     ~Table() {
         engine::Director::getInstance()->reset();
-        renderer_->detachFromDirector();
+        engine::Director::getInstance()->detachRenderer(renderer_.get());
         SecureMapStorageUtils::destroyInstance();
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);

@@ -148,7 +148,7 @@ void swipe(MapLayer* map, float direction, FrameLog& log, Clock::time_point& nex
 int runFrames() {
     setUpEngine(makeDataDir());
     auto renderer = Renderer::createNull();
-    renderer->attachToDirector();
+    Director::getInstance()->attachRenderer(renderer.get());
     nullBackend = static_cast<NullRenderBackend*>(renderer->getBackend());
     auto scene = Scene::create();
     Director::getInstance()->runWithScene(scene.get());
@@ -217,7 +217,7 @@ int runFrames() {
     std::printf("  (wall time includes waiting for the CPU on a busy machine; load average now %s)\n",
                 getLoadAverage().c_str());
     map->removeFromParent();
-    renderer->detachFromDirector();
+    Director::getInstance()->detachRenderer(renderer.get());
     Director::getInstance()->reset();
     return 0;
 }
@@ -232,7 +232,7 @@ int runMemory() {
     GLBackendOptions options;
     options.offscreen = true;
     Renderer renderer(createGLRenderBackend(options));
-    renderer.attachToDirector();
+    Director::getInstance()->attachRenderer(&renderer);
     auto scene = Scene::create();
     Director::getInstance()->runWithScene(scene.get());
     for (int i = 0; i < 5; ++i) Director::getInstance()->mainLoop(kFrame);
@@ -259,7 +259,7 @@ int runMemory() {
                 static_cast<double>(TextureCache::getInstance()->getBytesAtFullSize()) / (1024 * 1024),
                 static_cast<double>(TextureCache::getInstance()->getBytesInMemory()) / (1024 * 1024));
     map->removeFromParent();
-    renderer.detachFromDirector();
+    Director::getInstance()->detachRenderer(&renderer);
     Director::getInstance()->reset();
     return 0;
 }

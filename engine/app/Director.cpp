@@ -6,7 +6,10 @@
 #include "engine/action/ActionManager.h"
 #include "engine/core/Log.h"
 #include "engine/event/EventDispatcher.h"
+#include "engine/app/AsyncTaskPool.h"
 #include "engine/app/Scheduler.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -23,6 +26,14 @@ Director::Director()
     // Actions step as one system update before any game timer.
     scheduler_->scheduleUpdate([this](float dt) { actionManager_->update(dt); }, actionManager_.get(),
                                -1000000, false);
+    // Pictures decode on the task pool and reach the cache through the main-thread queue.
+    TextureCache* cache = TextureCache::getInstance();
+    cache->setTaskRunners(
+        [](std::function<void()> work, std::function<void()> done) {
+            AsyncTaskPool::getInstance()->enqueue(std::move(work), std::move(done));
+        },
+        [this](std::function<void()> fn) { runOnMainThread(std::move(fn)); });
+    cache->setContentScale(contentScale_);
 }
 
 void Director::reset() {
@@ -98,6 +109,38 @@ void Director::advance(float seconds) {
     for (int i = 0; i < frames && !ended_; ++i) mainLoop(animationInterval_);
 }
 
+void Director::setRenderer(Renderer* r) {
+    renderer_ = r;
+    if (!r) return;
+    pushSizesToRenderer();
+    r->setContextRecreatedCallback(
+        [] { Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("event_renderer_recreated"); });
+}
+
+void Director::attachRenderer(Renderer* r) {
+    if (!ENGINE_CHECK(r, "Director::attachRenderer")) return;
+    setRenderer(r);
+    setAfterVisitHook([r] { r->render(); });
+}
+
+void Director::detachRenderer(Renderer* r) {
+    if (!r || renderer_ != r) return;
+    setRenderer(nullptr);
+    setAfterVisitHook({});
+}
+
+void Director::pushSizesToRenderer() {
+    if (!renderer_) return;
+    renderer_->setFrameSize(frameSize_);
+    renderer_->setWinSize(winSize_);
+}
+
+void Director::setContentScaleFactor(float s) {
+    if (!ENGINE_CHECK(s > 0, "Director::setContentScaleFactor")) return;
+    contentScale_ = s;
+    TextureCache::getInstance()->setContentScale(s);
+}
+
 void Director::setFrameSize(const Size& pixels) {
     frameSize_ = pixels;
     setDesignResolutionSize(designSize_.width, designSize_.height, ResolutionPolicy::FIXED_WIDTH);
@@ -109,15 +152,14 @@ void Director::setDesignResolutionSize(float width, float height, ResolutionPoli
     if (frameSize_.width <= 0 || frameSize_.height <= 0) {
         winSize_ = designSize_;
         frameZoom_ = 1;
-        return;
-    }
-    if (policy == ResolutionPolicy::FIXED_WIDTH) {
+    } else if (policy == ResolutionPolicy::FIXED_WIDTH) {
         frameZoom_ = frameSize_.width / width;
         winSize_ = Size(width, frameSize_.height / frameZoom_);
     } else {
         frameZoom_ = std::min(frameSize_.width / width, frameSize_.height / height);
         winSize_ = designSize_;
     }
+    pushSizesToRenderer();
 }
 
 Vec2 Director::convertToGL(const Vec2& p) const {

@@ -71,7 +71,8 @@ public:
     float getFrameZoom() const { return frameZoom_; }
     /// Pixels of pictures per design unit (pictures are drawn at 2x).
     float getContentScaleFactor() const { return contentScale_; }
-    void setContentScaleFactor(float s) { contentScale_ = s; }
+    /// Sets the content scale factor; the texture cache loads pictures at it from now on.
+    void setContentScaleFactor(float s);
     /// Window pixels (origin top left) to design coordinates (origin bottom left).
     Vec2 convertToGL(const Vec2& framePoint) const;
 
@@ -88,7 +89,13 @@ public:
     EventDispatcher* getEventDispatcher() const { return eventDispatcher_.get(); }
     /// The renderer, or null when nothing draws (unit tests).
     Renderer* getRenderer() const { return renderer_; }
-    void setRenderer(Renderer* r) { renderer_ = r; }
+    /// Makes `r` the renderer that scenes are visited with (null for none) and keeps its frame and window
+    /// sizes up to date; a recreated device of it tells listeners "event_renderer_recreated".
+    void setRenderer(Renderer* r);
+    /// Makes `r` the renderer and renders it after every scene visit.
+    void attachRenderer(Renderer* r);
+    /// Undoes attachRenderer when `r` is the renderer (nothing otherwise).
+    void detachRenderer(Renderer* r);
     /// Called after each frame's scene visit (the renderer flushes here).
     void setAfterVisitHook(std::function<void()> fn) { afterVisit_ = std::move(fn); }
 
@@ -100,6 +107,7 @@ public:
 private:
     Director();
     void setNextScene();
+    void pushSizesToRenderer();
     Touch* touchFor(int id, bool create);
 
     RefPtr<Scene> runningScene_, nextScene_;

@@ -8,7 +8,6 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
-#include "engine/app/Director.h"
 #include "engine/io/FileUtils.h"
 
 namespace engine {
@@ -52,21 +51,22 @@ struct FontAtlas::Face {
     }
 };
 
-FontAtlas* FontAtlas::getOrCreate(const std::string& fontFile, float fontSize, float outlineSize) {
-    if (fontSize <= 0) return nullptr;
+FontAtlas* FontAtlas::getOrCreate(const std::string& fontFile, float fontSize, float outlineSize,
+                                  float contentScale) {
+    if (fontSize <= 0 || !ENGINE_CHECK(contentScale > 0, "FontAtlas::getOrCreate")) return nullptr;
     std::string full = FileUtils::getInstance()->fullPathForFilename(fontFile);
     if (full.empty()) {
         log("FontAtlas: font %s not found", fontFile.c_str());
         return nullptr;
     }
-    char key[64];
-    std::snprintf(key, sizeof(key), "|%.3f|%.3f", fontSize, std::max(0.f, outlineSize));
+    char key[96];
+    std::snprintf(key, sizeof(key), "|%.3f|%.3f|%.3f", fontSize, std::max(0.f, outlineSize), contentScale);
     std::string k = full + key;
     auto& cache = atlases();
     auto it = cache.find(k);
     if (it != cache.end()) return it->second.get();
     auto atlas = createRef<FontAtlas>();
-    if (!atlas || !atlas->load(full, fontSize, std::max(0.f, outlineSize))) {
+    if (!atlas || !atlas->load(full, fontSize, std::max(0.f, outlineSize), contentScale)) {
         log("FontAtlas: cannot read font %s", fontFile.c_str());
         return nullptr;
     }
@@ -82,7 +82,7 @@ void FontAtlas::removeUnused() {
 
 FontAtlas::~FontAtlas() = default;
 
-bool FontAtlas::load(const std::string& fullPath, float fontSize, float outlineSize) {
+bool FontAtlas::load(const std::string& fullPath, float fontSize, float outlineSize, float contentScale) {
     if (!library()) return false;
     auto f = std::make_unique<Face>();
     f->data = fontData(fullPath);
@@ -92,7 +92,7 @@ bool FontAtlas::load(const std::string& fullPath, float fontSize, float outlineS
         return false;
     }
     FT_Select_Charmap(f->face, FT_ENCODING_UNICODE);
-    scale_ = Director::getInstance()->getContentScaleFactor();
+    scale_ = contentScale;
     auto pixels = static_cast<FT_UInt>(std::lround(fontSize * scale_));
     if (FT_Set_Pixel_Sizes(f->face, 0, std::max<FT_UInt>(1, pixels)) != 0) return false;
     outline_ = outlineSize;
@@ -118,7 +118,7 @@ bool FontAtlas::place(int w, int h, int& page, int& x, int& y) {
     }
     if (pages_.empty() || cursorY_ + h + kPadding > kPageSize) {
         auto t = Texture2D::createWithData(std::vector<uint8_t>(static_cast<size_t>(kPageSize) * kPageSize * 4, 0),
-                                           kPageSize, kPageSize);
+                                           kPageSize, kPageSize, scale_);
         if (!t) return false;
         pages_.push_back(t);
         cursorX_ = cursorY_ = rowHeight_ = 0;

@@ -28,12 +28,13 @@ struct GlyphInfo {
 };
 
 /// Glyphs of one font at one size and outline width, rendered on demand into 1024 x 1024 pages of
-/// premultiplied white. Glyphs are rasterised at the content scale factor, so text is sharp at 2x.
+/// premultiplied white. Glyphs are rasterised at the content scale they are asked for, so text is sharp at 2x.
 class FontAtlas : public Ref {
 public:
     /// The shared atlas for a font file (through the search paths), a size and an outline width in design
-    /// units; null when the font cannot be read.
-    static FontAtlas* getOrCreate(const std::string& fontFile, float fontSize, float outlineSize);
+    /// units, rasterised at `contentScale` pixels per design unit; null when the font cannot be read.
+    static FontAtlas* getOrCreate(const std::string& fontFile, float fontSize, float outlineSize,
+                                  float contentScale);
     /// Drops atlases nothing but the cache holds.
     static void removeUnused();
     ~FontAtlas() override;
@@ -55,7 +56,7 @@ public:
     struct Face;
 
 private:
-    bool load(const std::string& fullPath, float fontSize, float outlineSize);
+    bool load(const std::string& fullPath, float fontSize, float outlineSize, float contentScale);
     bool place(int width, int height, int& page, int& x, int& y);
     std::unique_ptr<Face> face_;
     std::unordered_map<char32_t, GlyphInfo> glyphs_;

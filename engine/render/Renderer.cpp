@@ -5,8 +5,6 @@
 #include <limits>
 
 #include "engine/core/Log.h"
-#include "engine/event/EventDispatcher.h"
-#include "engine/app/Director.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/Image.h"
 #include "engine/render/Mesh.h"
@@ -33,19 +31,6 @@ Renderer::~Renderer() {
 }
 
 std::unique_ptr<Renderer> Renderer::createNull() { return std::make_unique<Renderer>(createNullRenderBackend()); }
-
-void Renderer::attachToDirector() {
-    auto* d = Director::getInstance();
-    d->setRenderer(this);
-    d->setAfterVisitHook([this] { render(); });
-}
-
-void Renderer::detachFromDirector() {
-    auto* d = Director::getInstance();
-    if (d->getRenderer() != this) return;
-    d->setRenderer(nullptr);
-    d->setAfterVisitHook({});
-}
 
 // ---- queues ----
 uint32_t Renderer::newQueue() {
@@ -94,7 +79,7 @@ void Renderer::addTriangles(float z, const TrianglesInfo& info, const Mat4& mv) 
     indices_.insert(indices_.end(), info.indices, info.indices + info.indexCount);
     triangles_.push_back(TriangleRecord{info.texture, program, info.blend, vStart, info.vertexCount, iStart, info.indexCount});
     ++stats_.commands;
-    push(EntryType::TRIANGLES, z, static_cast<uint32_t>(triangles_.size() - 1));
+    push(EntryType::TRIANGLE_BATCH, z, static_cast<uint32_t>(triangles_.size() - 1));
 }
 
 void Renderer::addQuad(float z, Texture2D* texture, GLProgram* program, const BlendFunc& blend,
@@ -191,8 +176,7 @@ void Renderer::endRenderTarget() {
     stencilLayer_ = previousLayer;
     currentProjection_ = previousProjection;
     backend_->bindRenderTarget(previousTarget);
-    const Size& frame = Director::getInstance()->getFrameSize();
-    backend_->setViewport(0, 0, static_cast<int>(frame.width), static_cast<int>(frame.height));
+    backend_->setViewport(0, 0, static_cast<int>(frameSize_.width), static_cast<int>(frameSize_.height));
     queues_[open.queue].clear();
     // Outside a frame (a bake before the first render) nothing else is queued: start afresh.
     if (passes_.empty() && stack_.size() == 1 && queues_[stack_[0]].empty()) resetFrame();
@@ -203,12 +187,10 @@ void Renderer::render() {
     if (!ENGINE_CHECK(passes_.empty(), "Renderer::render")) {
         passes_.clear();
     }
-    const Director* d = Director::getInstance();
-    const Size& frame = d->getFrameSize();
     backend_->bindRenderTarget(0);
-    backend_->setViewport(0, 0, static_cast<int>(frame.width), static_cast<int>(frame.height));
+    backend_->setViewport(0, 0, static_cast<int>(frameSize_.width), static_cast<int>(frameSize_.height));
     backend_->clear(clearColor_, true, true);
-    currentProjection_ = computeProjection(projection_, d->getWinSize());
+    currentProjection_ = computeProjection(projection_, winSize_);
     stencilLayer_ = -1;
     executing_ = true;
     executeQueue(stack_.front());
@@ -225,7 +207,7 @@ void Renderer::executeQueue(uint32_t q) {
     if (!std::is_sorted(queue.begin(), queue.end(), byZ)) std::stable_sort(queue.begin(), queue.end(), byZ);
     for (const Entry& e : queue) {
         switch (e.type) {
-            case EntryType::TRIANGLES: {
+            case EntryType::TRIANGLE_BATCH: {
                 const TriangleRecord& r = triangles_[e.index];
                 GLProgram* program = r.program;
                 if (writingStencil_ && stencilAlpha_ < 1 && r.texture)
@@ -322,7 +304,7 @@ Mat4 Renderer::computeProjection(Projection p, const Size& win) {
 
 bool Renderer::checkVisibility(const Mat4& mv, const Size& size) const {
     if (!passes_.empty()) return true;
-    Mat4 m = computeProjection(projection_, Director::getInstance()->getWinSize()) * mv;
+    Mat4 m = computeProjection(projection_, winSize_) * mv;
     const Vec3 corners[4] = {{0, 0, 0}, {size.width, 0, 0}, {0, size.height, 0}, {size.width, size.height, 0}};
     float minX = 1e30f, maxX = -1e30f, minY = 1e30f, maxY = -1e30f;
     for (const Vec3& c : corners) {
@@ -356,8 +338,7 @@ void Renderer::drawMesh(Mesh* mesh, GLProgram* program, Texture2D* t0, Texture2D
 
 // ---- device ----
 bool Renderer::saveScreenshot(const std::string& fullPath) {
-    const Size& frame = Director::getInstance()->getFrameSize();
-    int w = static_cast<int>(frame.width), h = static_cast<int>(frame.height);
+    int w = static_cast<int>(frameSize_.width), h = static_cast<int>(frameSize_.height);
     std::vector<uint8_t> rgba;
     if (!backend_->readPixels(0, 0, 0, w, h, rgba)) return false;
     std::vector<uint8_t> topDown(rgba.size());
@@ -372,7 +353,7 @@ bool Renderer::saveScreenshot(const std::string& fullPath) {
 void Renderer::onContextRecreated() {
     backend_->onContextRecreated();
     GLProgramCache::getInstance()->reloadDefaultGLPrograms();
-    Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("event_renderer_recreated");
+    if (contextRecreated_) contextRecreated_();
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,11 +42,6 @@ public:
     /// A renderer on the null backend (tests, benchmarks, headless runs).
     static std::unique_ptr<Renderer> createNull();
 
-    /// Makes this the Director's renderer and renders after every scene visit.
-    void attachToDirector();
-    /// Undoes attachToDirector() when this is the Director's renderer.
-    void detachFromDirector();
-
     RenderBackend* getBackend() const { return backend_.get(); }
     bool isNullBackend() const { return backend_->isNull(); }
 
@@ -81,7 +77,7 @@ public:
 
     // ---- frame ----
     /// Executes the frame's queue into the screen and starts a new frame. Must run once per visited frame
-    /// (attachToDirector arranges it), or the queue keeps growing.
+    /// (Director::attachRenderer arranges it), or the queue keeps growing.
     void render();
     /// Colour the screen is cleared to at each frame.
     void setClearColor(const Color4F& c) { clearColor_ = c; }
@@ -92,6 +88,15 @@ public:
     const FrameStats& getCurrentStats() const { return stats_; }
     /// Adds draw calls a custom command made by other means than drawMesh to the counts.
     void addDrawnBatches(uint32_t drawCalls, uint32_t vertices);
+
+    // ---- screen ----
+    /// Frame (window) size in pixels: the screen's viewport and what screenshots read. The Director keeps
+    /// its renderer's up to date.
+    void setFrameSize(const Size& pixels) { frameSize_ = pixels; }
+    const Size& getFrameSize() const { return frameSize_; }
+    /// Design-space size of the screen, which the screen's projection shows.
+    void setWinSize(const Size& designSize) { winSize_ = designSize; }
+    const Size& getWinSize() const { return winSize_; }
 
     // ---- projection ----
     void setProjection(Projection p) { projection_ = p; }
@@ -116,11 +121,13 @@ public:
     /// Reads the screen drawn by the last render() and writes it as PNG. False on the null backend.
     bool saveScreenshot(const std::string& fullPath);
     /// After the device context was lost and made anew: resources upload again, programs recompile, and
-    /// the custom event "event_renderer_recreated" is dispatched.
+    /// the context-recreated callback runs (the Director's dispatches "event_renderer_recreated").
     void onContextRecreated();
+    /// What runs at the end of onContextRecreated (nothing when empty).
+    void setContextRecreatedCallback(std::function<void()> fn) { contextRecreated_ = std::move(fn); }
 
 private:
-    enum class EntryType : uint8_t { TRIANGLES, CUSTOM, GROUP, CLIP_STENCIL, CLIP_CONTENT, CLIP_END, CLEAR };
+    enum class EntryType : uint8_t { TRIANGLE_BATCH, CUSTOM, GROUP, CLIP_STENCIL, CLIP_CONTENT, CLIP_END, CLEAR };
     struct Entry {
         float z;
         uint32_t seq;
@@ -180,6 +187,8 @@ private:
         size_t stackDepth;
     };
     std::vector<OpenPass> passes_;
+    Size frameSize_{720, 1280}, winSize_{720, 1280};
+    std::function<void()> contextRecreated_;
     Projection projection_ = Projection::_3D;
     Mat4 currentProjection_;
     Color4F clearColor_{0, 0, 0, 1};

@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "engine/core/Log.h"
-#include "engine/app/Director.h"
 #include "engine/render/Image.h"
 
 namespace engine {
@@ -28,29 +27,32 @@ std::vector<uint8_t> Texture2D::premultipliedBottomUp(const Image& image) {
     return px;
 }
 
-RefPtr<Texture2D> Texture2D::createWithImage(const Image& image) {
+RefPtr<Texture2D> Texture2D::createWithImage(const Image& image, float contentScale) {
     if (!image.isValid()) return nullptr;
-    return createWithData(premultipliedBottomUp(image), image.getWidth(), image.getHeight());
+    return createWithData(premultipliedBottomUp(image), image.getWidth(), image.getHeight(), contentScale);
 }
 
-RefPtr<Texture2D> Texture2D::createWithData(std::vector<uint8_t> rgba, int width, int height) {
+RefPtr<Texture2D> Texture2D::createWithData(std::vector<uint8_t> rgba, int width, int height, float contentScale) {
     if (!ENGINE_CHECK(width > 0 && height > 0 && rgba.size() == static_cast<size_t>(width) * height * 4,
                       "Texture2D::createWithData"))
         return nullptr;
+    if (!ENGINE_CHECK(contentScale > 0, "Texture2D::createWithData")) return nullptr;
     auto t = createRef<Texture2D>();
     if (!t) return nullptr;
     t->pixels_ = std::move(rgba);
     t->width_ = width;
     t->height_ = height;
+    t->contentScale_ = contentScale;
     return t;
 }
 
-RefPtr<Texture2D> Texture2D::createEmpty(int width, int height) {
-    if (!ENGINE_CHECK(width > 0 && height > 0, "Texture2D::createEmpty")) return nullptr;
+RefPtr<Texture2D> Texture2D::createEmpty(int width, int height, float contentScale) {
+    if (!ENGINE_CHECK(width > 0 && height > 0 && contentScale > 0, "Texture2D::createEmpty")) return nullptr;
     auto t = createRef<Texture2D>();
     if (!t) return nullptr;
     t->width_ = width;
     t->height_ = height;
+    t->contentScale_ = contentScale;
     t->deviceOnly_ = true;
     t->dirty_ = false;
     return t;
@@ -61,8 +63,7 @@ Texture2D::~Texture2D() {
 }
 
 Size Texture2D::getContentSize() const {
-    float s = Director::getInstance()->getContentScaleFactor();
-    return Size(width_ / s, height_ / s);
+    return Size(width_ / contentScale_, height_ / contentScale_);
 }
 
 void Texture2D::releasePixels() {

@@ -19,19 +19,26 @@ class Image;
 /// so texture coordinate v = 0 is the bottom edge for pictures and render targets alike.
 class Texture2D : public Ref {
 public:
-    /// From a decoded picture (premultiplied and turned bottom-up here).
-    static RefPtr<Texture2D> createWithImage(const Image& image);
+    /// Pixels per design unit of a texture made without saying otherwise (pictures are drawn at 2x).
+    static constexpr float DEFAULT_CONTENT_SCALE = 2;
+
+    /// From a decoded picture (premultiplied and turned bottom-up here), drawn at `contentScale` pixels per
+    /// design unit.
+    static RefPtr<Texture2D> createWithImage(const Image& image, float contentScale = DEFAULT_CONTENT_SCALE);
     /// From premultiplied RGBA pixels, rows bottom to top.
-    static RefPtr<Texture2D> createWithData(std::vector<uint8_t> rgba, int width, int height);
+    static RefPtr<Texture2D> createWithData(std::vector<uint8_t> rgba, int width, int height,
+                                            float contentScale = DEFAULT_CONTENT_SCALE);
     /// A texture whose pixels live only on the device (render targets).
-    static RefPtr<Texture2D> createEmpty(int width, int height);
+    static RefPtr<Texture2D> createEmpty(int width, int height, float contentScale = DEFAULT_CONTENT_SCALE);
     ~Texture2D() override;
     bool init() { return true; }
 
     int getPixelsWide() const { return width_; }
     int getPixelsHigh() const { return height_; }
-    /// Size in design units (pixels divided by the content scale factor).
+    /// Size in design units (pixels divided by the content scale).
     Size getContentSize() const;
+    /// Pixels per design unit, fixed when the texture is made.
+    float getContentScale() const { return contentScale_; }
     Size getContentSizeInPixels() const {
         return Size(static_cast<float>(width_), static_cast<float>(height_));
     }
@@ -69,6 +76,7 @@ private:
     void setLinearFilter(bool linear);
     std::vector<uint8_t> pixels_;
     int width_ = 0, height_ = 0;
+    float contentScale_ = DEFAULT_CONTENT_SCALE;
     bool linear_ = true;
     bool dirty_ = true;
     bool deviceOnly_ = false;

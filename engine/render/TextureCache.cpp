@@ -3,8 +3,6 @@
 #include <memory>
 
 #include "engine/core/Log.h"
-#include "engine/app/AsyncTaskPool.h"
-#include "engine/app/Director.h"
 #include "engine/io/FileUtils.h"
 #include "engine/render/Image.h"
 
@@ -13,6 +11,16 @@ namespace engine {
 TextureCache* TextureCache::getInstance() {
     static TextureCache* cache = new TextureCache();
     return cache;
+}
+
+void TextureCache::setTaskRunners(BackgroundRunner background, MainThreadRunner mainThread) {
+    background_ = std::move(background);
+    mainThread_ = std::move(mainThread);
+}
+
+void TextureCache::setContentScale(float scale) {
+    if (!ENGINE_CHECK(scale > 0, "TextureCache::setContentScale")) return;
+    contentScale_ = scale;
 }
 
 std::string TextureCache::keyFor(const std::string& path) const {
@@ -30,7 +38,7 @@ Texture2D* TextureCache::addImage(const std::string& path) {
         log("TextureCache: cannot load picture %s", path.c_str());
         return nullptr;
     }
-    RefPtr<Texture2D> tex = Texture2D::createWithImage(img);
+    RefPtr<Texture2D> tex = Texture2D::createWithImage(img, contentScale_);
     if (!tex) return nullptr;
     tex->setPath(key);
     textures_[key] = tex;
@@ -59,9 +67,13 @@ void TextureCache::addImageAsync(const std::string& path, std::function<void(Tex
     std::string key = keyFor(path);
     if (Texture2D* t = getTextureForKey(key)) {
         RefPtr<Texture2D> keep(t);
-        Director::getInstance()->runOnMainThread([keep, done] {
+        auto complete = [keep, done] {
             if (done) done(keep.get());
-        });
+        };
+        if (mainThread_)
+            mainThread_(std::move(complete));
+        else
+            complete();
         return;
     }
     auto& waiting = pending_[key];
@@ -70,28 +82,33 @@ void TextureCache::addImageAsync(const std::string& path, std::function<void(Tex
     if (!first) return;  // one decode serves every caller of the same picture
     auto image = std::make_shared<Image>();
     auto ok = std::make_shared<bool>(false);
-    AsyncTaskPool::getInstance()->enqueue([image, ok, key] { *ok = image->initWithImageFile(key); },
-                                          [this, image, ok, key] {
-                                              Texture2D* tex = getTextureForKey(key);
-                                              if (!tex && *ok) {
-                                                  RefPtr<Texture2D> made = Texture2D::createWithImage(*image);
-                                                  if (made) {
-                                                      made->setPath(key);
-                                                      made->getName();  // upload now, on the main thread
-                                                      textures_[key] = made;
-                                                      tex = made.get();
-                                                  }
-                                              }
-                                              if (!tex)
-                                                  log("TextureCache: cannot load picture %s", key.c_str());
-                                              auto it = pending_.find(key);
-                                              if (it == pending_.end()) return;
-                                              auto callbacks = std::move(it->second);
-                                              pending_.erase(it);
-                                              RefPtr<Texture2D> keep(tex);
-                                              for (auto& cb : callbacks)
-                                                  if (cb) cb(tex);
-                                          });
+    auto work = [image, ok, key] { *ok = image->initWithImageFile(key); };
+    auto finish = [this, image, ok, key] {
+        Texture2D* tex = getTextureForKey(key);
+        if (!tex && *ok) {
+            RefPtr<Texture2D> made = Texture2D::createWithImage(*image, contentScale_);
+            if (made) {
+                made->setPath(key);
+                made->getName();  // upload now, on the main thread
+                textures_[key] = made;
+                tex = made.get();
+            }
+        }
+        if (!tex) log("TextureCache: cannot load picture %s", key.c_str());
+        auto it = pending_.find(key);
+        if (it == pending_.end()) return;
+        auto callbacks = std::move(it->second);
+        pending_.erase(it);
+        RefPtr<Texture2D> keep(tex);
+        for (auto& cb : callbacks)
+            if (cb) cb(tex);
+    };
+    if (background_) {
+        background_(std::move(work), std::move(finish));
+    } else {
+        work();
+        finish();
+    }
 }
 
 void TextureCache::unbindImageAsync(const std::string& path) {

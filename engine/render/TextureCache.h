@@ -14,7 +14,19 @@ namespace engine {
 /// Process-wide cache of textures keyed by the picture's full path. Main thread only.
 class TextureCache {
 public:
+    /// Runs `work` on a worker, then `done` on the main thread.
+    using BackgroundRunner = std::function<void(std::function<void()> work, std::function<void()> done)>;
+    /// Queues `fn` to run on the main thread at the start of the next frame.
+    using MainThreadRunner = std::function<void(std::function<void()> fn)>;
+
     static TextureCache* getInstance();
+
+    /// Where asynchronous loads decode and complete (the Director hands over its task pool and its
+    /// main-thread queue). Without them a load decodes and completes at once, inside addImageAsync.
+    void setTaskRunners(BackgroundRunner background, MainThreadRunner mainThread);
+    /// Pixels per design unit of the pictures the cache loads from now on (the content scale factor).
+    void setContentScale(float scale);
+    float getContentScale() const { return contentScale_; }
 
     /// The texture of a picture file, loading it now if needed. Null when missing or not a picture.
     Texture2D* addImage(const std::string& path);
@@ -46,6 +58,9 @@ private:
     std::string keyFor(const std::string& path) const;
     std::map<std::string, RefPtr<Texture2D>> textures_;
     std::map<std::string, std::vector<std::function<void(Texture2D*)>>> pending_;
+    BackgroundRunner background_;
+    MainThreadRunner mainThread_;
+    float contentScale_ = Texture2D::DEFAULT_CONTENT_SCALE;
 };
 
 }  // namespace engine

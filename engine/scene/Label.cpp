@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/app/Director.h"
 #include "engine/core/Log.h"
 #include "engine/render/FontAtlas.h"
 #include "engine/render/RenderCommand.h"
@@ -119,7 +120,8 @@ void Label::setString(const std::string& text) {
 }
 
 bool Label::setTTFConfig(const TTFConfig& config) {
-    FontAtlas* a = FontAtlas::getOrCreate(config.fontFilePath, config.fontSize, config.outlineSize);
+    FontAtlas* a = FontAtlas::getOrCreate(config.fontFilePath, config.fontSize, config.outlineSize,
+                                          Director::getInstance()->getContentScaleFactor());
     if (!a) return false;
     config_ = config;
     atlas_ = a;

@@ -18,7 +18,7 @@ bool RenderTexture::init(float width, float height) {
     float s = Director::getInstance()->getContentScaleFactor();
     pixelsWide_ = std::max(1, static_cast<int>(std::lround(width * s)));
     pixelsHigh_ = std::max(1, static_cast<int>(std::lround(height * s)));
-    texture_ = Texture2D::createEmpty(pixelsWide_, pixelsHigh_);
+    texture_ = Texture2D::createEmpty(pixelsWide_, pixelsHigh_, s);
     if (!texture_) return false;
     frame_ = SpriteFrame::createWithTexture(texture_.get(), Rect(0, 0, static_cast<float>(pixelsWide_),
                                                                   static_cast<float>(pixelsHigh_)));

@@ -19,10 +19,12 @@ void PicturePreloader::start(const std::vector<std::string>& files) {
         jobs_.push_back(Job{full, nullptr, {}});
     }
     // Each job owns its slot; nothing else touches it until finish() has joined.
+    float scale = engine::TextureCache::getInstance()->getContentScale();
     for (auto& job : jobs_)
-        job.worker = std::thread([&job] {
+        job.worker = std::thread([&job, scale] {
             engine::Image image;
-            if (image.initWithImageFile(job.fullPath)) job.texture = engine::Texture2D::createWithImage(image);
+            if (image.initWithImageFile(job.fullPath))
+                job.texture = engine::Texture2D::createWithImage(image, scale);
         });
 }
 

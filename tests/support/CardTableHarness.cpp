@@ -74,7 +74,7 @@ std::string shippedWorldsJson(const std::vector<DesertWater>& water) {
 void CardTableHarness::SetUp() {
     HeadlessTest::SetUp();
     renderer_ = engine::Renderer::createNull();
-    renderer_->attachToDirector();
+    engine::Director::getInstance()->attachRenderer(renderer_.get());
     engine::WallClock::setMilliseconds(1'700'000'000'000);
     engine::AudioEngine::useNullBackend();
     AudioManager::getInstance()->end();
@@ -91,7 +91,7 @@ void CardTableHarness::TearDown() {
     table_ = nullptr;
     map_ = nullptr;
     HeadlessTest::TearDown();
-    if (renderer_) renderer_->detachFromDirector();
+    if (renderer_) engine::Director::getInstance()->detachRenderer(renderer_.get());
     renderer_.reset();
     AudioManager::getInstance()->end();
     LevelManager::getInstance()->reset();

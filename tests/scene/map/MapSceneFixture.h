@@ -50,13 +50,13 @@ protected:
     void SetUp() override {
         MapTestBase::SetUp();
         renderer_ = engine::Renderer::createNull();
-        renderer_->attachToDirector();
+        engine::Director::getInstance()->attachRenderer(renderer_.get());
         setWorlds({{20, 20, 20, 20}, {20, 20, 20, 20}, {20, 20, 20, 20}});
     }
     void TearDown() override {
         map_ = nullptr;
         MapTestBase::TearDown();
-        renderer_->detachFromDirector();
+        engine::Director::getInstance()->detachRenderer(renderer_.get());
         renderer_.reset();
     }
     /// Builds the map (and the recording HUD) in the running scene and lets one frame pass.

@@ -6,6 +6,7 @@
 #include "HintRectangle.h"
 #include "Move.h"
 #include "Pile.h"
+#include "engine/app/Director.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Sprite.h"
 #include "support/HeadlessApp.h"
@@ -17,12 +18,12 @@ protected:
     void SetUp() override {
         HeadlessTest::SetUp();
         renderer_ = engine::Renderer::createNull();
-        renderer_->attachToDirector();
+        engine::Director::getInstance()->attachRenderer(renderer_.get());
         CustomShadersManager::getInstance()->initialize();
     }
     void TearDown() override {
         HeadlessTest::TearDown();
-        renderer_->detachFromDirector();
+        engine::Director::getInstance()->detachRenderer(renderer_.get());
     }
     std::unique_ptr<engine::Renderer> renderer_;
 };

@@ -57,12 +57,12 @@ protected:
         auto backend = createGLRenderBackend(o);
         if (!backend) GTEST_SKIP() << "GL ES 3.0 not usable";
         renderer_ = std::make_unique<Renderer>(std::move(backend));
-        renderer_->attachToDirector();
+        Director::getInstance()->attachRenderer(renderer_.get());
         renderer_->setClearColor(Color4F(0, 0, 1, 1));
         Director::getInstance()->setFrameSize(Size(kW, kH));
     }
     void TearDown() override {
-        if (renderer_) renderer_->detachFromDirector();
+        if (renderer_) Director::getInstance()->detachRenderer(renderer_.get());
         renderer_.reset();
         HeadlessTest::TearDown();
     }
@@ -109,14 +109,14 @@ TEST_F(GLBackendTest, ProgramsAreKeptAsBinariesAndADamagedBinaryIsBuiltAgain) {
         return near(pixelAt(360, 640), kRed) && near(pixelAt(160, 640), kBlue);
     };
     auto newDevice = [&] {
-        renderer_->detachFromDirector();
+        Director::getInstance()->detachRenderer(renderer_.get());
         GLBackendOptions o;
         o.offscreen = true;
         o.offscreenWidth = kW;
         o.offscreenHeight = kH;
         o.programCacheFolder = programFolder();
         renderer_ = std::make_unique<Renderer>(createGLRenderBackend(o));
-        renderer_->attachToDirector();
+        Director::getInstance()->attachRenderer(renderer_.get());
         renderer_->setClearColor(Color4F(0, 0, 1, 1));
     };
     ASSERT_TRUE(drawRed());

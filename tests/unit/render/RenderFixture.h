@@ -41,11 +41,11 @@ protected:
     void SetUp() override {
         HeadlessTest::SetUp();
         renderer_ = engine::Renderer::createNull();
-        renderer_->attachToDirector();
+        engine::Director::getInstance()->attachRenderer(renderer_.get());
         null_ = static_cast<engine::NullRenderBackend*>(renderer_->getBackend());
     }
     void TearDown() override {
-        renderer_->detachFromDirector();
+        engine::Director::getInstance()->detachRenderer(renderer_.get());
         renderer_.reset();
         HeadlessTest::TearDown();
     }
