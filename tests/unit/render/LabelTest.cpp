@@ -1,5 +1,6 @@
 // Labels: layout, wrapping, alignment, outline and per-letter colours.
 #include "RenderFixture.h"
+#include "engine/core/Log.h"
 #include "engine/render/FontAtlas.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
@@ -147,6 +148,25 @@ TEST_F(LabelTest, LabelsOfOneFontShareAnAtlasAndBatch) {
     EXPECT_EQ(frame().size(), 1u);
     scene()->addChild(c.get());
     EXPECT_EQ(frame().size(), 2u);  // another size is another atlas
+}
+
+TEST_F(LabelTest, AtlasesRasteriseAtTheScaleTheyAreAskedFor) {
+    FontAtlas* at2 = FontAtlas::getOrCreate(font_, 24, 0, 2);
+    FontAtlas* at4 = FontAtlas::getOrCreate(font_, 24, 0, 4);
+    ASSERT_TRUE(at2 && at4);
+    EXPECT_NE(at2, at4);
+    EXPECT_EQ(FontAtlas::getOrCreate(font_, 24, 0, 2), at2);
+    // Twice the pixels, about the same size in design units.
+    const GlyphInfo* g2 = at2->getGlyph(U'W');
+    const GlyphInfo* g4 = at4->getGlyph(U'W');
+    ASSERT_TRUE(g2 && g4 && g2->hasBitmap && g4->hasBitmap);
+    EXPECT_NEAR(g4->fillQuad.size.width, g2->fillQuad.size.width, 1);
+    EXPECT_NEAR(g4->fillUV.size.width, 2 * g2->fillUV.size.width, 3.f / 1024);
+    EXPECT_NEAR(at4->getLineHeight(), at2->getLineHeight(), 1);
+    EXPECT_EQ(at4->getTexture(0)->getContentScale(), 4);
+    AssertionCapture capture;
+    EXPECT_FALSE(FontAtlas::getOrCreate(font_, 24, 0, 0));
+    EXPECT_TRUE(capture.has("FontAtlas::getOrCreate"));
 }
 
 TEST_F(LabelTest, UnreadableFontsYieldNothing) {

@@ -189,6 +189,36 @@ TEST_F(SpriteTest, TextureCacheLoadsOnceAndDropsUnusedPictures) {
     EXPECT_FALSE(SpriteFrameCache::getInstance()->isSpriteFramesWithFileLoaded(plist_));
 }
 
+TEST_F(SpriteTest, TexturesKeepTheContentScaleTheyWereMadeAt) {
+    struct Case {
+        float scale;
+        Size size;
+    };
+    for (const Case& c : {Case{1, Size(64, 32)}, Case{2, Size(32, 16)}, Case{4, Size(16, 8)}}) {
+        SCOPED_TRACE(c.scale);
+        auto t = Texture2D::createWithData(std::vector<uint8_t>(64 * 32 * 4), 64, 32, c.scale);
+        ASSERT_TRUE(t);
+        EXPECT_EQ(t->getContentSize(), c.size);
+    }
+    // The cache loads at the Director's factor from the moment it is set; what it holds already stays.
+    auto* tc = TextureCache::getInstance();
+    Texture2D* before = tc->addImage(png_);
+    ASSERT_TRUE(before);
+    Director::getInstance()->setContentScaleFactor(4);
+    EXPECT_EQ(tc->getContentScale(), 4);
+    EXPECT_EQ(tc->addImage(png_), before);
+    EXPECT_EQ(before->getContentSize(), Size(32, 16));
+    tc->removeAllTextures();
+    Texture2D* after = tc->addImage(png_);
+    Director::getInstance()->setContentScaleFactor(2);
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->getContentSize(), Size(16, 8));
+    EXPECT_EQ(tc->getContentScale(), 2);
+    AssertionCapture capture;
+    EXPECT_FALSE(Texture2D::createEmpty(4, 4, 0));
+    EXPECT_TRUE(capture.has("Texture2D::createEmpty"));
+}
+
 TEST_F(SpriteTest, AsyncLoadDecodesOnAWorkerAndCompletesOnTheMainThread) {
     auto* tc = TextureCache::getInstance();
     std::vector<Texture2D*> got;
