@@ -181,11 +181,15 @@ void Sprite::updateDisplayedOpacity(uint8_t parentOpacity) {
 
 void Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t /*flags*/) {
     if (!renderer || !getTexture()) return;
-    // The world matrix is compared rather than trusting dirty flags, which a bounding-box query may clear.
+    // The world matrix is compared rather than trusting dirty flags, which a bounding-box query may clear;
+    // a resized window or another projection shows another part of the world.
     if (!renderer->isInRenderTarget()) {
-        if (!(transform == cullTransform_) || cullSize_ != contentSize_) {
+        if (!(transform == cullTransform_) || cullSize_ != contentSize_ || cullWinSize_ != renderer->getWinSize() ||
+            cullProjection_ != renderer->getProjection()) {
             cullTransform_ = transform;
             cullSize_ = contentSize_;
+            cullWinSize_ = renderer->getWinSize();
+            cullProjection_ = renderer->getProjection();
             insideBounds_ = renderer->checkVisibility(transform, contentSize_);
         }
         if (!insideBounds_) return;

@@ -77,7 +77,8 @@ protected:
     bool flippedX_ = false, flippedY_ = false;
     bool insideBounds_ = true;
     Mat4 cullTransform_;
-    Size cullSize_{-1, -1};
+    Size cullSize_{-1, -1}, cullWinSize_;
+    Projection cullProjection_ = Projection::_3D;
 };
 
 }  // namespace engine

@@ -97,6 +97,27 @@ TEST_F(RendererTest, OffScreenSpritesAreCulledButComeBackWhenMoved) {
     EXPECT_EQ(frame().size(), 1u);
 }
 
+TEST_F(RendererTest, TheDirectorKeepsItsRendererSizedToTheFrame) {
+    auto* d = Director::getInstance();
+    add(red_.get(), Vec2(100, 1500));  // above a 720 x 1280 screen, inside a taller one
+    EXPECT_TRUE(frame().empty());
+    d->setFrameSize(Size(1080, 2400));
+    EXPECT_EQ(renderer_->getFrameSize(), Size(1080, 2400));
+    EXPECT_EQ(renderer_->getWinSize(), Size(720, 1600));
+    EXPECT_EQ(frame().size(), 1u);
+    EXPECT_EQ(renderer_->getProjectionMatrix(), Renderer::computeProjection(Projection::_3D, Size(720, 1600)));
+    // A renderer attached later starts at the current sizes; detaching one that is not attached does nothing.
+    auto other = Renderer::createNull();
+    d->detachRenderer(other.get());
+    EXPECT_EQ(d->getRenderer(), renderer_.get());
+    d->attachRenderer(other.get());
+    EXPECT_EQ(other->getFrameSize(), Size(1080, 2400));
+    EXPECT_EQ(other->getWinSize(), Size(720, 1600));
+    d->detachRenderer(other.get());
+    EXPECT_EQ(d->getRenderer(), nullptr);
+    d->attachRenderer(renderer_.get());
+}
+
 class CustomNode : public Node {
 public:
     bool init() override {
