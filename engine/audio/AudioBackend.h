@@ -8,7 +8,7 @@ namespace engine {
 /// Where one playback stands; NONE for ids that never existed, ended or were stopped.
 enum class AudioState { NONE, PLAYING, PAUSED };
 
-/// One way to make sound (SDL2_mixer, or the null recorder). Main thread only.
+/// One way to make sound (the mixer, or the null recorder). Main thread only.
 class AudioBackend {
 public:
     virtual ~AudioBackend() = default;

@@ -1,5 +1,7 @@
 #include "engine/audio/AudioEngine.h"
 
+#include "engine/audio/AudioBackendMixer.h"
+
 namespace engine {
 namespace {
 
@@ -85,6 +87,8 @@ void AudioEngine::setBackend(std::unique_ptr<AudioBackend> backend) {
 }
 
 void AudioEngine::useNullBackend() { setBackend(std::make_unique<NullAudioBackend>()); }
+
+void AudioEngine::useMixerBackend() { useMixerBackend(MixerAudioOptions{}); }
 
 void AudioEngine::useMixerBackend(const MixerAudioOptions& options) { setBackend(createMixerAudioBackend(options)); }
 

@@ -1,5 +1,5 @@
 /// The engine's audio: plays files under integer ids (effects and looping music alike) through the
-/// selected backend; the null backend until a host selects the SDL2_mixer one.
+/// selected backend; the null backend until a host selects the mixer one.
 #pragma once
 
 #include <memory>
@@ -7,10 +7,11 @@
 #include <vector>
 
 #include "engine/audio/AudioBackend.h"
-#include "engine/audio/AudioBackendMixer.h"
 #include "engine/audio/AudioBackendNull.h"
 
 namespace engine {
+
+struct MixerAudioOptions;
 
 /// Process-wide audio engine; main thread only. Ids stay valid until their playback ends or is stopped.
 class AudioEngine {
@@ -40,8 +41,10 @@ public:
     static void setBackend(std::unique_ptr<AudioBackend> backend);
     /// Silent backend that records every call (headless runs and tests).
     static void useNullBackend();
-    /// SDL2_mixer on the default device (or the options' driver), opened on the next lazyInit.
-    static void useMixerBackend(const MixerAudioOptions& options = {});
+    /// The mixer backend on the default device, opened on the next lazyInit.
+    static void useMixerBackend();
+    /// The mixer backend opened as the options say (see AudioBackendMixer.h), on the next lazyInit.
+    static void useMixerBackend(const MixerAudioOptions& options);
     /// The null backend's record of calls; empty when another backend is selected.
     static const std::vector<AudioCall>& getRecordedCalls();
     static void clearRecordedCalls();

@@ -6,6 +6,22 @@
 
 namespace engine {
 
+/// The display, context and (when surfaceless contexts are not supported) pbuffer; released in reverse.
+struct OffscreenGLContext::Handles {
+    EGLDisplay display = EGL_NO_DISPLAY;
+    EGLContext context = EGL_NO_CONTEXT;
+    EGLSurface surface = EGL_NO_SURFACE;
+    Handles(EGLDisplay d, EGLContext c, EGLSurface s) : display(d), context(c), surface(s) {}
+    Handles(const Handles&) = delete;
+    Handles& operator=(const Handles&) = delete;
+    ~Handles() {
+        eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        if (surface != EGL_NO_SURFACE) eglDestroySurface(display, surface);
+        eglDestroyContext(display, context);
+        eglTerminate(display);
+    }
+};
+
 namespace {
 EGLDisplay openDisplay() {
     auto getPlatformDisplay =
@@ -50,21 +66,14 @@ std::unique_ptr<OffscreenGLContext> OffscreenGLContext::create() {
             return nullptr;
         }
     }
-    std::unique_ptr<OffscreenGLContext> c(new OffscreenGLContext());
-    c->display_ = d;
-    c->context_ = ctx;
-    c->surface_ = surface;
+    std::unique_ptr<OffscreenGLContext> c(new OffscreenGLContext(std::make_unique<Handles>(d, ctx, surface)));
     const char* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     c->renderer_ = r ? r : "";
     return c;
 }
 
-OffscreenGLContext::~OffscreenGLContext() {
-    EGLDisplay d = static_cast<EGLDisplay>(display_);
-    eglMakeCurrent(d, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-    if (surface_) eglDestroySurface(d, static_cast<EGLSurface>(surface_));
-    eglDestroyContext(d, static_cast<EGLContext>(context_));
-    eglTerminate(d);
-}
+OffscreenGLContext::OffscreenGLContext(std::unique_ptr<Handles> handles) : handles_(std::move(handles)) {}
+
+OffscreenGLContext::~OffscreenGLContext() = default;
 
 }  // namespace engine

@@ -1,4 +1,4 @@
-/// A window-less OpenGL ES 3.0 context (EGL, surfaceless Mesa or a pbuffer) for tests, benchmarks and shots.
+/// A window-less OpenGL ES 3.0 context (surfaceless Mesa, or a pbuffer) for tests, benchmarks and shots.
 #pragma once
 
 #include <memory>
@@ -6,7 +6,8 @@
 
 namespace engine {
 
-/// Owns an EGL display and context made current on the calling thread.
+/// Owns a display connection and a context made current on the calling thread; the platform handles
+/// live in the source file.
 class OffscreenGLContext {
 public:
     /// Null when no GL ES 3.0 context can be made here (callers skip GL work then).
@@ -18,10 +19,9 @@ public:
     const std::string& getRendererName() const { return renderer_; }
 
 private:
-    OffscreenGLContext() = default;
-    void* display_ = nullptr;
-    void* context_ = nullptr;
-    void* surface_ = nullptr;
+    struct Handles;
+    explicit OffscreenGLContext(std::unique_ptr<Handles> handles);
+    std::unique_ptr<Handles> handles_;
     std::string renderer_;
 };
 

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <thread>
 
+#include "engine/audio/AudioBackendMixer.h"
 #include "engine/audio/AudioEngine.h"
 #include "support/HeadlessApp.h"
 

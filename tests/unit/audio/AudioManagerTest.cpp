@@ -9,6 +9,7 @@
 #include "AudioManager.h"
 #include "GameConfigManager.h"
 #include "SecureMapStorageUtils.h"
+#include "engine/audio/AudioBackendMixer.h"
 #include "engine/audio/AudioEngine.h"
 #include "support/HeadlessApp.h"
 
