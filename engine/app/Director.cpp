@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "engine/action/ActionManager.h"
-#include "engine/core/Log.h"
-#include "engine/event/EventDispatcher.h"
 #include "engine/app/AsyncTaskPool.h"
 #include "engine/app/Scheduler.h"
+#include "engine/core/Log.h"
+#include "engine/event/EventDispatcher.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
@@ -113,8 +113,9 @@ void Director::setRenderer(Renderer* r) {
     renderer_ = r;
     if (!r) return;
     pushSizesToRenderer();
-    r->setContextRecreatedCallback(
-        [] { Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("event_renderer_recreated"); });
+    r->setContextRecreatedCallback([] {
+        Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("event_renderer_recreated");
+    });
 }
 
 void Director::attachRenderer(Renderer* r) {

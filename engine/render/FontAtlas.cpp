@@ -117,8 +117,9 @@ bool FontAtlas::place(int w, int h, int& page, int& x, int& y) {
         rowHeight_ = 0;
     }
     if (pages_.empty() || cursorY_ + h + kPadding > kPageSize) {
-        auto t = Texture2D::createWithData(std::vector<uint8_t>(static_cast<size_t>(kPageSize) * kPageSize * 4, 0),
-                                           kPageSize, kPageSize, scale_);
+        auto t =
+            Texture2D::createWithData(std::vector<uint8_t>(static_cast<size_t>(kPageSize) * kPageSize * 4, 0),
+                                      kPageSize, kPageSize, scale_);
         if (!t) return false;
         pages_.push_back(t);
         cursorX_ = cursorY_ = rowHeight_ = 0;

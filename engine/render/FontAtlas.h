@@ -28,7 +28,7 @@ struct GlyphInfo {
 };
 
 /// Glyphs of one font at one size and outline width, rendered on demand into 1024 x 1024 pages of
-/// premultiplied white. Glyphs are rasterised at the content scale they are asked for, so text is sharp at 2x.
+/// premultiplied white. Glyphs are rasterised at the content scale asked for, so text is sharp at 2x.
 class FontAtlas : public Ref {
 public:
     /// The shared atlas for a font file (through the search paths), a size and an outline width in design

@@ -127,7 +127,15 @@ public:
     void setContextRecreatedCallback(std::function<void()> fn) { contextRecreated_ = std::move(fn); }
 
 private:
-    enum class EntryType : uint8_t { TRIANGLE_BATCH, CUSTOM, GROUP, CLIP_STENCIL, CLIP_CONTENT, CLIP_END, CLEAR };
+    enum class EntryType : uint8_t {
+        TRIANGLE_BATCH,
+        CUSTOM,
+        GROUP,
+        CLIP_STENCIL,
+        CLIP_CONTENT,
+        CLIP_END,
+        CLEAR
+    };
     struct Entry {
         float z;
         uint32_t seq;

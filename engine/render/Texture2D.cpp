@@ -32,7 +32,8 @@ RefPtr<Texture2D> Texture2D::createWithImage(const Image& image, float contentSc
     return createWithData(premultipliedBottomUp(image), image.getWidth(), image.getHeight(), contentScale);
 }
 
-RefPtr<Texture2D> Texture2D::createWithData(std::vector<uint8_t> rgba, int width, int height, float contentScale) {
+RefPtr<Texture2D> Texture2D::createWithData(std::vector<uint8_t> rgba, int width, int height,
+                                            float contentScale) {
     if (!ENGINE_CHECK(width > 0 && height > 0 && rgba.size() == static_cast<size_t>(width) * height * 4,
                       "Texture2D::createWithData"))
         return nullptr;
@@ -62,9 +63,7 @@ Texture2D::~Texture2D() {
     RenderBackend::releaseHandle(GpuResource::TEXTURE, gpu_);
 }
 
-Size Texture2D::getContentSize() const {
-    return Size(width_ / contentScale_, height_ / contentScale_);
-}
+Size Texture2D::getContentSize() const { return Size(width_ / contentScale_, height_ / contentScale_); }
 
 void Texture2D::releasePixels() {
     if (!canReleasePixels()) return;

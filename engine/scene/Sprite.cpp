@@ -184,8 +184,8 @@ void Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t /*flags*/)
     // The world matrix is compared rather than trusting dirty flags, which a bounding-box query may clear;
     // a resized window or another projection shows another part of the world.
     if (!renderer->isInRenderTarget()) {
-        if (!(transform == cullTransform_) || cullSize_ != contentSize_ || cullWinSize_ != renderer->getWinSize() ||
-            cullProjection_ != renderer->getProjection()) {
+        if (!(transform == cullTransform_) || cullSize_ != contentSize_ ||
+            cullWinSize_ != renderer->getWinSize() || cullProjection_ != renderer->getProjection()) {
             cullTransform_ = transform;
             cullSize_ = contentSize_;
             cullWinSize_ = renderer->getWinSize();

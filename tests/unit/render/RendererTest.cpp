@@ -105,7 +105,8 @@ TEST_F(RendererTest, TheDirectorKeepsItsRendererSizedToTheFrame) {
     EXPECT_EQ(renderer_->getFrameSize(), Size(1080, 2400));
     EXPECT_EQ(renderer_->getWinSize(), Size(720, 1600));
     EXPECT_EQ(frame().size(), 1u);
-    EXPECT_EQ(renderer_->getProjectionMatrix(), Renderer::computeProjection(Projection::_3D, Size(720, 1600)));
+    EXPECT_EQ(renderer_->getProjectionMatrix(),
+              Renderer::computeProjection(Projection::_3D, Size(720, 1600)));
     // A renderer attached later starts at the current sizes; detaching one that is not attached does nothing.
     auto other = Renderer::createNull();
     d->detachRenderer(other.get());
