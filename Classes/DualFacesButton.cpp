@@ -1,7 +1,5 @@
 #include "DualFacesButton.h"
 
-#include "AudioCues.h"
-#include "AudioManager.h"
 #include "engine/action/Actions.h"
 #include "engine/core/Log.h"
 
@@ -37,15 +35,7 @@ bool DualFacesButton::init(const std::string& face1File, const Color3B& face1Col
     setCascadeColorEnabled(true);
     setCascadeOpacityEnabled(true);
 
-    listener_ = createButtonTouchListener(
-        this, [this](Touch* t, Event* e) { return onTouchBegan(t, e); },
-        [this](Touch* t, Event* e) { onTouchMoved(t, e); },
-        [this](Touch* t, Event* e) { onTouchEnded(t, e); },
-        [this](Touch* t, Event* e) { onTouchCancelled(t, e); });
-    if (!listener_) return false;
-    setNormalState();
-    audioEffectName_ = AudioCues::OPEN_CLOSE_TAP;
-    return true;
+    return initPressable();
 }
 
 void DualFacesButton::showFace(const std::string& file, const Color3B& color) {
@@ -103,50 +93,12 @@ Color3B DualFacesButton::getShownFaceColor() const {
     return isDisplayFace2() ? face2Color_ : face1Color_;
 }
 
-bool DualFacesButton::isInside(Touch* touch) const {
-    Vec2 p = convertToNodeSpace(touch->getLocation());
-    return Rect(0, 0, contentSize_.width, contentSize_.height).containsPoint(p);
-}
-
-bool DualFacesButton::onTouchBegan(Touch* touch, Event* /*event*/) {
-    if (!isInside(touch)) return false;
-    setSelectedState();
-    return true;
-}
-
-void DualFacesButton::onTouchMoved(Touch* touch, Event* /*event*/) {
-    if (state_ == BUTTON_STATE_PRESSED && !isInside(touch)) setNormalState();
-}
-
-void DualFacesButton::onTouchEnded(Touch* touch, Event* /*event*/) {
-    if (state_ != BUTTON_STATE_PRESSED) return;
-    if (!isInside(touch)) {
-        setNormalState();
-        return;
-    }
-    RefPtr<DualFacesButton> keepAlive(this);
-    if (!audioEffectName_.empty()) AudioManager::getInstance()->playAudioEffect(audioEffectName_, 1.0f);
+void DualFacesButton::onTapped() {
     changeButtonFace();
-    setNormalState();
-    auto callback = callback_;
-    if (callback) callback();
 }
 
-void DualFacesButton::onTouchCancelled(Touch* /*touch*/, Event* /*event*/) {
-    if (state_ == BUTTON_STATE_PRESSED) setNormalState();
-}
-
-void DualFacesButton::setEnabled(bool enabled) {
-    if (enabled && state_ == BUTTON_STATE_DISABLED)
-        setNormalState();
-    else if (!enabled && state_ != BUTTON_STATE_DISABLED)
-        setDisabledState();
-}
-
-void DualFacesButton::leaveDisabled() {
-    if (state_ != BUTTON_STATE_DISABLED) return;
+void DualFacesButton::restoreEnabledColor() {
     sprite_->setColor(getShownFaceColor());
-    listener_->setEnabled(true);
 }
 
 void DualFacesButton::scaleTo(float scale) {
@@ -155,25 +107,16 @@ void DualFacesButton::scaleTo(float scale) {
     sprite_->runAction(action.get());
 }
 
-void DualFacesButton::setNormalState() {
-    if (state_ == BUTTON_STATE_NORMAL) return;
-    leaveDisabled();
+void DualFacesButton::showNormal() {
     scaleTo(1.0f);
-    state_ = BUTTON_STATE_NORMAL;
 }
 
-void DualFacesButton::setSelectedState() {
-    if (state_ == BUTTON_STATE_PRESSED) return;
-    leaveDisabled();
+void DualFacesButton::showPressed() {
     scaleTo(1.3f);
-    state_ = BUTTON_STATE_PRESSED;
 }
 
-void DualFacesButton::setDisabledState() {
-    if (state_ == BUTTON_STATE_DISABLED) return;
+void DualFacesButton::showDisabled() {
     sprite_->stopAllActions();
     sprite_->setScale(1.0f);
     sprite_->setColor(disabledColor_);
-    listener_->setEnabled(false);
-    state_ = BUTTON_STATE_DISABLED;
 }

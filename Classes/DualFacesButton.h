@@ -5,11 +5,11 @@
 #include <functional>
 #include <string>
 
-#include "UIComponentButton.h"
+#include "PressableButton.h"
 #include "engine/scene/Sprite.h"
 
 /// Settings toggle with two faces; the sprite's name is the file of the face it shows.
-class DualFacesButton : public engine::Node {
+class DualFacesButton : public PressableButton {
 public:
     /// Shows face 1 at first.
     static engine::RefPtr<DualFacesButton> create(const std::string& face1File,
@@ -28,13 +28,6 @@ public:
     virtual void setFace2(const std::string& file);
     virtual engine::Color3B getFace2Color() const { return face2Color_; }
     virtual void setFace2Color(const engine::Color3B& color);
-    /// The tap sound (empty: silent).
-    virtual std::string getAudioEffectName() const { return audioEffectName_; }
-    virtual void setAudioEffectName(const std::string& name) { audioEffectName_ = name; }
-    virtual bool onTouchBegan(engine::Touch* touch, engine::Event* event);
-    virtual void onTouchMoved(engine::Touch* touch, engine::Event* event);
-    virtual void onTouchEnded(engine::Touch* touch, engine::Event* event);
-    virtual void onTouchCancelled(engine::Touch* touch, engine::Event* event);
 
     /// Shows a face (picture, colour, name) unless it is up already; no sound, no callback.
     void setDisplayFace1();
@@ -44,35 +37,28 @@ public:
     /// Shows the other face; nothing when the sprite shows neither.
     void changeButtonFace();
 
-    /// Replaces the tap callback (may be empty).
-    void setTouchEvent(std::function<void()> callback) { callback_ = std::move(callback); }
-    /// True on a disabled button goes to normal; false on any other goes to disabled.
-    void setEnabled(bool enabled);
-    bool isEnabled() const { return state_ != BUTTON_STATE_DISABLED; }
-    void setNormalState();
-    void setSelectedState();
-    void setDisabledState();
-    BUTTON_STATE getState() const { return state_; }
-
     engine::Sprite* getSprite() const { return sprite_.get(); }
-    engine::EventListenerTouchOneByOne* getTouchListener() const { return listener_.get(); }
 
 protected:
-    bool isInside(engine::Touch* touch) const;
+    /// Turns to the other face, so the callback already reads the new one.
+    void onTapped() override;
+    /// The sprite shrinks back to 1.0.
+    void showNormal() override;
+    /// The sprite grows to 1.3.
+    void showPressed() override;
+    /// Sprite at 1.0 at once, grey.
+    void showDisabled() override;
+    /// The sprite takes the colour of the face shown.
+    void restoreEnabledColor() override;
     void showFace(const std::string& file, const engine::Color3B& color);
     /// Colour of the face shown (face 1's when neither is).
     engine::Color3B getShownFaceColor() const;
-    void leaveDisabled();
     void scaleTo(float scale);
 
     std::string face1File_;
     engine::Color3B face1Color_;
     std::string face2File_;
     engine::Color3B face2Color_;
-    std::string audioEffectName_;
     engine::RefPtr<engine::Sprite> sprite_;
     engine::Color3B disabledColor_ = BUTTON_DISABLED_COLOR;
-    BUTTON_STATE state_ = BUTTON_STATE_NONE;
-    engine::RefPtr<engine::EventListenerTouchOneByOne> listener_;
-    std::function<void()> callback_;
 };

@@ -1,7 +1,5 @@
 #include "TintButton.h"
 
-#include "AudioCues.h"
-#include "AudioManager.h"
 #include "engine/action/Actions.h"
 #include "engine/core/Log.h"
 
@@ -43,15 +41,7 @@ bool TintButton::init(const std::string& iconFile, const Color3B& normalColor, c
     label_->setPosition(size.width / 2, captionHeight / 2);
     addChild(label_.get(), 1);
 
-    listener_ = createButtonTouchListener(
-        this, [this](Touch* t, Event* e) { return onTouchBegan(t, e); },
-        [this](Touch* t, Event* e) { onTouchMoved(t, e); },
-        [this](Touch* t, Event* e) { onTouchEnded(t, e); },
-        [this](Touch* t, Event* e) { onTouchCancelled(t, e); });
-    if (!listener_) return false;
-    setNormalState();
-    audioEffectName_ = AudioCues::OPEN_CLOSE_TAP;
-    return true;
+    return initPressable();
 }
 
 bool TintButton::isInside(Touch* touch) const {
@@ -60,44 +50,8 @@ bool TintButton::isInside(Touch* touch) const {
     return Rect(-w / 2, 0, 2 * w, h).containsPoint(p);
 }
 
-bool TintButton::onTouchBegan(Touch* touch, Event* /*event*/) {
-    if (!isInside(touch)) return false;
-    setSelectedState();
-    return true;
-}
-
-void TintButton::onTouchMoved(Touch* touch, Event* /*event*/) {
-    if (state_ == BUTTON_STATE_PRESSED && !isInside(touch)) setNormalState();
-}
-
-void TintButton::onTouchEnded(Touch* touch, Event* /*event*/) {
-    if (state_ != BUTTON_STATE_PRESSED) return;
-    if (!isInside(touch)) {
-        setNormalState();
-        return;
-    }
-    RefPtr<TintButton> keepAlive(this);
-    if (!audioEffectName_.empty()) AudioManager::getInstance()->playAudioEffect(audioEffectName_, 1.0f);
-    setNormalState();
-    auto callback = callback_;
-    if (callback) callback();
-}
-
-void TintButton::onTouchCancelled(Touch* /*touch*/, Event* /*event*/) {
-    if (state_ == BUTTON_STATE_PRESSED) setNormalState();
-}
-
-void TintButton::setEnabled(bool enabled) {
-    if (enabled && state_ == BUTTON_STATE_DISABLED)
-        setNormalState();
-    else if (!enabled && state_ != BUTTON_STATE_DISABLED)
-        setDisabledState();
-}
-
-void TintButton::leaveDisabled() {
-    if (state_ != BUTTON_STATE_DISABLED) return;
+void TintButton::restoreEnabledColor() {
     icon_->setColor(normalColor_);
-    listener_->setEnabled(true);
 }
 
 void TintButton::transitionTo(float scale, const Color3B& color) {
@@ -107,27 +61,18 @@ void TintButton::transitionTo(float scale, const Color3B& color) {
     icon_->runAction(both.get());
 }
 
-void TintButton::setNormalState() {
-    if (state_ == BUTTON_STATE_NORMAL) return;
-    leaveDisabled();
+void TintButton::showNormal() {
     transitionTo(1.0f, normalColor_);
-    state_ = BUTTON_STATE_NORMAL;
 }
 
-void TintButton::setSelectedState() {
-    if (state_ == BUTTON_STATE_PRESSED) return;
-    leaveDisabled();
+void TintButton::showPressed() {
     transitionTo(1.6f, selectedColor_);
-    state_ = BUTTON_STATE_PRESSED;
 }
 
-void TintButton::setDisabledState() {
-    if (state_ == BUTTON_STATE_DISABLED) return;
+void TintButton::showDisabled() {
     icon_->stopAllActions();
     icon_->setScale(1.0f);
     icon_->setColor(disabledColor_);
-    listener_->setEnabled(false);
-    state_ = BUTTON_STATE_DISABLED;
 }
 
 void TintButton::setTextContent(const std::string& text) {

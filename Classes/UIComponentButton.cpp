@@ -1,46 +1,10 @@
 #include "UIComponentButton.h"
 
-#include <cmath>
-
-#include "AudioCues.h"
-#include "AudioManager.h"
 #include "engine/action/Actions.h"
 #include "engine/action/Ease.h"
 #include "engine/core/Log.h"
-#include "engine/event/EventDispatcher.h"
-#include "engine/app/Director.h"
 
 using namespace engine;
-
-float getButtonTransitionDuration(float currentScale, float targetScale) {
-    return std::fabs(targetScale - currentScale) / 20.f;
-}
-
-RefPtr<Label> createCaptionLabel(const TTFConfig& fontConfig, const std::string& text) {
-    if (auto label = Label::createWithTTF(fontConfig, text)) return label;
-    log("UIComponentButton: font %s unreadable, caption \"%s\" left blank", fontConfig.fontFilePath.c_str(),
-        text.c_str());
-    auto blank = createRef<Label>();
-    if (blank) blank->setString(text);
-    return blank;
-}
-
-RefPtr<EventListenerTouchOneByOne> createButtonTouchListener(Node* button,
-                                                             std::function<bool(Touch*, Event*)> began,
-                                                             std::function<void(Touch*, Event*)> moved,
-                                                             std::function<void(Touch*, Event*)> ended,
-                                                             std::function<void(Touch*, Event*)> cancelled) {
-    auto listener = EventListenerTouchOneByOne::create();
-    if (!listener) return nullptr;
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = std::move(began);
-    listener->onTouchMoved = std::move(moved);
-    listener->onTouchEnded = std::move(ended);
-    listener->onTouchCancelled = std::move(cancelled);
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener.get(),
-                                                                                          button);
-    return listener;
-}
 
 RefPtr<UIComponentButton> UIComponentButton::create(const TTFConfig& fontConfig, const std::string& text,
                                                     const Color4F& color, float width, float height) {
@@ -85,97 +49,37 @@ bool UIComponentButton::init(const TTFConfig& fontConfig, const std::string& tex
     setCascadeColorEnabled(true);
     setCascadeOpacityEnabled(true);
 
-    listener_ = createButtonTouchListener(
-        this, [this](Touch* t, Event* e) { return onTouchBegan(t, e); },
-        [this](Touch* t, Event* e) { onTouchMoved(t, e); },
-        [this](Touch* t, Event* e) { onTouchEnded(t, e); },
-        [this](Touch* t, Event* e) { onTouchCancelled(t, e); });
-    if (!listener_) return false;
-    setNormalState();
-    audioEffectName_ = AudioCues::OPEN_CLOSE_TAP;
-    return true;
+    return initPressable();
 }
 
-bool UIComponentButton::isInside(Touch* touch) const {
-    Vec2 p = convertToNodeSpace(touch->getLocation());
-    return Rect(0, 0, contentSize_.width, contentSize_.height).containsPoint(p);
-}
-
-bool UIComponentButton::isShown() const {
+bool UIComponentButton::canPress() const {
     for (const Node* n = this; n; n = n->getParent())
         if (!n->isVisible()) return false;
     return true;
 }
 
-bool UIComponentButton::onTouchBegan(Touch* touch, Event* /*event*/) {
-    if (!isShown() || !isInside(touch)) return false;
-    setSelectedState();
-    return true;
-}
-
-void UIComponentButton::onTouchMoved(Touch* touch, Event* /*event*/) {
-    if (state_ == BUTTON_STATE_PRESSED && !isInside(touch)) setNormalState();
-}
-
-void UIComponentButton::onTouchEnded(Touch* touch, Event* /*event*/) {
-    if (state_ != BUTTON_STATE_PRESSED) return;
-    if (!isInside(touch)) {
-        setNormalState();
-        return;
-    }
-    RefPtr<UIComponentButton> keepAlive(this);  // the callback may close the window holding this button
-    if (!audioEffectName_.empty()) AudioManager::getInstance()->playAudioEffect(audioEffectName_, 1.0f);
-    setNormalState();
-    auto callback = callback_;
-    if (callback) callback();
-}
-
-void UIComponentButton::onTouchCancelled(Touch* /*touch*/, Event* /*event*/) {
-    if (state_ == BUTTON_STATE_PRESSED) setNormalState();
-}
-
-void UIComponentButton::setEnabled(bool enabled) {
-    if (enabled && state_ == BUTTON_STATE_DISABLED)
-        setNormalState();
-    else if (!enabled && state_ != BUTTON_STATE_DISABLED)
-        setDisabledState();
-}
-
-void UIComponentButton::leaveDisabled() {
-    if (state_ != BUTTON_STATE_DISABLED) return;
-    if (background_) background_->setColor(normalColor_);
-    listener_->setEnabled(true);
-}
-
-void UIComponentButton::setNormalState() {
-    if (state_ == BUTTON_STATE_NORMAL) return;
-    leaveDisabled();
+void UIComponentButton::scaleBodyTo(float scale) {
     body_->stopAllActions();
-    float s = body_->getScale();
-    auto ease =
-        EaseElasticOut::create(ScaleTo::create(getButtonTransitionDuration(s, 1.0f), 1.0f).get(), 0.3f);
-    body_->runAction(ease.get());
-    state_ = BUTTON_STATE_NORMAL;
+    const float d = getButtonTransitionDuration(body_->getScale(), scale);
+    body_->runAction(EaseElasticOut::create(ScaleTo::create(d, scale).get(), 0.3f).get());
 }
 
-void UIComponentButton::setSelectedState() {
-    if (state_ == BUTTON_STATE_PRESSED) return;
-    leaveDisabled();
-    body_->stopAllActions();
-    float s = body_->getScale();
-    auto ease =
-        EaseElasticOut::create(ScaleTo::create(getButtonTransitionDuration(s, 0.6f), 0.6f).get(), 0.3f);
-    body_->runAction(ease.get());
-    state_ = BUTTON_STATE_PRESSED;
+void UIComponentButton::showNormal() {
+    scaleBodyTo(1.0f);
 }
 
-void UIComponentButton::setDisabledState() {
-    if (state_ == BUTTON_STATE_DISABLED) return;
+void UIComponentButton::showPressed() {
+    scaleBodyTo(0.6f);
+}
+
+void UIComponentButton::showDisabled() {
     body_->stopAllActions();
     body_->setScale(1.0f);
     if (background_) background_->setColor(disabledColor_);
-    listener_->setEnabled(false);
-    state_ = BUTTON_STATE_DISABLED;
+}
+
+void UIComponentButton::restoreEnabledColor() {
+    if (background_) background_->setColor(normalColor_);
 }
 
 void UIComponentButton::popIn(float fromScale, float duration) {
