@@ -1,6 +1,5 @@
 #include "AppExitConfirmWindow.h"
 
-#include "ExitWindow.h"
 #include "GameAuxiliary.h"
 #include "engine/app/Director.h"
 
@@ -15,42 +14,22 @@ AppExitConfirmWindow* AppExitConfirmWindow::show() {
 
 bool AppExitConfirmWindow::init() {
     using namespace InGameWindows;
-    if (!UIBaseWindow::init(ENTER_TYPE_TOP, FINAL_POS_CENTER)) return false;
+    const float w = getPanelWidth();
+    QuestionWindowOptions options;
+    options.panelHeight = PANEL_HEIGHT;
+    options.textKey = "app_quit_confirm_window_quit_tip";
+    // The buttons stand below the text; the text may take what is left above them.
+    options.textClearance = 110;
+    options.buttons = {
+        {.textKey = "button_yes",
+         .color = POSITIVE_COLOR,
+         .position = {182, 0},
+         .belowText = 50,
+         .action = [] { Director::getInstance()->end(); }},
+        {.textKey = "button_no", .color = NEGATIVE_COLOR, .position = {w - 182, 0}, .belowText = 50},
+    };
+    options.backButton = NO;
+    if (!QuestionWindow::init(options)) return false;
     setName(NODE_NAME);
-    if (!fillPanel(content_.get(), PANEL_HEIGHT)) return false;
-    const float w = content_->getContentSize().width, h = PANEL_HEIGHT;
-
-    textLabel_ = createText("app_quit_confirm_window_quit_tip", w - 60, h - 150 - 10);
-    if (!textLabel_) return false;
-    const float textHeight = textLabel_->getBoundingBox().size.height;
-    textLabel_->setPosition(w / 2, h - 50 - textHeight / 2);
-    content_->addChild(textLabel_.get());
-
-    const float buttonY = h - 100 - textHeight;
-    yesButton_ = createButton("button_yes", POSITIVE_COLOR, 200, 80, Vec2(182, buttonY),
-                              [this] { yesButtonCallback(); });
-    noButton_ = createButton("button_no", NEGATIVE_COLOR, 200, 80, Vec2(w - 182, buttonY),
-                             [this] { noButtonCallback(); });
-    if (!yesButton_ || !noButton_) return false;
-    content_->addChild(yesButton_.get());
-    content_->addChild(noButton_.get());
-
-    enableResponseGo2Parent(this);
     return true;
-}
-
-bool AppExitConfirmWindow::go2Parent() {
-    noButtonCallback();
-    return true;
-}
-
-void AppExitConfirmWindow::yesButtonCallback() {
-    if (isClosing()) return;
-    Director::getInstance()->end();
-    onCloseWindow();
-}
-
-void AppExitConfirmWindow::noButtonCallback() {
-    if (isClosing()) return;
-    onCloseWindow();
 }

@@ -2,35 +2,27 @@
 /// no leaves the choice on the bottom bar's auto-complete button instead of undo.
 #pragma once
 
-#include "UIBaseWindow.h"
-#include "UIComponentButton.h"
-#include "UIGo2ParentBase.h"
-#include "engine/scene/Label.h"
+#include "QuestionWindow.h"
 
 /// Auto-complete offer, rising from the bottom edge.
-class AutoCompleteWindow : public UIBaseWindow, public UIGo2ParentBase {
+class AutoCompleteWindow : public QuestionWindow {
 public:
     /// Panel height.
     static constexpr float PANEL_HEIGHT = 270;
+    /// The answers, by index.
+    enum Answer : size_t { YES = 0, NO = 1 };
 
     ENGINE_CREATE_FUNC(AutoCompleteWindow)
     /// Creates the window and adds it to the running scene (the card table after a move).
     static AutoCompleteWindow* show();
+    /// The text and the two answers; the back key declines.
     bool init() override;
 
-    /// The back key declines.
-    bool go2Parent() override;
     /// Starts the completion when it is still possible; the game clock runs again.
-    void yesButtonCallback();
+    void yesButtonCallback() { answer(YES); }
     /// The auto-complete button takes undo's place; the game clock and the automatic hints resume.
-    void noButtonCallback();
+    void noButtonCallback() { answer(NO); }
 
-    engine::Label* getTextLabel() const { return textLabel_.get(); }
-    UIComponentButton* getYesButton() const { return yesButton_.get(); }
-    UIComponentButton* getNoButton() const { return noButton_.get(); }
-
-protected:
-    engine::RefPtr<engine::Label> textLabel_;
-    engine::RefPtr<UIComponentButton> yesButton_;
-    engine::RefPtr<UIComponentButton> noButton_;
+    UIComponentButton* getYesButton() const { return getButton(YES); }
+    UIComponentButton* getNoButton() const { return getButton(NO); }
 };

@@ -2,16 +2,16 @@
 
 #include <cstdlib>
 
-#include "CardsLayer.h"
+#include "CardTable.h"
+#include "CardTableHUD.h"
 #include "EnergySystemManager.h"
-#include "GameAuxiliary.h"
+#include "FSM.h"
 #include "GameConfigManager.h"
 #include "LevelManager.h"
 #include "LocaleManager.h"
-#include "MapLayer.h"
 #include "MapHUD.h"
+#include "MapScreen.h"
 #include "PromptPopupWindow.h"
-#include "UILayer.h"
 #include "WorldManager.h"
 #include "engine/action/Actions.h"
 #include "engine/core/Log.h"
@@ -20,13 +20,6 @@ using namespace engine;
 
 namespace {
 
-UILayer* getHUDLayer() {
-    return dynamic_cast<UILayer*>(GameAuxiliary::getRunningSceneChild("UILayer"));
-}
-MapLayer* getMapLayer() {
-    return dynamic_cast<MapLayer*>(GameAuxiliary::getRunningSceneChild("MapLayer"));
-}
-
 constexpr float kRetryY = 258 + 40, kNextY = 154 + 40, kQuitY = 50 + 40;
 
 /// The level window of the level after `level`, unless that was the last level of the last world.
@@ -34,7 +27,7 @@ void openNextLevelWindow(int level) {
     const int lastLevel = WorldManager::getInstance()->getWorldCount() * WorldManager::DESERTS_PER_WORLD *
                           LevelManager::LEVELS_PER_DESERT;
     if (level >= lastLevel) return;
-    if (MapLayer* map = getMapLayer()) map->startMapWindow(static_cast<unsigned>(level + 1));
+    if (MapScreen* map = MapScreen::getRunning()) map->startMapWindow(static_cast<unsigned>(level + 1));
 }
 
 }  // namespace
@@ -49,12 +42,45 @@ bool ConfirmExitWindow::init() {
     const int lost = std::atoi(config->getItem(LOST_GAME_COUNT_KEY).c_str());
     config->setItem(LOST_GAME_COUNT_KEY, std::to_string(lost + 1));
 
-    if (!UIBaseWindow::init(ENTER_TYPE_TOP, FINAL_POS_CENTER)) return false;
-    if (!fillPanel(content_.get(), PANEL_HEIGHT)) return false;
-    const float w = content_->getContentSize().width, h = PANEL_HEIGHT;
-    CardsLayer* table = CardsLayer::getRunningCardTable();
+    CardTable* table = CardTable::getRunning();
     level_ = table ? table->getCurrentLevelConfig().level : 0;
+    const float w = getPanelWidth();
+    // Each answer decides itself whether the window stays, hides or goes.
+    QuestionWindowOptions options;
+    options.panelHeight = PANEL_HEIGHT;
+    options.buttons = {
+        {.textKey = "button_retry",
+         .color = POSITIVE_COLOR,
+         .size = {336, 80},
+         .position = {w / 2, kRetryY},
+         .action = [this] { retryButtonCallback(); },
+         .closesWindow = false},
+        {.textKey = "button_next",
+         .color = NEXT_COLOR,
+         .size = {336, 80},
+         .position = {w / 2, kNextY},
+         .action = [this] { nextButtonCallback(); },
+         .closesWindow = false},
+        {.textKey = "button_quit",
+         .color = NEGATIVE_COLOR,
+         .size = {336, 80},
+         .position = {w / 2, kQuitY},
+         .action = [this] { quitButtonCallback(); },
+         .closesWindow = false},
+    };
+    options.backButton = QUIT;
+    if (!QuestionWindow::init(options) || !addLostGamePanel(w, PANEL_HEIGHT)) return false;
 
+    // The game is over as soon as the window exists: no button leads back into it.
+    if (table) table->endGame();
+    if (MapHUD* hud = MapHUD::getRunning()) hud->showMapUI();
+    // The life-deduction and try-next-level tutorials start from the window's entrance once the
+    // tutorials are part of the game.
+    return true;
+}
+
+bool ConfirmExitWindow::addLostGamePanel(float w, float h) {
+    using namespace InGameWindows;
     auto* locale = LocaleManager::getInstance();
     titleLabel_ = createCaptionLabel(getFont(), locale->getTextWithArgs("label_level_format", level_));
     if (!titleLabel_) return false;
@@ -84,38 +110,15 @@ bool ConfirmExitWindow::init() {
     const float textY = h / 2 + 30;
     textLabel_ = createText("instruction_confirm_exit", w - 60, 2 * (textY - (kRetryY + 40) - 4));
     if (!textLabel_) return false;
-    textLabel_->setTextColor(Color4B(InGameWindows::NEGATIVE_COLOR, 255));
+    textLabel_->setTextColor(Color4B(NEGATIVE_COLOR, 255));
     textLabel_->setPosition(w / 2, textY);
     content_->addChild(textLabel_.get());
-
-    retryButton_ = createButton("button_retry", POSITIVE_COLOR, 336, 80, Vec2(w / 2, kRetryY),
-                                [this] { retryButtonCallback(); });
-    nextButton_ = createButton("button_next", NEXT_COLOR, 336, 80, Vec2(w / 2, kNextY),
-                               [this] { nextButtonCallback(); });
-    quitButton_ = createButton("button_quit", NEGATIVE_COLOR, 336, 80, Vec2(w / 2, kQuitY),
-                               [this] { quitButtonCallback(); });
-    if (!retryButton_ || !nextButton_ || !quitButton_) return false;
-    content_->addChild(retryButton_.get());
-    content_->addChild(nextButton_.get());
-    content_->addChild(quitButton_.get());
-    enableResponseGo2Parent(this);
-
-    // The game is over as soon as the window exists: no button leads back into it.
-    if (table) table->endGame();
-    if (UILayer* hud = getHUDLayer()) hud->showMapUI();
-    // The life-deduction and try-next-level tutorials start from the window's entrance once the
-    // tutorials are part of the game.
-    return true;
-}
-
-bool ConfirmExitWindow::go2Parent() {
-    quitButtonCallback();
     return true;
 }
 
 void ConfirmExitWindow::retryButtonCallback() {
     if (answered_) return;
-    CardsLayer* table = CardsLayer::getRunningCardTable();
+    CardTable* table = CardTable::getRunning();
     if (table && table->getFSM()->getCurrentState() != FSM_STATE_GAME_LOSE)
         table->getFSM()->changeState(FSM_STATE_GAME_LOSE);
     auto* lives = EnergySystemManager::getInstance();
@@ -124,7 +127,7 @@ void ConfirmExitWindow::retryButtonCallback() {
     // Without a card table there is no game to pay for.
     if (table) {
         lives->subtractEnergyCount(1);
-        if (UILayer* hud = getHUDLayer()) hud->showGameUI();
+        if (CardTableHUD* hud = CardTableHUD::getRunning()) hud->showGameUI();
         table->startGame(level_);
     }
     onCloseWindow();
@@ -138,9 +141,9 @@ void ConfirmExitWindow::nextButtonCallback() {
         onCloseWindow();
         return;
     }
-    CardsLayer::getRunningCardTable()->endGame();
-    getHUDLayer()->showMapUI();
-    MapLayer* map = getMapLayer();
+    CardTable::getRunning()->endGame();
+    if (MapHUD* hud = MapHUD::getRunning()) hud->showMapUI();
+    MapScreen* map = MapScreen::getRunning();
 
     const int level = level_;
     const int desert = LevelManager::getIndexByCurrentLevel(level);
@@ -160,7 +163,8 @@ void ConfirmExitWindow::nextButtonCallback() {
                 PromptPopupWindow::create(LocaleManager::getInstance()->getText(
                                               lastPage ? "label_last_page" : "label_unlock_not_condition"),
                                           lastPage ? Vec2(0.5f, 0.5f) : Vec2(0.5f, 0.25f), [] {
-                                              if (CardTable* table = CardTable::getRunning()) table->endGame();
+                                              if (CardTable* table = CardTable::getRunning())
+                                                  table->endGame();
                                               if (MapHUD* hud = MapHUD::getRunning()) hud->showMapUI();
                                           });
             InGameWindows::addToRunningScene(prompt);

@@ -2,15 +2,14 @@
 /// the player retries the level for a life, goes on to the next level, or returns to the map.
 #pragma once
 
-#include "ExitWindow.h"
-#include "UIBaseWindow.h"
-#include "UIComponentButton.h"
-#include "UIGo2ParentBase.h"
+#include <functional>
+
+#include "QuestionWindow.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 
 /// Confirmation of a lost game.
-class ConfirmExitWindow : public UIBaseWindow, public UIGo2ParentBase {
+class ConfirmExitWindow : public QuestionWindow {
 public:
     /// Panel height.
     static constexpr float PANEL_HEIGHT = 730;
@@ -18,15 +17,16 @@ public:
     static constexpr const char* LOST_GAME_COUNT_KEY = "lostGameCount";
     /// Background of the next-level button.
     static constexpr engine::Color3B NEXT_COLOR{0, 153, 197};
+    /// The answers, by index.
+    enum Answer : size_t { RETRY = 0, NEXT = 1, QUIT = 2 };
 
     ENGINE_CREATE_FUNC(ConfirmExitWindow)
     /// Creates the window and adds it to the running scene.
     static ConfirmExitWindow* show();
-    /// Counts the lost game, builds the panel and ends the game on the table.
+    /// Counts the lost game, builds the panel and ends the game on the table; the back key returns to
+    /// the map.
     bool init() override;
 
-    /// The back key returns to the map.
-    bool go2Parent() override;
     /// The same level again for one life; without a life the window stays and the lives window tells why.
     void retryButtonCallback();
     /// On to the level window of the next level (or the next desert, or the reason why not).
@@ -40,12 +40,13 @@ public:
     /// The lives picture marked -1 (null when the picture could not be read).
     engine::Sprite* getLivesSprite() const { return livesSprite_.get(); }
     engine::Label* getLivesLabel() const { return livesLabel_.get(); }
-    engine::Label* getTextLabel() const { return textLabel_.get(); }
-    UIComponentButton* getRetryButton() const { return retryButton_.get(); }
-    UIComponentButton* getNextButton() const { return nextButton_.get(); }
-    UIComponentButton* getQuitButton() const { return quitButton_.get(); }
+    UIComponentButton* getRetryButton() const { return getButton(RETRY); }
+    UIComponentButton* getNextButton() const { return getButton(NEXT); }
+    UIComponentButton* getQuitButton() const { return getButton(QUIT); }
 
 protected:
+    /// The title, the lives picture marked -1 and the warning above the buttons.
+    bool addLostGamePanel(float width, float height);
     /// The window's way out after "next": whatever it started runs on, then it removes itself.
     void removeAfter(float seconds, std::function<void()> then);
     /// True once a button has been answered, so a second tap during the exit does nothing.
@@ -55,8 +56,4 @@ protected:
     engine::RefPtr<engine::Label> titleLabel_;
     engine::RefPtr<engine::Sprite> livesSprite_;
     engine::RefPtr<engine::Label> livesLabel_;
-    engine::RefPtr<engine::Label> textLabel_;
-    engine::RefPtr<UIComponentButton> retryButton_;
-    engine::RefPtr<UIComponentButton> nextButton_;
-    engine::RefPtr<UIComponentButton> quitButton_;
 };

@@ -1,35 +1,27 @@
 /// The notice that no useful move is left in the game: play on, or give the game up.
 #pragma once
 
-#include "UIBaseWindow.h"
-#include "UIComponentButton.h"
-#include "UIGo2ParentBase.h"
-#include "engine/scene/Label.h"
+#include "QuestionWindow.h"
 
 /// No-useful-moves notice.
-class NoUsefulMovesWindow : public UIBaseWindow, public UIGo2ParentBase {
+class NoUsefulMovesWindow : public QuestionWindow {
 public:
     /// Panel height.
     static constexpr float PANEL_HEIGHT = 280;
+    /// The answers, by index.
+    enum Answer : size_t { RESUME = 0, QUIT = 1 };
 
     ENGINE_CREATE_FUNC(NoUsefulMovesWindow)
     /// Creates the window and adds it to the running scene (the move controller after a move).
     static NoUsefulMovesWindow* show();
+    /// The text and the two answers; the back key resumes.
     bool init() override;
 
-    /// The back key resumes the game.
-    bool go2Parent() override;
     /// Back to the game: automatic hints resume.
-    void resumeButtonCallback();
+    void resumeButtonCallback() { answer(RESUME); }
     /// Gives the game up.
-    void quitButtonCallback();
+    void quitButtonCallback() { answer(QUIT); }
 
-    engine::Label* getTextLabel() const { return textLabel_.get(); }
-    UIComponentButton* getResumeButton() const { return resumeButton_.get(); }
-    UIComponentButton* getQuitButton() const { return quitButton_.get(); }
-
-protected:
-    engine::RefPtr<engine::Label> textLabel_;
-    engine::RefPtr<UIComponentButton> resumeButton_;
-    engine::RefPtr<UIComponentButton> quitButton_;
+    UIComponentButton* getResumeButton() const { return getButton(RESUME); }
+    UIComponentButton* getQuitButton() const { return getButton(QUIT); }
 };
