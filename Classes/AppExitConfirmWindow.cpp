@@ -13,22 +13,8 @@ AppExitConfirmWindow* AppExitConfirmWindow::show() {
 }
 
 bool AppExitConfirmWindow::init() {
-    using namespace InGameWindows;
-    const float w = getPanelWidth();
-    QuestionWindowOptions options;
-    options.panelHeight = PANEL_HEIGHT;
-    options.textKey = "app_quit_confirm_window_quit_tip";
-    // The buttons stand below the text; the text may take what is left above them.
-    options.textClearance = 110;
-    options.buttons = {
-        {.textKey = "button_yes",
-         .color = POSITIVE_COLOR,
-         .position = {182, 0},
-         .belowText = 50,
-         .action = [] { Director::getInstance()->end(); }},
-        {.textKey = "button_no", .color = NEGATIVE_COLOR, .position = {w - 182, 0}, .belowText = 50},
-    };
-    options.backButton = NO;
+    auto options = getYesNoOptions(
+        "app_quit_confirm_window_quit_tip", PANEL_HEIGHT, [] { Director::getInstance()->end(); }, nullptr);
     if (!QuestionWindow::init(options)) return false;
     setName(NODE_NAME);
     return true;

@@ -10,8 +10,6 @@ public:
     static constexpr float PANEL_HEIGHT = 270;
     /// The window's node name in the running scene.
     static constexpr const char* NODE_NAME = "name_appexitconfirmwindow_instance";
-    /// The answers, by index.
-    enum Answer : size_t { YES = 0, NO = 1 };
 
     ENGINE_CREATE_FUNC(AppExitConfirmWindow)
     /// Adds the window to the running scene (the map's back key); an open one is kept rather than

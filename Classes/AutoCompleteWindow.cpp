@@ -29,29 +29,11 @@ AutoCompleteWindow* AutoCompleteWindow::show() {
 }
 
 bool AutoCompleteWindow::init() {
-    using namespace InGameWindows;
-    const float w = getPanelWidth();
-    QuestionWindowOptions options;
+    auto options =
+        getYesNoOptions("instruction_autocomplete", PANEL_HEIGHT, startCompletion, keepTheChoiceOnTheBar);
+    options.buttons[NO].resumesGame = true;
     options.enterType = ENTER_TYPE_BOTTOM;
     options.finalPos = FINAL_POS_BOTTOM;
-    options.panelHeight = PANEL_HEIGHT;
-    options.textKey = "instruction_autocomplete";
-    // The buttons stand below the text; the text may take what is left above them.
-    options.textClearance = 110;
-    options.buttons = {
-        {.textKey = "button_yes",
-         .color = POSITIVE_COLOR,
-         .position = {182, 0},
-         .belowText = 50,
-         .action = startCompletion},
-        {.textKey = "button_no",
-         .color = NEGATIVE_COLOR,
-         .position = {w - 182, 0},
-         .belowText = 50,
-         .action = keepTheChoiceOnTheBar,
-         .resumesGame = true},
-    };
-    options.backButton = NO;
     options.inGame = true;
     return QuestionWindow::init(options);
 }

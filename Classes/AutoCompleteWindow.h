@@ -9,8 +9,6 @@ class AutoCompleteWindow : public QuestionWindow {
 public:
     /// Panel height.
     static constexpr float PANEL_HEIGHT = 270;
-    /// The answers, by index.
-    enum Answer : size_t { YES = 0, NO = 1 };
 
     ENGINE_CREATE_FUNC(AutoCompleteWindow)
     /// Creates the window and adds it to the running scene (the card table after a move).

@@ -2,33 +2,21 @@
 /// gives way to "full" once the lives have all grown back.
 #pragma once
 
-#include "UIBaseWindow.h"
-#include "UIComponentButton.h"
-#include "UIGo2ParentBase.h"
-#include "engine/scene/Label.h"
+#include "LifeWindow.h"
 
 /// Lives-not-full window; while it is open the map bar hides its lives and gold buttons.
-class LifeNotFullWindow : public UIBaseWindow, public UIGo2ParentBase {
+class LifeNotFullWindow : public LifeWindow {
 public:
     /// Seconds the countdown row takes to slide out when lives become full.
     static constexpr float SLIDE_DURATION = 0.2f;
 
     ENGINE_CREATE_FUNC(LifeNotFullWindow)
+    /// The title, the seedling, the countdown row, the hidden "full" and the continue button.
     bool init() override;
-    ~LifeNotFullWindow() override;
 
-    /// Hides the map bar's buttons, then runs the entrance.
-    void onEnter() override;
-    /// Shows the map bar's buttons again and slides the window out.
-    void onCloseWindow() override;
-    /// The back key does what the continue button does.
-    bool go2Parent() override;
     /// Closes the window.
-    void continueButtonCallback();
+    void continueButtonCallback() { onCloseWindow(); }
 
-    engine::Label* getTitleLabel() const { return titleLabel_.get(); }
-    engine::Label* getCountLabel() const { return countLabel_.get(); }
-    engine::Label* getCountdownLabel() const { return countdownLabel_.get(); }
     /// The tip and the countdown side by side.
     engine::Node* getCountdownRow() const { return countdownRow_.get(); }
     /// "Full", shown in the row's place once lives are full.
@@ -36,16 +24,11 @@ public:
     UIComponentButton* getContinueButton() const { return continueButton_.get(); }
 
 protected:
-    void onRestTimeUpdated(engine::Ref* object);
     /// Count label and, once lives are full, the swap of the countdown row for "full".
-    void refreshLives();
+    void onLivesChanged() override;
 
-    engine::RefPtr<engine::Label> titleLabel_;
-    engine::RefPtr<engine::Label> countLabel_;
     engine::RefPtr<engine::Node> countdownRow_;
-    engine::RefPtr<engine::Label> countdownLabel_;
     engine::RefPtr<engine::Label> fullLabel_;
     engine::RefPtr<UIComponentButton> continueButton_;
     bool showsFull_ = false;
-    bool hidesHudButtons_ = false;
 };

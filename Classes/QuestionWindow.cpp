@@ -85,6 +85,31 @@ void leaveGameToMap() {
 
 }  // namespace InGameWindows
 
+QuestionWindowOptions QuestionWindow::getYesNoOptions(const std::string& textKey, float panelHeight,
+                                                      std::function<void()> yes, std::function<void()> no) {
+    using namespace InGameWindows;
+    const float w = getPanelWidth();
+    QuestionWindowOptions options;
+    options.panelHeight = panelHeight;
+    options.textKey = textKey;
+    // The buttons stand below the text; the text may take what is left above them.
+    options.textClearance = 110;
+    options.buttons = {
+        {.textKey = "button_yes",
+         .color = POSITIVE_COLOR,
+         .position = {182, 0},
+         .belowText = 50,
+         .action = yes},
+        {.textKey = "button_no",
+         .color = NEGATIVE_COLOR,
+         .position = {w - 182, 0},
+         .belowText = 50,
+         .action = no},
+    };
+    options.backButton = NO;
+    return options;
+}
+
 RefPtr<QuestionWindow> QuestionWindow::create(const QuestionWindowOptions& options) {
     return createRef<QuestionWindow>(options);
 }

@@ -102,6 +102,13 @@ struct QuestionWindowOptions {
 /// Question window; a concrete window builds its options in its own init and passes them on.
 class QuestionWindow : public UIBaseWindow, public UIGo2ParentBase {
 public:
+    /// The answers of getYesNoOptions, by index.
+    enum YesNoAnswer : size_t { YES = 0, NO = 1 };
+
+    /// The usual yes/no question: the text from the top margin down, "button_yes" (positive) on the
+    /// left and "button_no" (negative) on the right 50 below it; the back key says no.
+    static QuestionWindowOptions getYesNoOptions(const std::string& textKey, float panelHeight,
+                                                 std::function<void()> yes, std::function<void()> no);
     /// A window of these options, not yet in any scene; null when it cannot be built.
     static engine::RefPtr<QuestionWindow> create(const QuestionWindowOptions& options);
     using UIBaseWindow::init;

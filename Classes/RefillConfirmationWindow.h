@@ -2,11 +2,10 @@
 /// lives windows know with "event_purchase_seed_suc_finish".
 #pragma once
 
-#include "UIBaseWindow.h"
-#include "UIGo2ParentBase.h"
+#include "LifeWindow.h"
 
 /// The window shown after lives were refilled for gold.
-class RefillConfirmationWindow : public UIBaseWindow, public UIGo2ParentBase {
+class RefillConfirmationWindow : public LifeWindow {
 public:
     ENGINE_CREATE_FUNC(RefillConfirmationWindow)
     /// The title, the seed with its tick, the text and the continue button.
