@@ -24,9 +24,7 @@ void keepTheChoiceOnTheBar() {
 
 }  // namespace
 
-AutoCompleteWindow* AutoCompleteWindow::show() {
-    return InGameWindows::addToRunningScene(create());
-}
+AutoCompleteWindow* AutoCompleteWindow::show() { return InGameWindows::addToRunningScene(create()); }
 
 bool AutoCompleteWindow::init() {
     auto options =

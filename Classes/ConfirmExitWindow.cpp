@@ -32,9 +32,7 @@ void openNextLevelWindow(int level) {
 
 }  // namespace
 
-ConfirmExitWindow* ConfirmExitWindow::show() {
-    return InGameWindows::addToRunningScene(create());
-}
+ConfirmExitWindow* ConfirmExitWindow::show() { return InGameWindows::addToRunningScene(create()); }
 
 bool ConfirmExitWindow::init() {
     using namespace InGameWindows;

@@ -45,12 +45,8 @@ void DualFacesButton::showFace(const std::string& file, const Color3B& color) {
     if (state_ != BUTTON_STATE_DISABLED) sprite_->setColor(color);
 }
 
-bool DualFacesButton::isDisplayFace1() const {
-    return sprite_->getName() == face1File_;
-}
-bool DualFacesButton::isDisplayFace2() const {
-    return sprite_->getName() == face2File_;
-}
+bool DualFacesButton::isDisplayFace1() const { return sprite_->getName() == face1File_; }
+bool DualFacesButton::isDisplayFace2() const { return sprite_->getName() == face2File_; }
 
 void DualFacesButton::setDisplayFace1() {
     if (!isDisplayFace1()) showFace(face1File_, face1Color_);
@@ -89,17 +85,11 @@ void DualFacesButton::setFace2Color(const Color3B& color) {
     if (isDisplayFace2() && state_ != BUTTON_STATE_DISABLED) sprite_->setColor(color);
 }
 
-Color3B DualFacesButton::getShownFaceColor() const {
-    return isDisplayFace2() ? face2Color_ : face1Color_;
-}
+Color3B DualFacesButton::getShownFaceColor() const { return isDisplayFace2() ? face2Color_ : face1Color_; }
 
-void DualFacesButton::onTapped() {
-    changeButtonFace();
-}
+void DualFacesButton::onTapped() { changeButtonFace(); }
 
-void DualFacesButton::restoreEnabledColor() {
-    sprite_->setColor(getShownFaceColor());
-}
+void DualFacesButton::restoreEnabledColor() { sprite_->setColor(getShownFaceColor()); }
 
 void DualFacesButton::scaleTo(float scale) {
     sprite_->stopAllActions();
@@ -107,13 +97,9 @@ void DualFacesButton::scaleTo(float scale) {
     sprite_->runAction(action.get());
 }
 
-void DualFacesButton::showNormal() {
-    scaleTo(1.0f);
-}
+void DualFacesButton::showNormal() { scaleTo(1.0f); }
 
-void DualFacesButton::showPressed() {
-    scaleTo(1.3f);
-}
+void DualFacesButton::showPressed() { scaleTo(1.3f); }
 
 void DualFacesButton::showDisabled() {
     sprite_->stopAllActions();

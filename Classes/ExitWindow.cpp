@@ -7,9 +7,7 @@
 
 using namespace engine;
 
-ExitWindow* ExitWindow::show() {
-    return InGameWindows::addToRunningScene(create());
-}
+ExitWindow* ExitWindow::show() { return InGameWindows::addToRunningScene(create()); }
 
 bool ExitWindow::init() {
     using namespace InGameWindows;

@@ -11,9 +11,7 @@
 
 using namespace engine;
 
-LifeWindow::~LifeWindow() {
-    NotificationCenter::getInstance()->removeAllObservers(this);
-}
+LifeWindow::~LifeWindow() { NotificationCenter::getInstance()->removeAllObservers(this); }
 
 TTFConfig LifeWindow::getFont(float size) {
     TTFConfig font;

@@ -49,6 +49,7 @@ public:
     /// The back key closes the window, as its closing button does.
     bool go2Parent() override;
 
+    /// The title.
     engine::Label* getTitleLabel() const { return titleLabel_.get(); }
     /// The lives count on the seedling (null when the options leave it out).
     engine::Label* getCountLabel() const { return countLabel_.get(); }

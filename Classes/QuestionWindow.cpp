@@ -22,9 +22,7 @@ TTFConfig getFont() {
     return font;
 }
 
-float getPanelWidth() {
-    return Director::getInstance()->getWinSize().width;
-}
+float getPanelWidth() { return Director::getInstance()->getWinSize().width; }
 
 bool fillPanel(Node* content, float height) {
     if (!ENGINE_CHECK(content, "fillPanel")) return false;

@@ -111,6 +111,7 @@ public:
                                                  std::function<void()> yes, std::function<void()> no);
     /// A window of these options, not yet in any scene; null when it cannot be built.
     static engine::RefPtr<QuestionWindow> create(const QuestionWindowOptions& options);
+    /// The base window's init stays reachable beside the options one.
     using UIBaseWindow::init;
     /// Builds the panel, its text and its buttons; enables the back key when an answer is given for it.
     bool init(const QuestionWindowOptions& options);

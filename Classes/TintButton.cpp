@@ -50,9 +50,7 @@ bool TintButton::isInside(Touch* touch) const {
     return Rect(-w / 2, 0, 2 * w, h).containsPoint(p);
 }
 
-void TintButton::restoreEnabledColor() {
-    icon_->setColor(normalColor_);
-}
+void TintButton::restoreEnabledColor() { icon_->setColor(normalColor_); }
 
 void TintButton::transitionTo(float scale, const Color3B& color) {
     icon_->stopAllActions();
@@ -61,13 +59,9 @@ void TintButton::transitionTo(float scale, const Color3B& color) {
     icon_->runAction(both.get());
 }
 
-void TintButton::showNormal() {
-    transitionTo(1.0f, normalColor_);
-}
+void TintButton::showNormal() { transitionTo(1.0f, normalColor_); }
 
-void TintButton::showPressed() {
-    transitionTo(1.6f, selectedColor_);
-}
+void TintButton::showPressed() { transitionTo(1.6f, selectedColor_); }
 
 void TintButton::showDisabled() {
     icon_->stopAllActions();
@@ -75,10 +69,6 @@ void TintButton::showDisabled() {
     icon_->setColor(disabledColor_);
 }
 
-void TintButton::setTextContent(const std::string& text) {
-    label_->setString(text);
-}
+void TintButton::setTextContent(const std::string& text) { label_->setString(text); }
 
-void TintButton::setTextColor(const Color3B& color) {
-    label_->setTextColor(Color4B(color, 255));
-}
+void TintButton::setTextColor(const Color3B& color) { label_->setTextColor(Color4B(color, 255)); }

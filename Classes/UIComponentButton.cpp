@@ -64,13 +64,9 @@ void UIComponentButton::scaleBodyTo(float scale) {
     body_->runAction(EaseElasticOut::create(ScaleTo::create(d, scale).get(), 0.3f).get());
 }
 
-void UIComponentButton::showNormal() {
-    scaleBodyTo(1.0f);
-}
+void UIComponentButton::showNormal() { scaleBodyTo(1.0f); }
 
-void UIComponentButton::showPressed() {
-    scaleBodyTo(0.6f);
-}
+void UIComponentButton::showPressed() { scaleBodyTo(0.6f); }
 
 void UIComponentButton::showDisabled() {
     body_->stopAllActions();
@@ -95,21 +91,15 @@ void UIComponentButton::popIn(float fromScale, float duration) {
     body_->runAction(seq.get());
 }
 
-void UIComponentButton::onEnterStage() {
-    popIn(0.3f, 0.5f);
-}
+void UIComponentButton::onEnterStage() { popIn(0.3f, 0.5f); }
 
-void UIComponentButton::onBtnAction() {
-    popIn(0.7f, 0.4f);
-}
+void UIComponentButton::onBtnAction() { popIn(0.7f, 0.4f); }
 
 void UIComponentButton::setTextColor(const Color3B& color) {
     label_->setTextColor(Color4B(color.r, color.g, color.b, 255));
 }
 
-void UIComponentButton::setTextContent(const std::string& text) {
-    label_->setString(text);
-}
+void UIComponentButton::setTextContent(const std::string& text) { label_->setString(text); }
 
 void UIComponentButton::setTextOffsetPosition(const Vec2& offset) {
     label_->setPosition(label_->getPosition() + offset);
