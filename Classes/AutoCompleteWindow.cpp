@@ -6,9 +6,7 @@
 
 using namespace engine;
 
-AutoCompleteWindow* AutoCompleteWindow::show() {
-    return InGameWindows::addToRunningScene(create());
-}
+AutoCompleteWindow* AutoCompleteWindow::show() { return InGameWindows::addToRunningScene(create()); }
 
 bool AutoCompleteWindow::init() {
     using namespace InGameWindows;

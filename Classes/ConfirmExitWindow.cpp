@@ -8,8 +8,8 @@
 #include "GameConfigManager.h"
 #include "LevelManager.h"
 #include "LocaleManager.h"
-#include "MapLayer.h"
 #include "MapHUD.h"
+#include "MapLayer.h"
 #include "PromptPopupWindow.h"
 #include "UILayer.h"
 #include "WorldManager.h"
@@ -20,12 +20,8 @@ using namespace engine;
 
 namespace {
 
-UILayer* getHUDLayer() {
-    return dynamic_cast<UILayer*>(GameAuxiliary::getRunningSceneChild("UILayer"));
-}
-MapLayer* getMapLayer() {
-    return dynamic_cast<MapLayer*>(GameAuxiliary::getRunningSceneChild("MapLayer"));
-}
+UILayer* getHUDLayer() { return dynamic_cast<UILayer*>(GameAuxiliary::getRunningSceneChild("UILayer")); }
+MapLayer* getMapLayer() { return dynamic_cast<MapLayer*>(GameAuxiliary::getRunningSceneChild("MapLayer")); }
 
 constexpr float kRetryY = 258 + 40, kNextY = 154 + 40, kQuitY = 50 + 40;
 
@@ -39,9 +35,7 @@ void openNextLevelWindow(int level) {
 
 }  // namespace
 
-ConfirmExitWindow* ConfirmExitWindow::show() {
-    return InGameWindows::addToRunningScene(create());
-}
+ConfirmExitWindow* ConfirmExitWindow::show() { return InGameWindows::addToRunningScene(create()); }
 
 bool ConfirmExitWindow::init() {
     using namespace InGameWindows;
@@ -160,7 +154,8 @@ void ConfirmExitWindow::nextButtonCallback() {
                 PromptPopupWindow::create(LocaleManager::getInstance()->getText(
                                               lastPage ? "label_last_page" : "label_unlock_not_condition"),
                                           lastPage ? Vec2(0.5f, 0.5f) : Vec2(0.5f, 0.25f), [] {
-                                              if (CardTable* table = CardTable::getRunning()) table->endGame();
+                                              if (CardTable* table = CardTable::getRunning())
+                                                  table->endGame();
                                               if (MapHUD* hud = MapHUD::getRunning()) hud->showMapUI();
                                           });
             InGameWindows::addToRunningScene(prompt);

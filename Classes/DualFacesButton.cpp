@@ -55,12 +55,8 @@ void DualFacesButton::showFace(const std::string& file, const Color3B& color) {
     if (state_ != BUTTON_STATE_DISABLED) sprite_->setColor(color);
 }
 
-bool DualFacesButton::isDisplayFace1() const {
-    return sprite_->getName() == face1File_;
-}
-bool DualFacesButton::isDisplayFace2() const {
-    return sprite_->getName() == face2File_;
-}
+bool DualFacesButton::isDisplayFace1() const { return sprite_->getName() == face1File_; }
+bool DualFacesButton::isDisplayFace2() const { return sprite_->getName() == face2File_; }
 
 void DualFacesButton::setDisplayFace1() {
     if (!isDisplayFace1()) showFace(face1File_, face1Color_);
@@ -99,9 +95,7 @@ void DualFacesButton::setFace2Color(const Color3B& color) {
     if (isDisplayFace2() && state_ != BUTTON_STATE_DISABLED) sprite_->setColor(color);
 }
 
-Color3B DualFacesButton::getShownFaceColor() const {
-    return isDisplayFace2() ? face2Color_ : face1Color_;
-}
+Color3B DualFacesButton::getShownFaceColor() const { return isDisplayFace2() ? face2Color_ : face1Color_; }
 
 bool DualFacesButton::isInside(Touch* touch) const {
     Vec2 p = convertToNodeSpace(touch->getLocation());

@@ -16,12 +16,8 @@ using namespace engine;
 namespace InGameWindows {
 
 namespace {
-UILayer* getHUDLayer() {
-    return dynamic_cast<UILayer*>(GameAuxiliary::getRunningSceneChild("UILayer"));
-}
-MapLayer* getMapLayer() {
-    return dynamic_cast<MapLayer*>(GameAuxiliary::getRunningSceneChild("MapLayer"));
-}
+UILayer* getHUDLayer() { return dynamic_cast<UILayer*>(GameAuxiliary::getRunningSceneChild("UILayer")); }
+MapLayer* getMapLayer() { return dynamic_cast<MapLayer*>(GameAuxiliary::getRunningSceneChild("MapLayer")); }
 }  // namespace
 
 TTFConfig getFont() {
@@ -78,9 +74,7 @@ RefPtr<UIComponentButton> createButton(const std::string& key, const Color3B& co
     return button;
 }
 
-bool hasGameLayers() {
-    return CardsLayer::getRunningCardTable() && getHUDLayer() && getMapLayer();
-}
+bool hasGameLayers() { return CardsLayer::getRunningCardTable() && getHUDLayer() && getMapLayer(); }
 
 void leaveGameToMap() {
     if (CardsLayer* table = CardsLayer::getRunningCardTable()) table->endGame();
@@ -102,9 +96,7 @@ void quitGame() {
 
 }  // namespace InGameWindows
 
-ExitWindow* ExitWindow::show() {
-    return InGameWindows::addToRunningScene(create());
-}
+ExitWindow* ExitWindow::show() { return InGameWindows::addToRunningScene(create()); }
 
 bool ExitWindow::init() {
     using namespace InGameWindows;

@@ -61,6 +61,4 @@ bool LifeFullWindow::go2Parent() {
     return true;
 }
 
-void LifeFullWindow::continueButtonCallback() {
-    onCloseWindow();
-}
+void LifeFullWindow::continueButtonCallback() { onCloseWindow(); }

@@ -117,9 +117,7 @@ bool LifeInsufficientWindow::go2Parent() {
     return true;
 }
 
-void LifeInsufficientWindow::backButtonCallback() {
-    onCloseWindow();
-}
+void LifeInsufficientWindow::backButtonCallback() { onCloseWindow(); }
 
 void LifeInsufficientWindow::onRestTimeUpdated(Ref* object) {
     countdownLabel_->setString(EnergySystemManager::formatRestTime(NotificationInt::getValueOf(object, 0)));

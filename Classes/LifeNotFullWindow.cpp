@@ -78,9 +78,7 @@ bool LifeNotFullWindow::init() {
     return true;
 }
 
-LifeNotFullWindow::~LifeNotFullWindow() {
-    NotificationCenter::getInstance()->removeAllObservers(this);
-}
+LifeNotFullWindow::~LifeNotFullWindow() { NotificationCenter::getInstance()->removeAllObservers(this); }
 
 void LifeNotFullWindow::onEnter() {
     if (!hidesHudButtons_) {
@@ -104,9 +102,7 @@ bool LifeNotFullWindow::go2Parent() {
     return true;
 }
 
-void LifeNotFullWindow::continueButtonCallback() {
-    onCloseWindow();
-}
+void LifeNotFullWindow::continueButtonCallback() { onCloseWindow(); }
 
 void LifeNotFullWindow::onRestTimeUpdated(Ref* object) {
     countdownLabel_->setString(EnergySystemManager::formatRestTime(NotificationInt::getValueOf(object, 0)));

@@ -5,9 +5,7 @@
 
 using namespace engine;
 
-NoUsefulMovesWindow* NoUsefulMovesWindow::show() {
-    return InGameWindows::addToRunningScene(create());
-}
+NoUsefulMovesWindow* NoUsefulMovesWindow::show() { return InGameWindows::addToRunningScene(create()); }
 
 bool NoUsefulMovesWindow::init() {
     using namespace InGameWindows;

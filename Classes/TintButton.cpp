@@ -130,10 +130,6 @@ void TintButton::setDisabledState() {
     state_ = BUTTON_STATE_DISABLED;
 }
 
-void TintButton::setTextContent(const std::string& text) {
-    label_->setString(text);
-}
+void TintButton::setTextContent(const std::string& text) { label_->setString(text); }
 
-void TintButton::setTextColor(const Color3B& color) {
-    label_->setTextColor(Color4B(color, 255));
-}
+void TintButton::setTextColor(const Color3B& color) { label_->setTextColor(Color4B(color, 255)); }

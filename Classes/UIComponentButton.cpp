@@ -6,9 +6,9 @@
 #include "AudioManager.h"
 #include "engine/action/Actions.h"
 #include "engine/action/Ease.h"
+#include "engine/app/Director.h"
 #include "engine/core/Log.h"
 #include "engine/event/EventDispatcher.h"
-#include "engine/app/Director.h"
 
 using namespace engine;
 
@@ -191,21 +191,15 @@ void UIComponentButton::popIn(float fromScale, float duration) {
     body_->runAction(seq.get());
 }
 
-void UIComponentButton::onEnterStage() {
-    popIn(0.3f, 0.5f);
-}
+void UIComponentButton::onEnterStage() { popIn(0.3f, 0.5f); }
 
-void UIComponentButton::onBtnAction() {
-    popIn(0.7f, 0.4f);
-}
+void UIComponentButton::onBtnAction() { popIn(0.7f, 0.4f); }
 
 void UIComponentButton::setTextColor(const Color3B& color) {
     label_->setTextColor(Color4B(color.r, color.g, color.b, 255));
 }
 
-void UIComponentButton::setTextContent(const std::string& text) {
-    label_->setString(text);
-}
+void UIComponentButton::setTextContent(const std::string& text) { label_->setString(text); }
 
 void UIComponentButton::setTextOffsetPosition(const Vec2& offset) {
     label_->setPosition(label_->getPosition() + offset);
