@@ -1,15 +1,15 @@
 #include "AppDelegate.h"
 
-#include "GameWindowOpener.h"
 #include "AudioManager.h"
 #include "GameAuxiliary.h"
 #include "GameLoadingScene.h"
+#include "GameWindowOpener.h"
 #include "HUDComponents.h"
 #include "NetworkManager.h"
 #include "UILayer.h"
+#include "engine/app/Director.h"
 #include "engine/core/Log.h"
 #include "engine/event/EventDispatcher.h"
-#include "engine/app/Director.h"
 #include "engine/io/FileUtils.h"
 
 namespace {
@@ -45,8 +45,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     auto scene = GameLoadingScene::create();
     if (!scene) return false;
     director->runWithScene(scene.get());
-    NetworkManager::getInstance()->postMessage<RidazoredIvu::BIAppWake>({GameAuxiliary::getTimeInMilliseconds()},
-                                                                       NetworkManager::PRIORITY_HIGH);
+    NetworkManager::getInstance()->postMessage<RidazoredIvu::BIAppWake>(
+        {GameAuxiliary::getTimeInMilliseconds()}, NetworkManager::PRIORITY_HIGH);
     return true;
 }
 
@@ -56,15 +56,15 @@ void AppDelegate::applicationDidEnterBackground() {
         if (GameUIHUDUp* up = hud->getGameUIHUDUp()) up->stopTiming();
     engine::Director::getInstance()->stopAnimation();
     AudioManager::getInstance()->pauseAll();
-    NetworkManager::getInstance()->postMessage<RidazoredIvu::BIAppSleep>({GameAuxiliary::getTimeInMilliseconds()},
-                                                                        NetworkManager::PRIORITY_NORMAL);
+    NetworkManager::getInstance()->postMessage<RidazoredIvu::BIAppSleep>(
+        {GameAuxiliary::getTimeInMilliseconds()}, NetworkManager::PRIORITY_NORMAL);
 }
 
 void AppDelegate::applicationWillEnterForeground() {
     auto* director = engine::Director::getInstance();
     director->startAnimation();
     AudioManager::getInstance()->resumeAll();
-    NetworkManager::getInstance()->postMessage<RidazoredIvu::BIAppWake>({GameAuxiliary::getTimeInMilliseconds()},
-                                                                       NetworkManager::PRIORITY_HIGH);
+    NetworkManager::getInstance()->postMessage<RidazoredIvu::BIAppWake>(
+        {GameAuxiliary::getTimeInMilliseconds()}, NetworkManager::PRIORITY_HIGH);
     director->getEventDispatcher()->dispatchCustomEvent("applicationWillEnterForeground");
 }

@@ -16,7 +16,8 @@ public:
         int depthBits = 24, stencilBits = 8;
     };
     /// Opens the host's window with a title, a size in pixels and a frame zoom; false when it cannot.
-    using ViewFactory = std::function<bool(const std::string& title, const engine::Size& size, float frameZoom)>;
+    using ViewFactory =
+        std::function<bool(const std::string& title, const engine::Size& size, float frameZoom)>;
 
     AppDelegate() = default;
     /// Shuts the sound down before the engine goes.

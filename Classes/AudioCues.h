@@ -58,11 +58,10 @@ inline const char* getMagicTreeCue(int stage) { return stage >= 2 ? MAGIC_TREE_G
 
 /// Every sound file the game plays (the fold sounds one by one), for resource checks.
 inline std::vector<std::string> getAllCueFiles() {
-    std::vector<std::string> files{OPEN_CLOSE_TAP,   HINT,          UNDO,           SCORE_INCREASE,
-                                   MOVE_CARD,        WARNING_USELESS, LEVEL_OPENING_DEAL, YOU_WIN,
-                                   SETTLEMENT,       CONSUME_GOLD_COIN, MAP_GREENING,   MAGIC_TREE_GROWING,
-                                   MAGIC_TREE_GREW,  DROP,          UNLOCK_NEW_MAP, MAP_MUSIC,
-                                   TOVIK_TALK};
+    std::vector<std::string> files{
+        OPEN_CLOSE_TAP,     HINT,    UNDO,           SCORE_INCREASE,    MOVE_CARD,    WARNING_USELESS,
+        LEVEL_OPENING_DEAL, YOU_WIN, SETTLEMENT,     CONSUME_GOLD_COIN, MAP_GREENING, MAGIC_TREE_GROWING,
+        MAGIC_TREE_GREW,    DROP,    UNLOCK_NEW_MAP, MAP_MUSIC,         TOVIK_TALK};
     for (int combo = 1; combo <= FOLD_COMBO_MAX; ++combo) files.push_back(getFoldCue(combo));
     return files;
 }

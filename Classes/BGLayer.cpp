@@ -1,17 +1,17 @@
 #include "BGLayer.h"
 
 #include "CardTable.h"
+#include "CardTableHUD.h"
 #include "CardsController.h"
 #include "FSM.h"
-#include "Pile.h"
-#include "CardTableHUD.h"
 #include "GameAuxiliary.h"
 #include "GameConfigManager.h"
+#include "Pile.h"
 #include "StringUtils.h"
 #include "engine/action/Actions.h"
 #include "engine/action/Ease.h"
-#include "engine/event/EventDispatcher.h"
 #include "engine/app/Director.h"
+#include "engine/event/EventDispatcher.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
 
@@ -59,8 +59,8 @@ bool BGLayer::init() {
     touch->onTouchCancelled = [this](engine::Touch*, engine::Event*) { onRecycleTouchCancelled(); };
     dispatcher->addEventListenerWithSceneGraphPriority(touch.get(), recycle);
 
-    auto habit = engine::EventListenerCustom::create("event_hand_habit_changed",
-                                                     [this](engine::EventCustom*) { layoutByHandHabit(true); });
+    auto habit = engine::EventListenerCustom::create(
+        "event_hand_habit_changed", [this](engine::EventCustom*) { layoutByHandHabit(true); });
     dispatcher->addEventListenerWithSceneGraphPriority(habit.get(), this);
 
     setName("BGLayer");
@@ -85,16 +85,15 @@ void BGLayer::layoutByHandHabit(bool animated) {
     }
 }
 
-CardTable* BGLayer::getCardTable() const {
-    return CardTable::getRunning();
-}
+CardTable* BGLayer::getCardTable() const { return CardTable::getRunning(); }
 
 bool BGLayer::checkRestoreState() {
     CardTable* table = getCardTable();
     if (table) {
         int rule = table->getScoringRuleForThisRound();
         Pile* stock = table->getPile(PILE_ID_STOCK);
-        bool vegas = rule == GameConfigManager::SCORING_RULE_VEGAS || rule == GameConfigManager::SCORING_RULE_VEGAS_CUMULATIVE;
+        bool vegas = rule == GameConfigManager::SCORING_RULE_VEGAS ||
+                     rule == GameConfigManager::SCORING_RULE_VEGAS_CUMULATIVE;
         if (vegas && stock && stock->getCardsCount() == 0) {
             int drawCount = str2num(GameConfigManager::getInstance()->getItem("game_config_draw_cards_cnt"));
             if (table->getCardsController()->getRestoreCount() >= drawCount - 1) {
@@ -130,7 +129,8 @@ void BGLayer::disableRestore() {
     if (!sign_) return;
     sign_->stopAllActions();
     sign_->setOpacity(255);
-    sign_->runAction(engine::Sequence::create(engine::DelayTime::create(0.15f), engine::FadeIn::create(0.2f)).get());
+    sign_->runAction(
+        engine::Sequence::create(engine::DelayTime::create(0.15f), engine::FadeIn::create(0.2f)).get());
 }
 
 bool BGLayer::isInsideRecycleMark(engine::Touch* touch) const {

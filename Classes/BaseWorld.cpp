@@ -14,9 +14,9 @@
 #include "WorldManager.h"
 #include "engine/action/Actions.h"
 #include "engine/action/Ease.h"
-#include "engine/core/Log.h"
 #include "engine/app/AsyncTaskPool.h"
 #include "engine/app/Director.h"
+#include "engine/core/Log.h"
 #include "engine/io/FileUtils.h"
 #include "engine/render/Image.h"
 #include "engine/render/TextureCache.h"
@@ -162,9 +162,7 @@ bool BaseWorld::isWide() const {
     return worldId_ == 1 || worldId_ == WorldManager::getInstance()->getWorldCount();
 }
 
-float BaseWorld::getBaseDesertLeft() const {
-    return worldId_ == 1 ? -kPageWidth : 0;
-}
+float BaseWorld::getBaseDesertLeft() const { return worldId_ == 1 ? -kPageWidth : 0; }
 
 bool BaseWorld::loadMap() {
     const worldData* data = WorldManager::getInstance()->getWorldResouce(worldId_);
@@ -290,12 +288,8 @@ void BaseWorld::tryFinishLoad() {
 // ---------------------------------------------------------------------------------------------------
 // Bands, boards, decorations
 
-void BaseWorld::loadFarBand(Texture2D* texture) {
-    loadBand(texture, true);
-}
-void BaseWorld::loadMiddleBand(Texture2D* texture) {
-    loadBand(texture, false);
-}
+void BaseWorld::loadFarBand(Texture2D* texture) { loadBand(texture, true); }
+void BaseWorld::loadMiddleBand(Texture2D* texture) { loadBand(texture, false); }
 
 void BaseWorld::loadBand(Texture2D* texture, bool far) {
     const int parallaxTag = far ? 1 : 3, fixedTag = far ? 2 : 4;
@@ -381,9 +375,7 @@ void BaseWorld::loadTileMap(CustomTMXTiledMap* map) {
     addHolder(50, Vec2(1, 1), Vec2(45, hudBottom_), -1)->addChild(map);
 }
 
-void BaseWorld::initLevNum() {
-    initLevNum(0, SIZE_MAX);
-}
+void BaseWorld::initLevNum() { initLevNum(0, SIZE_MAX); }
 
 size_t BaseWorld::initLevNum(size_t first, size_t count) {
     if (!ENGINE_CHECK(tileMap_, "initLevNum")) return 0;

@@ -9,7 +9,8 @@ std::string __getCDNDownloadFilterUrl() {
     const std::string userId = UserInfoManager::getInstance()->getItem("user_id", "");
     if (userId.empty() || userId == "0") return {};
     const bool odd = str2llnum(userId) % 2 != 0;
-    return GameConfigManager::getContentHost() + (odd ? "/tovik/md5CDN/f_gp_odd/" : "/tovik/md5CDN/f_gp_even/");
+    return GameConfigManager::getContentHost() +
+           (odd ? "/tovik/md5CDN/f_gp_odd/" : "/tovik/md5CDN/f_gp_even/");
 }
 
 std::string __getCDNDownloadConfigUrl() { return __getCDNDownloadFilterUrl() + "json/json"; }

@@ -5,12 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "CardsController.h"
 #include "CardTable.h"
-#include "CardsController.h"
-#include "FSM.h"
-#include "Pile.h"
 #include "CardTableHUD.h"
+#include "CardsController.h"
 #include "DualFacesSprite.h"
 #include "FSM.h"
 #include "GameAuxiliary.h"
@@ -18,8 +15,8 @@
 #include "Pile.h"
 #include "engine/action/Actions.h"
 #include "engine/action/Ease.h"
-#include "engine/event/EventDispatcher.h"
 #include "engine/app/Director.h"
+#include "engine/event/EventDispatcher.h"
 
 namespace {
 
@@ -77,7 +74,8 @@ bool Card::init(int code) {
     listener_->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
     listener_->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
     listener_->onTouchCancelled = [this](engine::Touch* t, engine::Event* e) { onTouchCancelled(t, e); };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener_.get(), this);
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        listener_.get(), this);
     return true;
 }
 
@@ -104,7 +102,8 @@ engine::RefPtr<engine::Node> Card::genSide(const std::string& frame, const std::
 
 engine::RefPtr<engine::Node> Card::genFace() const {
     char name[64];
-    std::snprintf(name, sizeof name, shadowVisible_ ? "card_face_%d_with_shadow" : "card_face_%d_without_shadow", code_);
+    std::snprintf(name, sizeof name,
+                  shadowVisible_ ? "card_face_%d_with_shadow" : "card_face_%d_without_shadow", code_);
     return genSide(getFaceName(), name);
 }
 
@@ -199,7 +198,8 @@ void Card::flipCardWithDuration(bool faceUp, float duration, bool direction) {
     back_->setVisible(false);
     dual_->setVisible(true);
     dual_->stopAllActions();
-    auto turn = engine::EaseSineInOut::create(engine::RotateTo::create(duration, engine::Vec3(0, end, 0)).get());
+    auto turn =
+        engine::EaseSineInOut::create(engine::RotateTo::create(duration, engine::Vec3(0, end, 0)).get());
     auto done = engine::CallFunc::create([this] {
         dual_->setRenderIn2D(false);
         dual_->setVisible(false);
@@ -282,8 +282,8 @@ bool Card::onTouchBegan(engine::Touch* touch, engine::Event*) {
 void Card::onTouchMoved(engine::Touch* touch, engine::Event*) {
     CardTable* table = getCardTable();
     if (!table || pileId_ == PILE_ID_STOCK) return;
-    const engine::Vec2 delta =
-        getParent()->convertToNodeSpace(touch->getLocation()) - getParent()->convertToNodeSpace(touch->getPreviousLocation());
+    const engine::Vec2 delta = getParent()->convertToNodeSpace(touch->getLocation()) -
+                               getParent()->convertToNodeSpace(touch->getPreviousLocation());
     for (const auto& card : getCardsFromHere()) card->setPosition(card->getPosition() + delta);
     if (dragging_) return;
     const int64_t elapsed = GameAuxiliary::getTimeInMilliseconds() - lastTouchTime_;
@@ -328,7 +328,8 @@ void Card::onTouchCancelled(engine::Touch*, engine::Event*) {
 
 std::string Card::getDescriptionText() const {
     char buf[160];
-    std::snprintf(buf, sizeof buf, "<Card | Tag = %d Suit = %d Rank = %d Code = %d isShadowVisible = %d isUp = %d", getTag(),
+    std::snprintf(buf, sizeof buf,
+                  "<Card | Tag = %d Suit = %d Rank = %d Code = %d isShadowVisible = %d isUp = %d", getTag(),
                   getSuit(), getRank(), code_, shadowVisible_ ? 1 : 0, faceUp_ ? 1 : 0);
     return buf;
 }

@@ -11,6 +11,4 @@ engine::Node* runningChild(const char* name) {
 }
 }  // namespace
 
-CardTable* CardTable::getRunning() {
-    return dynamic_cast<CardTable*>(runningChild("CardsLayer"));
-}
+CardTable* CardTable::getRunning() { return dynamic_cast<CardTable*>(runningChild("CardsLayer")); }

@@ -11,6 +11,4 @@ engine::Node* runningChild(const char* name) {
 }
 }  // namespace
 
-CardTableHUD* CardTableHUD::getRunning() {
-    return dynamic_cast<CardTableHUD*>(runningChild("UILayer"));
-}
+CardTableHUD* CardTableHUD::getRunning() { return dynamic_cast<CardTableHUD*>(runningChild("UILayer")); }

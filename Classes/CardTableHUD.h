@@ -15,7 +15,8 @@ public:
     /// Shows the in-game bars.
     virtual void showGameUI() = 0;
     /// Shows and hides lower-bar buttons by name ("button_undo", "button_complete", ...).
-    virtual void showAndHideButtons(const std::vector<std::string>& show, const std::vector<std::string>& hide) = 0;
+    virtual void showAndHideButtons(const std::vector<std::string>& show,
+                                    const std::vector<std::string>& hide) = 0;
     /// Whether a lower-bar button is active.
     virtual bool isButtonActive(const std::string& name) const = 0;
     virtual void setLevel(int level) = 0;

@@ -5,13 +5,12 @@
 #include "AudioCues.h"
 #include "AudioManager.h"
 #include "CardTable.h"
-#include "CardsController.h"
-#include "FSM.h"
-#include "Pile.h"
 #include "CardTableHUD.h"
+#include "CardsController.h"
 #include "FSM.h"
 #include "GameAuxiliary.h"
 #include "GameConfigManager.h"
+#include "Pile.h"
 #include "engine/core/Log.h"
 
 namespace {
@@ -22,14 +21,18 @@ constexpr int kRaisedZOrder = 1000;
 constexpr int64_t kFoldComboWindowMs = 5000;
 
 bool isVegas(int rule) {
-    return rule == GameConfigManager::SCORING_RULE_VEGAS || rule == GameConfigManager::SCORING_RULE_VEGAS_CUMULATIVE;
+    return rule == GameConfigManager::SCORING_RULE_VEGAS ||
+           rule == GameConfigManager::SCORING_RULE_VEGAS_CUMULATIVE;
 }
 
 bool isStandard(int rule) {
-    return rule == GameConfigManager::SCORING_RULE_STANDARD || rule == GameConfigManager::SCORING_RULE_STANDARD_TIMED;
+    return rule == GameConfigManager::SCORING_RULE_STANDARD ||
+           rule == GameConfigManager::SCORING_RULE_STANDARD_TIMED;
 }
 
-void playEffect(const std::string& file, float volume) { AudioManager::getInstance()->playAudioEffect(file, volume); }
+void playEffect(const std::string& file, float volume) {
+    AudioManager::getInstance()->playAudioEffect(file, volume);
+}
 
 }  // namespace
 
@@ -76,7 +79,8 @@ void CardsController::onPrepareMoveCards(const CardVector& cards, int sourcePile
 
 void CardsController::onAdjustZOrder() {
     for (const auto& card : prepared_)
-        if (card->getLocalZOrder() <= kRaisedZOrder - 1) card->setLocalZOrder(card->getLocalZOrder() + kRaisedZOrder);
+        if (card->getLocalZOrder() <= kRaisedZOrder - 1)
+            card->setLocalZOrder(card->getLocalZOrder() + kRaisedZOrder);
 }
 
 void CardsController::onUpdateDstPile(const CardVector& cards, int pile) {
@@ -88,7 +92,8 @@ void CardsController::onUpdateDstPile(const CardVector& cards, int pile) {
 void CardsController::onAbortMoveCards() {
     // The inverse of onAdjustZOrder: a card raised from z-order 0 sits at exactly 1000.
     for (const auto& card : prepared_)
-        if (card->getLocalZOrder() >= kRaisedZOrder) card->setLocalZOrder(card->getLocalZOrder() - kRaisedZOrder);
+        if (card->getLocalZOrder() >= kRaisedZOrder)
+            card->setLocalZOrder(card->getLocalZOrder() - kRaisedZOrder);
     clearStepData();
 }
 
@@ -103,15 +108,18 @@ int CardsController::getPrimeDstPile() const {
     return sourcePile_;
 }
 
-int CardsController::getScoreDelta(int rule, int fromPile, int toPile, bool hasHUD, int drawCount, int restoreCount) {
+int CardsController::getScoreDelta(int rule, int fromPile, int toPile, bool hasHUD, int drawCount,
+                                   int restoreCount) {
     const PileType from = Pile::PileID2PileType(fromPile), to = Pile::PileID2PileType(toPile);
-    const bool foldScores = to == PILE_TYPE_FOUNDATION && from != PILE_TYPE_DEAL && from != PILE_TYPE_FOUNDATION;
+    const bool foldScores =
+        to == PILE_TYPE_FOUNDATION && from != PILE_TYPE_DEAL && from != PILE_TYPE_FOUNDATION;
     if (isVegas(rule)) return foldScores ? 5 : 0;
     if (!isStandard(rule)) return 0;
     if (from == PILE_TYPE_WASTE && to == PILE_TYPE_TABLEAU && hasHUD) return 5;
     if (foldScores) return 10;
     if (from == PILE_TYPE_FOUNDATION && to == PILE_TYPE_TABLEAU) return -15;
-    if (from == PILE_TYPE_WASTE && to == PILE_TYPE_STOCK && drawCount <= restoreCount) return drawCount == 1 ? -100 : -20;
+    if (from == PILE_TYPE_WASTE && to == PILE_TYPE_STOCK && drawCount <= restoreCount)
+        return drawCount == 1 ? -100 : -20;
     return 0;
 }
 
@@ -162,7 +170,8 @@ void CardsController::onDidMoveCards(bool explicitDestination) {
 
     const int rule = cardTable_->getScoringRuleForThisRound();
     CardTableHUD* hud = CardTableHUD::getRunning();
-    const int delta = getScoreDelta(rule, source, destination, hud != nullptr, cardTable_->getDrawCount(), restoreCount_);
+    const int delta =
+        getScoreDelta(rule, source, destination, hud != nullptr, cardTable_->getDrawCount(), restoreCount_);
     const int scoreBefore = hud ? hud->getCurrentScore() : 0;
     if (delta != 0 && hud) hud->addScore(delta, false);
 
@@ -205,7 +214,8 @@ void CardsController::onUndo() {
         std::reverse(cards.begin(), cards.end());
     }
     for (const auto& card : cards)
-        if (card->getLocalZOrder() <= kRaisedZOrder - 1) card->setLocalZOrder(card->getLocalZOrder() + kRaisedZOrder);
+        if (card->getLocalZOrder() <= kRaisedZOrder - 1)
+            card->setLocalZOrder(card->getLocalZOrder() + kRaisedZOrder);
 
     const int rule = cardTable_->getScoringRuleForThisRound();
     CardTableHUD* hud = CardTableHUD::getRunning();

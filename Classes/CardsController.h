@@ -57,7 +57,8 @@ public:
 
     /// Score delta of a move under a scoring rule (the per-move table; flips are scored by the column).
     /// `hasHUD` tells whether the waste-to-column bonus applies; `restoreCount` is the count after this move.
-    static int getScoreDelta(int rule, int fromPile, int toPile, bool hasHUD, int drawCount, int restoreCount);
+    static int getScoreDelta(int rule, int fromPile, int toPile, bool hasHUD, int drawCount,
+                             int restoreCount);
     /// Whether a real move raises the move counter.
     static bool isCountedMove(int fromPile, int toPile, bool wholeColumnOntoEmpty);
     /// What undo adds to the score for a move of that delta and prior score under a scoring rule.

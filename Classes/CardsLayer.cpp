@@ -15,9 +15,9 @@
 #include "LocaleManager.h"
 #include "NoUsefulMovesWindow.h"
 #include "engine/action/Actions.h"
+#include "engine/app/Director.h"
 #include "engine/core/Log.h"
 #include "engine/event/EventDispatcher.h"
-#include "engine/app/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/SpriteFrameCache.h"
 
@@ -46,12 +46,12 @@ CardVector reversed(CardVector cards) {
 
 }  // namespace
 
-const int CardsLayer::kDealTable[52] = {28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45,
-                                        46, 47, 48, 49, 50, 51, 27, 20, 26, 25, 19, 14, 9,  13, 18, 24, 23, 17,
-                                        12, 8,  5,  2,  4,  7,  11, 16, 22, 21, 15, 10, 6,  3,  1,  0};
+const int CardsLayer::kDealTable[52] = {
+    28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 27, 20,
+    26, 25, 19, 14, 9,  13, 18, 24, 23, 17, 12, 8,  5,  2,  4,  7,  11, 16, 22, 21, 15, 10, 6,  3,  1,  0};
 
-const int CardsLayer::kDealOrder[28] = {4, 5, 6, 7, 8, 9, 10, 10, 9, 8, 7, 6, 5, 6,
-                                        7, 8, 9, 10, 10, 9, 8, 7, 8, 9, 10, 10, 9, 10};
+const int CardsLayer::kDealOrder[28] = {4, 5, 6, 7,  8,  9, 10, 10, 9, 8, 7,  6,  5, 6,
+                                        7, 8, 9, 10, 10, 9, 8,  7,  8, 9, 10, 10, 9, 10};
 
 CardsLayer::~CardsLayer() {
     if (habitListener_ && habitListener_->isRegistered())
@@ -72,11 +72,13 @@ bool CardsLayer::init() {
 
     leftHanded_ = GameConfigManager::getInstance()->getHandHabit() == "left";
     drawCount_ = readDrawCount();
-    auto habit = engine::EventListenerCustom::create("event_hand_habit_changed", [this](engine::EventCustom*) {
-        leftHanded_ = GameConfigManager::getInstance()->getHandHabit() == "left";
-        layoutByHandHabit(false);
-    });
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(habit.get(), this);
+    auto habit =
+        engine::EventListenerCustom::create("event_hand_habit_changed", [this](engine::EventCustom*) {
+            leftHanded_ = GameConfigManager::getInstance()->getHandHabit() == "left";
+            layoutByHandHabit(false);
+        });
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(habit.get(),
+                                                                                                  this);
     habitListener_ = habit;
     // The foundation bursts get their particle batch with the effects.
     setVisible(false);
@@ -197,7 +199,8 @@ bool CardsLayer::prepareCards() {
     ordered.reserve(52);
     for (int position : kDealTable) {
         if (static_cast<size_t>(position) >= levelConfig_.cards.size()) continue;
-        if (Card* card = getCard(levelConfig_.cards[static_cast<size_t>(position)])) ordered.emplace_back(card);
+        if (Card* card = getCard(levelConfig_.cards[static_cast<size_t>(position)]))
+            ordered.emplace_back(card);
     }
     if (deal) deal->addCards(ordered, true);
 
@@ -375,7 +378,8 @@ void CardsLayer::endGame() {
     for (auto& [code, card] : cards_) {
         card->setTouchEnabled(false);
         card->stopAllActions();
-        card->runAction(engine::Sequence::create(engine::FadeOut::create(0.2f), engine::Hide::create()).get());
+        card->runAction(
+            engine::Sequence::create(engine::FadeOut::create(0.2f), engine::Hide::create()).get());
     }
     controller_->onGameEnd();
     setVisible(false);
@@ -417,7 +421,8 @@ Card* CardsLayer::getCard(int code) const {
 }
 
 int CardsLayer::readDrawCount() {
-    const int count = std::atoi(GameConfigManager::getInstance()->getItem("game_config_draw_cards_cnt").c_str());
+    const int count =
+        std::atoi(GameConfigManager::getInstance()->getItem("game_config_draw_cards_cnt").c_str());
     return count > 0 ? count : 1;
 }
 

@@ -40,9 +40,12 @@ std::string trimTrailingSlashes(std::string s) {
 
 bool isUrl(const std::string& v) {
     std::string rest;
-    if (v.rfind("https://", 0) == 0) rest = v.substr(8);
-    else if (v.rfind("http://", 0) == 0) rest = v.substr(7);
-    else return false;
+    if (v.rfind("https://", 0) == 0)
+        rest = v.substr(8);
+    else if (v.rfind("http://", 0) == 0)
+        rest = v.substr(7);
+    else
+        return false;
     if (rest.empty() || rest[0] == '/') return false;
     for (unsigned char c : v)
         if (c <= ' ' || c >= 0x7f) return false;

@@ -1,9 +1,9 @@
 #include "DualFacesSprite.h"
 
 #include "CustomShadersManager.h"
+#include "engine/app/Director.h"
 #include "engine/core/Log.h"
 #include "engine/event/EventDispatcher.h"
-#include "engine/app/Director.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
@@ -33,12 +33,14 @@ bool DualFacesSprite::init(engine::Node* face1, engine::Node* face2, const engin
     setupBuffer();
     recreatedListener_ = engine::EventListenerCustom::create("event_renderer_recreated",
                                                              [this](engine::EventCustom*) { setupBuffer(); });
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(recreatedListener_.get(), -1);
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(
+        recreatedListener_.get(), -1);
     return true;
 }
 
 DualFacesSprite::~DualFacesSprite() {
-    if (recreatedListener_) engine::Director::getInstance()->getEventDispatcher()->removeEventListener(recreatedListener_.get());
+    if (recreatedListener_)
+        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(recreatedListener_.get());
 }
 
 void DualFacesSprite::setFaces(engine::Node* face1, engine::Node* face2) {
@@ -124,11 +126,12 @@ void DualFacesSprite::setTextures() {
 
 void DualFacesSprite::setupBuffer() {
     using engine::MeshAttribute;
-    mesh_ = engine::Mesh::create(sizeof(DualFacesVertex),
-                                 {{engine::VERTEX_ATTRIB_POSITION, 3, MeshAttribute::FLOAT, 0},
-                                  {engine::VERTEX_ATTRIB_COLOR, 4, MeshAttribute::UNSIGNED_BYTE_NORMALIZED, 12},
-                                  {engine::VERTEX_ATTRIB_TEX_COORD, 2, MeshAttribute::FLOAT, 16},
-                                  {engine::VERTEX_ATTRIB_TEX_COORD1, 2, MeshAttribute::FLOAT, 24}});
+    mesh_ =
+        engine::Mesh::create(sizeof(DualFacesVertex),
+                             {{engine::VERTEX_ATTRIB_POSITION, 3, MeshAttribute::FLOAT, 0},
+                              {engine::VERTEX_ATTRIB_COLOR, 4, MeshAttribute::UNSIGNED_BYTE_NORMALIZED, 12},
+                              {engine::VERTEX_ATTRIB_TEX_COORD, 2, MeshAttribute::FLOAT, 16},
+                              {engine::VERTEX_ATTRIB_TEX_COORD1, 2, MeshAttribute::FLOAT, 24}});
     if (mesh_) mesh_->setIndices({std::begin(kIndices), std::end(kIndices)});
     buffersDirty_ = true;
 }
@@ -141,7 +144,8 @@ void DualFacesSprite::mapBuffers() {
 
 void DualFacesSprite::draw(engine::Renderer* renderer, const engine::Mat4& transform, uint32_t flags) {
     if (!renderer || !isVisible() || getDisplayedOpacity() == 0) return;
-    if (flags & engine::VISIT_TRANSFORM_DIRTY) insideView_ = renderer->checkVisibility(transform, contentSize_);
+    if (flags & engine::VISIT_TRANSFORM_DIRTY)
+        insideView_ = renderer->checkVisibility(transform, contentSize_);
     if (!insideView_) return;
     if (autoBake_) bake();
     if (buffersDirty_) mapBuffers();

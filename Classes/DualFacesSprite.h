@@ -29,7 +29,8 @@ static_assert(sizeof(DualFacesVertex) == 32, "the two-faced quad's vertices are 
 class DualFacesSprite : public engine::Node {
 public:
     /// Null unless both face nodes are given.
-    static engine::RefPtr<DualFacesSprite> create(engine::Node* face1, engine::Node* face2, const engine::Size& size);
+    static engine::RefPtr<DualFacesSprite> create(engine::Node* face1, engine::Node* face2,
+                                                  const engine::Size& size);
     virtual bool init(engine::Node* face1, engine::Node* face2, const engine::Size& size);
     ~DualFacesSprite() override;
 

@@ -5,18 +5,16 @@
 
 #include "UserInfoManager.h"
 #include "WindowOpener.h"
+#include "engine/app/Director.h"
 #include "engine/core/Log.h"
 #include "engine/event/NotificationCenter.h"
-#include "engine/app/Director.h"
 #include "engine/util/WallClock.h"
 
 using namespace engine;
 
 namespace {
 
-UserInfoManager* account() {
-    return UserInfoManager::getInstance();
-}
+UserInfoManager* account() { return UserInfoManager::getInstance(); }
 
 void postRestTime(int seconds) {
     NotificationCenter::getInstance()->postNotification(EnergySystemManager::EVENT_ENERGY_REST_TIME_UPDATED,
@@ -42,9 +40,7 @@ void EnergySystemManager::calTimeWhenEnterGame() {
     postRestTime(0);
 }
 
-bool EnergySystemManager::canSubtractEnergy() {
-    return account()->getEnergyValue() >= 1;
-}
+bool EnergySystemManager::canSubtractEnergy() { return account()->getEnergyValue() >= 1; }
 
 bool EnergySystemManager::canAddEnergy() {
     const float lives = account()->getEnergyValue();
@@ -81,7 +77,8 @@ bool EnergySystemManager::judgeEnergyStatus() {
 }
 
 void EnergySystemManager::openNoLivesWindow() {
-    if (auto* opener = WindowOpener::getInstance("EnergySystemManager::openNoLivesWindow")) opener->openNoLivesWindow();
+    if (auto* opener = WindowOpener::getInstance("EnergySystemManager::openNoLivesWindow"))
+        opener->openNoLivesWindow();
 }
 
 void EnergySystemManager::consumeGoldForFullSeed() {
@@ -103,7 +100,8 @@ void EnergySystemManager::openPurchaseSeedWindow() {
     if (lives < 1)
         openNoLivesWindow();
     else if (auto* opener = WindowOpener::getInstance("EnergySystemManager::openPurchaseSeedWindow"))
-        lives >= account()->getMaxEnergyCount() ? opener->openLivesFullWindow() : opener->openLivesNotFullWindow();
+        lives >= account()->getMaxEnergyCount() ? opener->openLivesFullWindow()
+                                                : opener->openLivesNotFullWindow();
 }
 
 std::string EnergySystemManager::formatRestTime(int seconds) {

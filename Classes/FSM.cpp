@@ -5,16 +5,26 @@
 engine::RefPtr<BaseFSMState> BaseFSMState::create(int state, CardTable* cardTable) {
     const auto s = static_cast<FSM_STATES>(state);
     switch (state) {
-    case FSM_STATE_INVALID: return engine::createRef<InvalidFSMState>(s, cardTable);
-    case FSM_STATE_GAME_START: return engine::createRef<GameStartFSMState>(s, cardTable);
-    case FSM_STATE_DEAL_CARDS: return engine::createRef<DealCardsFSMState>(s, cardTable);
-    case FSM_STATE_STABLE: return engine::createRef<StableFSMState>(s, cardTable);
-    case FSM_STATE_MOVE_CARDS: return engine::createRef<MoveCardsFSMState>(s, cardTable);
-    case FSM_STATE_AUTO_COMPLETE: return engine::createRef<AutoCompleteFSMState>(s, cardTable);
-    case FSM_STATE_BALANCE: return engine::createRef<BalanceFSMState>(s, cardTable);
-    case FSM_STATE_GAME_WIN: return engine::createRef<GameWinFSMState>(s, cardTable);
-    case FSM_STATE_GAME_LOSE: return engine::createRef<GameLoseFSMState>(s, cardTable);
-    default: return nullptr;
+        case FSM_STATE_INVALID:
+            return engine::createRef<InvalidFSMState>(s, cardTable);
+        case FSM_STATE_GAME_START:
+            return engine::createRef<GameStartFSMState>(s, cardTable);
+        case FSM_STATE_DEAL_CARDS:
+            return engine::createRef<DealCardsFSMState>(s, cardTable);
+        case FSM_STATE_STABLE:
+            return engine::createRef<StableFSMState>(s, cardTable);
+        case FSM_STATE_MOVE_CARDS:
+            return engine::createRef<MoveCardsFSMState>(s, cardTable);
+        case FSM_STATE_AUTO_COMPLETE:
+            return engine::createRef<AutoCompleteFSMState>(s, cardTable);
+        case FSM_STATE_BALANCE:
+            return engine::createRef<BalanceFSMState>(s, cardTable);
+        case FSM_STATE_GAME_WIN:
+            return engine::createRef<GameWinFSMState>(s, cardTable);
+        case FSM_STATE_GAME_LOSE:
+            return engine::createRef<GameLoseFSMState>(s, cardTable);
+        default:
+            return nullptr;
     }
 }
 

@@ -6,15 +6,15 @@
 #include "AudioCues.h"
 #include "AudioManager.h"
 #include "CardTable.h"
-#include "CardsController.h"
-#include "FSM.h"
-#include "Pile.h"
 #include "CardTableHUD.h"
+#include "CardsController.h"
 #include "EnergySystemManager.h"
+#include "FSM.h"
 #include "GameAuxiliary.h"
 #include "GameConfigManager.h"
 #include "LocaleManager.h"
 #include "NetworkManager.h"
+#include "Pile.h"
 #include "RidazoredIvu.h"
 #include "WindowOpener.h"
 #include "engine/action/Actions.h"
@@ -28,7 +28,8 @@ using EventParams = std::vector<std::pair<std::string, std::string>>;
 
 uint64_t asWireId(int32_t id) { return static_cast<uint64_t>(static_cast<int64_t>(id)); }
 
-RidazoredIvu::PlayReport buildPlayReport(const CardTable* table, const CardTableHUD* hud, bool passed, int64_t now) {
+RidazoredIvu::PlayReport buildPlayReport(const CardTable* table, const CardTableHUD* hud, bool passed,
+                                         int64_t now) {
     RidazoredIvu::PlayReport report;
     const LevelConfig& config = table->getCurrentLevelConfig();
     report.Level = static_cast<uint32_t>(hud->getLevel());
@@ -37,7 +38,8 @@ RidazoredIvu::PlayReport buildPlayReport(const CardTable* table, const CardTable
     report.StartTime = table->getLevelStartTime();
     report.EndTime = now;
     report.Passed = passed ? 1 : 0;
-    report.Operation = buildPlayOperations(table->getCardsController()->getMoves(), table->getLevelStartTime());
+    report.Operation =
+        buildPlayOperations(table->getCardsController()->getMoves(), table->getLevelStartTime());
     return report;
 }
 
@@ -134,7 +136,8 @@ void AutoCompleteFSMState::onEnterState() { cardTable_->autoComplete(); }
 
 int BalanceFSMState::getEndBonus(int rule, int moves, int elapsedSeconds) {
     if (rule == GameConfigManager::SCORING_RULE_STANDARD) return moves > 0 ? 700000 / moves : 0;
-    if (rule == GameConfigManager::SCORING_RULE_STANDARD_TIMED) return elapsedSeconds >= 25 ? 700000 / elapsedSeconds : 0;
+    if (rule == GameConfigManager::SCORING_RULE_STANDARD_TIMED)
+        return elapsedSeconds >= 25 ? 700000 / elapsedSeconds : 0;
     return 0;
 }
 
@@ -147,7 +150,8 @@ void BalanceFSMState::onEnterState() {
         return;
     }
     hud->stopTiming();
-    bonus_ = getEndBonus(cardTable_->getScoringRuleForThisRound(), hud->getMoveCount(), hud->getElapsedSeconds());
+    bonus_ =
+        getEndBonus(cardTable_->getScoringRuleForThisRound(), hud->getMoveCount(), hud->getElapsedSeconds());
     if (bonus_ != 0) hud->addScore(bonus_, false);
 }
 
@@ -199,8 +203,7 @@ void GameWinFSMState::onEnterState() {
         LevelResult stored;
         stored.level = result.level;
         const bool hadResult = levels->getLevelResult(stored);
-        const bool nextLocked =
-            levels->isLock((result.level - 1) / LevelManager::LEVELS_PER_DESERT + 2);
+        const bool nextLocked = levels->isLock((result.level - 1) / LevelManager::LEVELS_PER_DESERT + 2);
         outcome_.treesGained = getTreesGained(hadResult, stored.stars, result.stars, nextLocked);
         outcome_.firstWin = !hadResult;
         if (!hadResult) levels->addContinusWinCount();
@@ -217,7 +220,8 @@ void GameWinFSMState::showWinText() {
         runWinFollowUp(outcome_);
         return;
     }
-    auto label = engine::Label::createWithTTF("YOU WIN!", LocaleManager::getInstance()->getLocaleFontName(), 56);
+    auto label =
+        engine::Label::createWithTTF("YOU WIN!", LocaleManager::getInstance()->getLocaleFontName(), 56);
     if (!label) {
         runWinFollowUp(outcome_);
         return;
@@ -229,11 +233,13 @@ void GameWinFSMState::showWinText() {
     label->setName("YouWinText");
     scene->addChild(label.get(), 1000);
     GameOutcome outcome = outcome_;
-    auto grow = engine::Spawn::create(engine::ScaleTo::create(1.0f, 4.0f),
-                                      engine::Sequence::create(engine::DelayTime::create(0.6f), engine::FadeOut::create(0.4f)));
-    label->runAction(engine::Sequence::create(grow, engine::CallFunc::create([outcome] { runWinFollowUp(outcome); }),
-                                              engine::RemoveSelf::create())
-                         .get());
+    auto grow = engine::Spawn::create(
+        engine::ScaleTo::create(1.0f, 4.0f),
+        engine::Sequence::create(engine::DelayTime::create(0.6f), engine::FadeOut::create(0.4f)));
+    label->runAction(
+        engine::Sequence::create(grow, engine::CallFunc::create([outcome] { runWinFollowUp(outcome); }),
+                                 engine::RemoveSelf::create())
+            .get());
 }
 
 void GameLoseFSMState::onEnterState() {

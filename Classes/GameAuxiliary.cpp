@@ -9,10 +9,10 @@
 #include "CardTableHUD.h"
 #include "MapScreen.h"
 #include "WindowOpener.h"
-#include "engine/core/Log.h"
 #include "engine/app/Director.h"
-#include "engine/util/WallClock.h"
+#include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
+#include "engine/util/WallClock.h"
 
 namespace GameAuxiliary {
 
@@ -72,7 +72,7 @@ bool createDirectory(const std::string& path) {
     int err = errno;
     ::umask(old);
     if (rc == 0) return true;
-    struct stat st{};
+    struct stat st {};
     return err == EEXIST && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 

@@ -1,6 +1,5 @@
 #include "GameConfigManager.h"
 
-
 #include <cstdlib>
 #include <new>
 
@@ -8,9 +7,9 @@
 #include "DBUtils.h"
 #include "SecureMapStorageUtils.h"
 #include "StringUtils.h"
+#include "engine/app/Director.h"
 #include "engine/core/Log.h"
 #include "engine/event/EventDispatcher.h"
-#include "engine/app/Director.h"
 
 namespace {
 
@@ -121,7 +120,8 @@ void GameConfigManager::generateGamePlayLayoutData() {
         const bool right = habit == "right";
         const float firstFoundationX = right ? 54.f : 360.f;
         for (int i = 0; i < 4; ++i)
-            pilePositions_[kFirstFoundation + i] = engine::Vec2(firstFoundationX + 102.f * static_cast<float>(i), topY);
+            pilePositions_[kFirstFoundation + i] =
+                engine::Vec2(firstFoundationX + 102.f * static_cast<float>(i), topY);
         pilePositions_[kWaste] = engine::Vec2(right ? 518.f : 202.f, topY);
         pilePositions_[kStock] = engine::Vec2(right ? 666.f : 54.f, topY);
     }
@@ -155,4 +155,3 @@ const std::string& GameConfigManager::getContentHost() { return contentHost(); }
 int __getCurrentPlatform() { return build_settings::kPlatform; }
 
 std::string __getCurrentVersion() { return build_settings::kVersion; }
-

@@ -10,20 +10,20 @@
 #include "CardTable.h"
 #include "CardTableHUD.h"
 #include "CardsController.h"
-#include "FSM.h"
 #include "ExitWindow.h"
-#include "UIGameSetting.h"
+#include "FSM.h"
 #include "GameAuxiliary.h"
 #include "GameConfigManager.h"
 #include "LocaleManager.h"
 #include "SecureMapStorageUtils.h"
 #include "TintButton.h"
 #include "UIComponentButton.h"
+#include "UIGameSetting.h"
 #include "engine/action/Actions.h"
 #include "engine/action/Ease.h"
+#include "engine/app/Director.h"
 #include "engine/core/Log.h"
 #include "engine/event/EventDispatcher.h"
-#include "engine/app/Director.h"
 #include "engine/scene/Scene.h"
 
 using engine::Color3B;
@@ -46,9 +46,7 @@ float getScreenRatio() {
     return director->getWinSize().height / director->getWinSize().width;
 }
 
-const Size& getWinSize() {
-    return engine::Director::getInstance()->getWinSize();
-}
+const Size& getWinSize() { return engine::Director::getInstance()->getWinSize(); }
 
 /// The scoring rule of the running game (standard while there is no card table).
 int getRoundRule() {
@@ -119,16 +117,12 @@ void LevelElement::setLevel(int level) {
     number_->setString(std::to_string(level_));
 }
 
-void LevelElement::reset() {
-    setLevel(0);
-}
+void LevelElement::reset() { setLevel(0); }
 
 // ---------------------------------------------------------------------------------------------------
 // MoveElement
 
-bool MoveElement::init() {
-    return initElement("label_moves", "0", false);
-}
+bool MoveElement::init() { return initElement("label_moves", "0", false); }
 
 void MoveElement::addMove(int count) {
     const long long total = static_cast<long long>(total_) + count;
@@ -141,16 +135,12 @@ void MoveElement::reset() {
     number_->setString("0");
 }
 
-Vec2 MoveElement::getMoveLabWorldPos() const {
-    return convertToWorldSpace(number_->getPosition());
-}
+Vec2 MoveElement::getMoveLabWorldPos() const { return convertToWorldSpace(number_->getPosition()); }
 
 // ---------------------------------------------------------------------------------------------------
 // ScoreElement
 
-bool ScoreElement::init() {
-    return initElement("label_score", "0", false);
-}
+bool ScoreElement::init() { return initElement("label_score", "0", false); }
 
 void ScoreElement::addScore(int points, bool immediate) {
     if (immediate) {
@@ -164,9 +154,7 @@ void ScoreElement::addScore(int points, bool immediate) {
     if (!isScheduled(kScoreTickKey)) schedule([this](float) { onScoreTick(); }, TICK_INTERVAL, kScoreTickKey);
 }
 
-bool ScoreElement::isCounting() const {
-    return isScheduled(kScoreTickKey);
-}
+bool ScoreElement::isCounting() const { return isScheduled(kScoreTickKey); }
 
 void ScoreElement::onScoreTick() {
     int step = pending_;
@@ -254,21 +242,15 @@ void ScoreElement::showAddScoreVFX(int points) {
 // ---------------------------------------------------------------------------------------------------
 // TimingElement
 
-bool TimingElement::init() {
-    return initElement("label_time", "0:00", false);
-}
+bool TimingElement::init() { return initElement("label_time", "0:00", false); }
 
 void TimingElement::enableTimingScheduler() {
     if (!isScheduled(kTimingTickKey)) schedule([this](float) { onTimingTick(); }, 1.0f, kTimingTickKey);
 }
 
-void TimingElement::disableTimingScheduler() {
-    unschedule(kTimingTickKey);
-}
+void TimingElement::disableTimingScheduler() { unschedule(kTimingTickKey); }
 
-bool TimingElement::isTiming() const {
-    return isScheduled(kTimingTickKey);
-}
+bool TimingElement::isTiming() const { return isScheduled(kTimingTickKey); }
 
 void TimingElement::reset() {
     seconds_ = 0;
@@ -434,9 +416,7 @@ void GameUIHUDDown::showAndHideButtons(const std::vector<std::string>& show,
     if (changed) relayout(true);
 }
 
-bool GameUIHUDDown::isButtonActive(const std::string& name) const {
-    return visible_.count(name) != 0;
-}
+bool GameUIHUDDown::isButtonActive(const std::string& name) const { return visible_.count(name) != 0; }
 
 void GameUIHUDDown::reorderButtonsByHandHabit() {
     static const std::vector<std::string> rightHand{"button_setting", "button_quit", "button_hint",

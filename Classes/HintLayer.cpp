@@ -5,14 +5,14 @@
 #include "CardTable.h"
 #include "CardsController.h"
 #include "FSM.h"
-#include "Pile.h"
 #include "GameConfigManager.h"
 #include "HintManager.h"
 #include "HintRectangle.h"
 #include "LocaleManager.h"
+#include "Pile.h"
 #include "engine/action/Actions.h"
-#include "engine/event/EventDispatcher.h"
 #include "engine/app/Director.h"
+#include "engine/event/EventDispatcher.h"
 #include "engine/scene/Label.h"
 
 namespace {

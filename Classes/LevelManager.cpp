@@ -1,13 +1,13 @@
 #include "LevelManager.h"
 
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
-
-#include <rapidjson/document.h>
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
 
 #include "SecureMapStorageUtils.h"
 #include "WorldManager.h"
@@ -63,7 +63,8 @@ bool LevelManager::getLevelConfig(LevelConfig& config) const {
     config.cards.clear();
     config.stars.clear();
 
-    const std::string text = engine::FileUtils::getInstance()->getStringFromFile(getLevelConfigsFullFilename(config.level));
+    const std::string text =
+        engine::FileUtils::getInstance()->getStringFromFile(getLevelConfigsFullFilename(config.level));
     rapidjson::Document doc;
     doc.Parse(text.c_str(), text.size());
     if (doc.HasParseError() || !doc.IsObject()) return false;
@@ -173,7 +174,9 @@ void LevelManager::setLevelResult(const LevelResult& result) {
     if (auto* s = store()) s->setItem(resultKey(result.level), buffer.GetString());
 }
 
-int LevelManager::getLevelCount() const { return WorldManager::getInstance()->getWorldCount() * WorldManager::LEVELS_PER_WORLD; }
+int LevelManager::getLevelCount() const {
+    return WorldManager::getInstance()->getWorldCount() * WorldManager::LEVELS_PER_WORLD;
+}
 
 int LevelManager::getStarNum(int desert) {
     const int deserts = WorldManager::getInstance()->getWorldCount() * WorldManager::DESERTS_PER_WORLD;
@@ -203,7 +206,8 @@ bool LevelManager::isLock(int desert) {
     const int deserts = WorldManager::getInstance()->getWorldCount() * WorldManager::DESERTS_PER_WORLD;
     ENGINE_CHECK(desert - 1 >= 1 && desert - 1 <= deserts, "isLock");
     int sum = 0;
-    for (int level = LEVELS_PER_DESERT * (desert - 2) + 1; level <= LEVELS_PER_DESERT * (desert - 1); ++level) {
+    for (int level = LEVELS_PER_DESERT * (desert - 2) + 1; level <= LEVELS_PER_DESERT * (desert - 1);
+         ++level) {
         if (level < 1) continue;
         LevelResult r;
         r.level = level;
@@ -213,7 +217,8 @@ bool LevelManager::isLock(int desert) {
 }
 
 int LevelManager::getIndexByCurrentLevel(int level) {
-    return static_cast<int>((static_cast<unsigned>(level) - 1u) / static_cast<unsigned>(LEVELS_PER_DESERT) + 1u);
+    return static_cast<int>((static_cast<unsigned>(level) - 1u) / static_cast<unsigned>(LEVELS_PER_DESERT) +
+                            1u);
 }
 
 int LevelManager::getPlayedMaxLevel() const {

@@ -3,8 +3,8 @@
 #include "GamePlayScene.h"
 #include "GlobalManager.h"
 #include "engine/action/Actions.h"
-#include "engine/core/Log.h"
 #include "engine/app/Director.h"
+#include "engine/core/Log.h"
 #include "engine/scene/Sprite.h"
 
 namespace {
@@ -34,11 +34,12 @@ bool LoadingLayer::init() {
     }
     if (!GlobalManager::getInstance()->initialize()) return false;
     runAction(engine::Sequence::create(engine::DelayTime::create(1.0f), engine::CallFunc::create([] {
-                  auto scene = GamePlayScene::create();
-                  if (scene)
-                      engine::Director::getInstance()->replaceScene(scene.get());
-                  else
-                      engine::log("LoadingLayer: the play scene could not be created");
-              })));
+                                           auto scene = GamePlayScene::create();
+                                           if (scene)
+                                               engine::Director::getInstance()->replaceScene(scene.get());
+                                           else
+                                               engine::log(
+                                                   "LoadingLayer: the play scene could not be created");
+                                       })));
     return true;
 }

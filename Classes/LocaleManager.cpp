@@ -86,7 +86,8 @@ const std::unordered_map<std::string, std::string>& LocaleManager::getPackagedTe
     return packaged_;
 }
 
-bool LocaleManager::formatChecked(std::string_view format, const LocaleArg* args, size_t count, std::string& out) {
+bool LocaleManager::formatChecked(std::string_view format, const LocaleArg* args, size_t count,
+                                  std::string& out) {
     out.clear();
     size_t used = 0;
     const size_t n = format.size();
@@ -139,9 +140,14 @@ bool LocaleManager::formatChecked(std::string_view format, const LocaleArg* args
 
         LocaleArg::Kind need;
         switch (conversion) {
-            case 'd': case 'i': case 'u': case 'o': case 'x': case 'X':
+            case 'd':
+            case 'i':
+            case 'u':
+            case 'o':
+            case 'x':
+            case 'X':
                 need = (length == Length::NONE || length == Length::SHORT) ? LocaleArg::Kind::INT
-                                                                             : LocaleArg::Kind::INT64;
+                                                                           : LocaleArg::Kind::INT64;
                 break;
             case 'c':
                 if (length != Length::NONE) return fail();
@@ -151,7 +157,14 @@ bool LocaleManager::formatChecked(std::string_view format, const LocaleArg* args
                 if (length != Length::NONE) return fail();
                 need = LocaleArg::Kind::STRING;
                 break;
-            case 'f': case 'F': case 'e': case 'E': case 'g': case 'G': case 'a': case 'A':
+            case 'f':
+            case 'F':
+            case 'e':
+            case 'E':
+            case 'g':
+            case 'G':
+            case 'a':
+            case 'A':
                 if (length != Length::NONE && length != Length::LONG) return fail();
                 need = LocaleArg::Kind::DOUBLE;
                 break;
@@ -163,8 +176,10 @@ bool LocaleManager::formatChecked(std::string_view format, const LocaleArg* args
 
         // The conversion alone, with a 64-bit length spelt "ll" so the argument's type matches exactly.
         std::string spec(format.substr(start, lengthAt - start));
-        if (need == LocaleArg::Kind::INT64) spec += "ll";
-        else spec.append(format.substr(lengthAt, i - 1 - lengthAt));
+        if (need == LocaleArg::Kind::INT64)
+            spec += "ll";
+        else
+            spec.append(format.substr(lengthAt, i - 1 - lengthAt));
         spec.push_back(conversion);
 
         char buf[2048];
@@ -172,12 +187,14 @@ bool LocaleManager::formatChecked(std::string_view format, const LocaleArg* args
         const bool isSigned = conversion == 'd' || conversion == 'i' || conversion == 'c';
         switch (need) {
             case LocaleArg::Kind::INT:
-                written = isSigned ? std::snprintf(buf, sizeof(buf), spec.c_str(), static_cast<int>(arg.getInt()))
-                                   : std::snprintf(buf, sizeof(buf), spec.c_str(),
-                                                   static_cast<unsigned>(arg.getInt()));
+                written =
+                    isSigned
+                        ? std::snprintf(buf, sizeof(buf), spec.c_str(), static_cast<int>(arg.getInt()))
+                        : std::snprintf(buf, sizeof(buf), spec.c_str(), static_cast<unsigned>(arg.getInt()));
                 break;
             case LocaleArg::Kind::INT64:
-                written = isSigned ? std::snprintf(buf, sizeof(buf), spec.c_str(), static_cast<long long>(arg.getInt()))
+                written = isSigned ? std::snprintf(buf, sizeof(buf), spec.c_str(),
+                                                   static_cast<long long>(arg.getInt()))
                                    : std::snprintf(buf, sizeof(buf), spec.c_str(),
                                                    static_cast<unsigned long long>(arg.getInt()));
                 break;

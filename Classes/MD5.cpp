@@ -39,7 +39,8 @@ std::string MD5::getMD5ByString(const std::string& text) { return getMD5ByConten
 std::string MD5::getMD5ByContent(const void* data, size_t length) {
     if (!data || length == 0) return {};
     DigestContext d;
-    if (!d.ctx || EVP_DigestInit_ex(d.ctx, EVP_md5(), nullptr) != 1 || EVP_DigestUpdate(d.ctx, data, length) != 1)
+    if (!d.ctx || EVP_DigestInit_ex(d.ctx, EVP_md5(), nullptr) != 1 ||
+        EVP_DigestUpdate(d.ctx, data, length) != 1)
         return {};
     return finish(d.ctx);
 }

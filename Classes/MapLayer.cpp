@@ -19,10 +19,10 @@
 #include "engine/action/Actions.h"
 #include "engine/action/Animate.h"
 #include "engine/action/Ease.h"
-#include "engine/core/Log.h"
-#include "engine/event/EventDispatcher.h"
 #include "engine/app/AsyncTaskPool.h"
 #include "engine/app/Director.h"
+#include "engine/core/Log.h"
+#include "engine/event/EventDispatcher.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Label.h"
@@ -639,9 +639,7 @@ void MapLayer::startMapWindow(unsigned level) {
     if (auto window = MapLevelWindow::create(level)) scene->addChild(window.get());
 }
 
-bool MapLayer::go2Parent() {
-    return AppExitConfirmWindow::show() != nullptr;
-}
+bool MapLayer::go2Parent() { return AppExitConfirmWindow::show() != nullptr; }
 
 // ---------------------------------------------------------------------------------------------------
 // Results, greening and the water drop

@@ -11,9 +11,9 @@
 #include "LevelManager.h"
 #include "MapScreen.h"
 #include "engine/action/Actions.h"
+#include "engine/app/Director.h"
 #include "engine/core/Log.h"
 #include "engine/event/EventDispatcher.h"
-#include "engine/app/Director.h"
 
 using namespace engine;
 

@@ -141,8 +141,7 @@ void MapLevelWindow::startButtonCallback() {
 
 void MapLevelWindow::cancelButtonCallback() {
     if (MapScreen* map = getMapLayer()) map->openTileMap(true, false, true);
-    if (auto* table = CardTable::getRunning())
-        table->endGame();
+    if (auto* table = CardTable::getRunning()) table->endGame();
     if (auto* hud = MapHUD::getRunning()) hud->showMapUI();
     disableResponseGo2Parent();
     onCloseWindow();

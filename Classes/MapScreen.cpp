@@ -11,6 +11,4 @@ engine::Node* runningChild(const char* name) {
 }
 }  // namespace
 
-MapScreen* MapScreen::getRunning() {
-    return dynamic_cast<MapScreen*>(runningChild("MapLayer"));
-}
+MapScreen* MapScreen::getRunning() { return dynamic_cast<MapScreen*>(runningChild("MapLayer")); }

@@ -1,9 +1,9 @@
 #include "MaskLayer.h"
 
 #include "engine/action/Actions.h"
+#include "engine/app/Director.h"
 #include "engine/core/Log.h"
 #include "engine/event/EventDispatcher.h"
-#include "engine/app/Director.h"
 #include "engine/scene/Armature.h"
 
 using namespace engine;

@@ -1,13 +1,14 @@
 #include "MonitorKeyBackLayer.h"
 
-#include "engine/event/EventDispatcher.h"
 #include "engine/app/Director.h"
+#include "engine/event/EventDispatcher.h"
 
 bool MonitorKeyBackLayer::init() {
     if (!Layer::init()) return false;
     auto listener = engine::EventListenerKeyboard::create();
     listener->onKeyReleased = [this](engine::KeyCode code, engine::Event* e) { onKeyReleased(code, e); };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener.get(), this);
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        listener.get(), this);
     return true;
 }
 

@@ -18,7 +18,8 @@ bool Move::init(const CardVector& cards, int fromPile, int toPile, bool withHint
     scoreDelta_ = 0;
     scoreAtThatTime_ = 0;
     timeStamp_ = GameAuxiliary::getTimeInMilliseconds();
-    if (withHintRectangle && !cards_.empty()) HintRectangle::attachToCard(cards_.front().get(), cards_.size());
+    if (withHintRectangle && !cards_.empty())
+        HintRectangle::attachToCard(cards_.front().get(), cards_.size());
     return true;
 }
 
@@ -39,8 +40,8 @@ bool Move::isReverseOf(const Move& other) const {
 
 std::string Move::getDescriptionText() const {
     char head[112];
-    std::snprintf(head, sizeof head, "<Move | Tag = %d fromPile = %d toPile = %d scoreDelta = %d", getTag(), fromPile_,
-                  toPile_, scoreDelta_);
+    std::snprintf(head, sizeof head, "<Move | Tag = %d fromPile = %d toPile = %d scoreDelta = %d", getTag(),
+                  fromPile_, toPile_, scoreDelta_);
     std::string text = head;
     text += "\n\t";
     text += "cards = ";

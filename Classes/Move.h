@@ -12,7 +12,8 @@
 class Move : public engine::Node {
 public:
     /// Copies the run; with the hint rectangle a glow frame is hung around the run's first card.
-    static engine::RefPtr<Move> create(const CardVector& cards, int fromPile, int toPile, bool withHintRectangle);
+    static engine::RefPtr<Move> create(const CardVector& cards, int fromPile, int toPile,
+                                       bool withHintRectangle);
     virtual bool init(const CardVector& cards, int fromPile, int toPile, bool withHintRectangle);
 
     /// The moved run, bottom card first.

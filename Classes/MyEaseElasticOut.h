@@ -8,7 +8,8 @@ class MyEaseElasticOut : public engine::ActionEase {
 public:
     /// Period 0.3 and damping 10.
     static engine::RefPtr<MyEaseElasticOut> create(engine::ActionInterval* action);
-    static engine::RefPtr<MyEaseElasticOut> create(engine::ActionInterval* action, float period, float damping);
+    static engine::RefPtr<MyEaseElasticOut> create(engine::ActionInterval* action, float period,
+                                                   float damping);
     bool init(engine::ActionInterval* action, float period, float damping);
     bool init() { return true; }
     /// This ease has no copy and no reverse.

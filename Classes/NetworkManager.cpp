@@ -16,12 +16,12 @@
 #include "DeploymentSettings.h"
 #include "GameAuxiliary.h"
 #include "SecureMapStorageUtils.h"
-#include "engine/core/Log.h"
-#include "engine/util/Base64.h"
 #include "engine/app/Director.h"
-#include "engine/net/HttpClient.h"
 #include "engine/app/Scheduler.h"
+#include "engine/core/Log.h"
 #include "engine/io/SettingsStore.h"
+#include "engine/net/HttpClient.h"
+#include "engine/util/Base64.h"
 
 using RidazoredIvu::ByteVector;
 using RidazoredIvu::SERVICE;
@@ -97,9 +97,7 @@ NetworkManager* NetworkManager::getInstance() {
     return instance;
 }
 
-NetworkManager::NetworkManager() : tokenTime_(now()) {
-    defaultDeviceFacts(deviceModel_, osVersion_);
-}
+NetworkManager::NetworkManager() : tokenTime_(now()) { defaultDeviceFacts(deviceModel_, osVersion_); }
 
 void NetworkManager::reset() {
     engine::Director::getInstance()->getScheduler()->unschedule(kTimerKey, this);
@@ -174,10 +172,9 @@ void NetworkManager::httpSendMsg(int id, const ByteVector& bytes, bool immediate
     request->setUrl(getServiceBaseUrl(RidazoredIvu::getServiceForName(header.Name)));
     request->setHeaders(headers_);
     request->setRequestData(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    request->setResponseCallback(
-        [](engine::HttpClient* client, engine::HttpResponse* response) {
-            NetworkManager::getInstance()->onHttpRequestCompleted(client, response);
-        });
+    request->setResponseCallback([](engine::HttpClient* client, engine::HttpResponse* response) {
+        NetworkManager::getInstance()->onHttpRequestCompleted(client, response);
+    });
     if (immediate) {
         engine::HttpClient::getInstance()->sendImmediate(request.get());
     } else {
@@ -379,9 +376,12 @@ std::string NetworkManager::getServiceBaseUrl(SERVICE service) const {
     // Read at every send: the host may install the run-time settings after this manager exists.
     const DeploymentSettings& settings = DeploymentSettings::getCurrent();
     switch (service) {
-        case SERVICE::SIGN_ON: return composeServiceUrl(settings.signOnServerUrl, service);
-        case SERVICE::PAYMENT: return composeServiceUrl(settings.payServerUrl, service);
-        case SERVICE::GAME: break;
+        case SERVICE::SIGN_ON:
+            return composeServiceUrl(settings.signOnServerUrl, service);
+        case SERVICE::PAYMENT:
+            return composeServiceUrl(settings.payServerUrl, service);
+        case SERVICE::GAME:
+            break;
     }
     return composeServiceUrl(settings.gameServerUrl, service);
 }
@@ -390,20 +390,23 @@ std::string NetworkManager::composeServiceUrl(const std::string& hostOrUrl, SERV
     size_t scheme = hostOrUrl.find("://");
     size_t hostStart = scheme == std::string::npos ? 0 : scheme + 3;
     size_t pathStart = hostOrUrl.find('/', hostStart);
-    if (hostOrUrl.empty() || (pathStart != std::string::npos && pathStart + 1 < hostOrUrl.size())) return hostOrUrl;
+    if (hostOrUrl.empty() || (pathStart != std::string::npos && pathStart + 1 < hostOrUrl.size()))
+        return hostOrUrl;
     std::string host = hostOrUrl.substr(0, pathStart);
     bool hasPort = host.find(':', hostStart) != std::string::npos;
     if (!hasPort) host += ":" + std::to_string(RidazoredIvu::getServicePort(service));
     return host + std::string(RidazoredIvu::getServicePath(service));
 }
 
-void NetworkManager::setDeviceDescription(const std::string& model, const std::string& osVersion, bool rooted) {
+void NetworkManager::setDeviceDescription(const std::string& model, const std::string& osVersion,
+                                          bool rooted) {
     deviceModel_ = model;
     osVersion_ = osVersion;
     rooted_ = rooted;
     if (ready_) updateHttpUserHeaders();
 }
 
-void NetworkManager::sendEvent(const std::string& name, const std::map<std::string, std::string>& values) const {
+void NetworkManager::sendEvent(const std::string& name,
+                               const std::map<std::string, std::string>& values) const {
     if (eventSender_) eventSender_(name, values);
 }

@@ -64,8 +64,8 @@ public:
     /// Decodes an answer body into M's response record and calls the callback with it.
     template <class M>
     static bool userCallbackAdapter(
-        const std::function<void(bool, const typename M::ResponseType&, const std::string&)>& callback, bool success,
-        const RidazoredIvu::ByteVector& body, const std::string& error);
+        const std::function<void(bool, const typename M::ResponseType&, const std::string&)>& callback,
+        bool success, const RidazoredIvu::ByteVector& body, const std::string& error);
 
     /// Sends a posted message and saves it with the index, inside one transaction.
     void sendAndSaveMsg(int id, const RidazoredIvu::ByteVector& bytes, Priority priority);
@@ -147,7 +147,8 @@ void NetworkManager::postMessage(const typename M::RequestType& request, Priorit
     int id = getNextMsgID();
     RidazoredIvu::ByteVector bytes;
     // The 32-bit id travels sign-extended.
-    if (!RidazoredIvu::writeMessage<M>(static_cast<unsigned long long>(static_cast<long long>(id)), request, bytes))
+    if (!RidazoredIvu::writeMessage<M>(static_cast<unsigned long long>(static_cast<long long>(id)), request,
+                                       bytes))
         return;
     if (id < HIGH_PRIORITY_ID_BOUND) priority = PRIORITY_HIGH;
     sendAndSaveMsg(id, bytes, priority);
@@ -161,7 +162,8 @@ bool NetworkManager::sendMessage(
     if (!ready_) return false;
     int id = getNextMsgID();
     RidazoredIvu::ByteVector bytes;
-    if (!RidazoredIvu::writeMessage<M>(static_cast<unsigned long long>(static_cast<long long>(id)), request, bytes))
+    if (!RidazoredIvu::writeMessage<M>(static_cast<unsigned long long>(static_cast<long long>(id)), request,
+                                       bytes))
         return false;
     handlers_[id] = [callback = std::move(callback)](bool success, const RidazoredIvu::ByteVector& body,
                                                      const std::string& error) {
@@ -173,8 +175,8 @@ bool NetworkManager::sendMessage(
 
 template <class M>
 bool NetworkManager::userCallbackAdapter(
-    const std::function<void(bool, const typename M::ResponseType&, const std::string&)>& callback, bool success,
-    const RidazoredIvu::ByteVector& body, const std::string& error) {
+    const std::function<void(bool, const typename M::ResponseType&, const std::string&)>& callback,
+    bool success, const RidazoredIvu::ByteVector& body, const std::string& error) {
     typename M::ResponseType record{};
     // A short body leaves the remaining fields at their initial values; the transport's flag stands.
     RidazoredIvu::readRecord(body, record);

@@ -9,7 +9,8 @@ using namespace engine;
 
 static constexpr float kMinRatio = 1.1920929e-7f;
 
-RefPtr<ParabolicMoveTo> ParabolicMoveTo::create(float duration, float height, float peakRatio, const Vec3& target) {
+RefPtr<ParabolicMoveTo> ParabolicMoveTo::create(float duration, float height, float peakRatio,
+                                                const Vec3& target) {
     return createRef<ParabolicMoveTo>(duration, height, peakRatio, target);
 }
 

@@ -79,13 +79,20 @@ engine::ValueVector ParseDataManager::parseJsonArray(const rapidjson::Value& arr
 
 engine::Value ParseDataManager::parseJsonT(const rapidjson::Value& value) {
     switch (value.GetType()) {
-        case rapidjson::kObjectType: return engine::Value(parseJsonObject(value));
-        case rapidjson::kArrayType: return engine::Value(parseJsonArray(value));
-        case rapidjson::kStringType: return engine::Value(std::string(value.GetString(), value.GetStringLength()));
-        case rapidjson::kNumberType: return engine::Value(numberText(value));
-        case rapidjson::kTrueType: return engine::Value(std::string("1"));
-        case rapidjson::kFalseType: return engine::Value(std::string("0"));
+        case rapidjson::kObjectType:
+            return engine::Value(parseJsonObject(value));
+        case rapidjson::kArrayType:
+            return engine::Value(parseJsonArray(value));
+        case rapidjson::kStringType:
+            return engine::Value(std::string(value.GetString(), value.GetStringLength()));
+        case rapidjson::kNumberType:
+            return engine::Value(numberText(value));
+        case rapidjson::kTrueType:
+            return engine::Value(std::string("1"));
+        case rapidjson::kFalseType:
+            return engine::Value(std::string("0"));
         case rapidjson::kNullType:
-        default: return engine::Value(std::string());
+        default:
+            return engine::Value(std::string());
     }
 }

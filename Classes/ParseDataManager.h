@@ -1,11 +1,11 @@
 /// Turns JSON documents into the engine's dictionaries, with every scalar as text.
 #pragma once
 
+#include <rapidjson/document.h>
+
 #include <cstddef>
 #include <optional>
 #include <string>
-
-#include <rapidjson/document.h>
 
 #include "engine/core/Value.h"
 

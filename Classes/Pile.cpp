@@ -3,15 +3,14 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "CardsController.h"
 #include "CardTable.h"
+#include "CardTableHUD.h"
 #include "CardsController.h"
 #include "FSM.h"
-#include "Pile.h"
-#include "CardTableHUD.h"
 #include "GameAuxiliary.h"
 #include "GameConfigManager.h"
 #include "ParabolicMoveTo.h"
+#include "Pile.h"
 #include "XAxisVariantDampedVibrationAction.h"
 #include "engine/action/Actions.h"
 #include "engine/action/Ease.h"
@@ -63,12 +62,18 @@ PileType Pile::PileID2PileType(int pileId) {
 
 RefPtr<Pile> Pile::create(int pileId, const engine::Size& size, CardTable* cardTable) {
     switch (PileID2PileType(pileId)) {
-    case PILE_TYPE_DEAL: return engine::createRef<DealPile>(pileId, size, cardTable);
-    case PILE_TYPE_WASTE: return engine::createRef<WastePile>(pileId, size, cardTable);
-    case PILE_TYPE_STOCK: return engine::createRef<StockPile>(pileId, size, cardTable);
-    case PILE_TYPE_TABLEAU: return engine::createRef<TableauPile>(pileId, size, cardTable);
-    case PILE_TYPE_FOUNDATION: return engine::createRef<FoundationPile>(pileId, size, cardTable);
-    case PILE_TYPE_NONE: break;
+        case PILE_TYPE_DEAL:
+            return engine::createRef<DealPile>(pileId, size, cardTable);
+        case PILE_TYPE_WASTE:
+            return engine::createRef<WastePile>(pileId, size, cardTable);
+        case PILE_TYPE_STOCK:
+            return engine::createRef<StockPile>(pileId, size, cardTable);
+        case PILE_TYPE_TABLEAU:
+            return engine::createRef<TableauPile>(pileId, size, cardTable);
+        case PILE_TYPE_FOUNDATION:
+            return engine::createRef<FoundationPile>(pileId, size, cardTable);
+        case PILE_TYPE_NONE:
+            break;
     }
     return nullptr;
 }
@@ -141,16 +146,19 @@ void Pile::alignToCentre(bool animated) {
 }
 
 bool Pile::getHandFlipDirection() const {
-    return cardTable_ ? cardTable_->isLeftHanded() : GameConfigManager::getInstance()->getHandHabit() == "left";
+    return cardTable_ ? cardTable_->isLeftHanded()
+                      : GameConfigManager::getInstance()->getHandHabit() == "left";
 }
 
 void Pile::shake(Card* card) {
-    if (auto vibration = XAxisVariantDampedVibrationAction::create(0.25f, 16.f, 3.f)) card->runAction(vibration.get());
+    if (auto vibration = XAxisVariantDampedVibrationAction::create(0.25f, 16.f, 3.f))
+        card->runAction(vibration.get());
 }
 
 std::string Pile::getDescriptionText() const {
     char head[96];
-    std::snprintf(head, sizeof head, "<Pile | Tag = %d pileID = %d cards cnt = %zd", getTag(), pileId_, cards_.size());
+    std::snprintf(head, sizeof head, "<Pile | Tag = %d pileID = %d cards cnt = %zd", getTag(), pileId_,
+                  cards_.size());
     std::string text = head;
     text += "\n\t";
     text += "cards = ";
@@ -170,7 +178,9 @@ bool DealPile::couldAddCards(const CardVector& cards, const CardVector& moreCard
     return allFrom(cards, moreCards, {PILE_ID_NONE});
 }
 
-Vec2 DealPile::getNextPosition() const { return toTable(Vec2(contentSize_.width / 2, contentSize_.height / 2)); }
+Vec2 DealPile::getNextPosition() const {
+    return toTable(Vec2(contentSize_.width / 2, contentSize_.height / 2));
+}
 
 void DealPile::addCards(const CardVector& cards, bool) {
     const Vec2 target = getNextPosition();
@@ -198,7 +208,9 @@ bool StockPile::couldAddCards(const CardVector& cards, const CardVector& moreCar
     return allFrom(cards, moreCards, {PILE_ID_DEAL, PILE_ID_WASTE});
 }
 
-Vec2 StockPile::getNextPosition() const { return toTable(Vec2(contentSize_.width / 2, contentSize_.height / 2)); }
+Vec2 StockPile::getNextPosition() const {
+    return toTable(Vec2(contentSize_.width / 2, contentSize_.height / 2));
+}
 
 void StockPile::addCards(const CardVector& cards, bool isMove) {
     if (cards.empty()) return;
@@ -211,7 +223,8 @@ void StockPile::addCards(const CardVector& cards, bool isMove) {
         card->stopAllActions();
         card->setShadowVisible(false);
         if (card->isFaceUp()) card->flipCardWithDuration(false, kFlipDuration, !getHandFlipDirection());
-        const float d = fromWaste ? kWasteDuration : GameAuxiliary::getCardMoveDuration(distanceTo(card, target));
+        const float d =
+            fromWaste ? kWasteDuration : GameAuxiliary::getCardMoveDuration(distanceTo(card, target));
         const int index = static_cast<int>(cards_.size());
         appendCard(card);
         const bool last = i + 1 == cards.size();
@@ -219,8 +232,9 @@ void StockPile::addCards(const CardVector& cards, bool isMove) {
             card->setLocalZOrder(index);
             if (last) card->setShadowVisible(self->getTopCard() == card);
         });
-        card->runAction(
-            engine::Sequence::create(engine::EaseSineInOut::create(engine::MoveTo::create(d, target).get()), arrive).get());
+        card->runAction(engine::Sequence::create(
+                            engine::EaseSineInOut::create(engine::MoveTo::create(d, target).get()), arrive)
+                            .get());
     }
     notifyRestoreState();
 }
@@ -265,7 +279,9 @@ int WastePile::getFirstFreeSlot() const {
     return -1;
 }
 
-Vec2 WastePile::getSlotPosition(int slot) const { return toTable(Vec2(49.f + 38.f * static_cast<float>(slot), contentSize_.height / 2)); }
+Vec2 WastePile::getSlotPosition(int slot) const {
+    return toTable(Vec2(49.f + 38.f * static_cast<float>(slot), contentSize_.height / 2));
+}
 
 Vec2 WastePile::getNextPosition() const {
     const int slot = getFirstFreeSlot();
@@ -296,7 +312,8 @@ void WastePile::addCards(const CardVector& cards, bool isMove) {
                             engine::CallFunc::create([card, index] { card->setLocalZOrder(index); }),
                             engine::DelayTime::create(secondWait), engine::CallFunc::create([self, card] {
                                 const int at = self->indexOf(card);
-                                card->setShadowVisible(at >= 0 && at + 3 >= static_cast<int>(self->getCardsCount()));
+                                card->setShadowVisible(at >= 0 &&
+                                                       at + 3 >= static_cast<int>(self->getCardsCount()));
                             }))
                             .get());
         if (!isMove && distance < kShakeDistance) shake(card);
@@ -459,7 +476,8 @@ void TableauPile::addCards(const CardVector& cards, bool isMove) {
         const int index = static_cast<int>(cards_.size());
         appendCard(card);
         const bool turnUp = fromDeal && index == pileId_ - PILE_ID_TABLEAU_1;
-        auto flight = engine::EaseSineInOut::create(ParabolicMoveTo::create(d, 20.f, 0.2f, engine::Vec3(target, 0)).get());
+        auto flight = engine::EaseSineInOut::create(
+            ParabolicMoveTo::create(d, 20.f, 0.2f, engine::Vec3(target, 0)).get());
         auto arrive = engine::CallFunc::create([card, index, turnUp] {
             card->setLocalZOrder(index);
             if (turnUp) card->flipCardWithDuration(true, kFlipDuration, true);
@@ -477,8 +495,8 @@ void TableauPile::removeCards(const CardVector& cards, bool isMove) {
     top->flipCardWithDuration(true, kFlipDuration, true);
     if (!cardTable_) return;
     const int rule = cardTable_->getScoringRuleForThisRound();
-    const bool standard =
-        rule == GameConfigManager::SCORING_RULE_STANDARD || rule == GameConfigManager::SCORING_RULE_STANDARD_TIMED;
+    const bool standard = rule == GameConfigManager::SCORING_RULE_STANDARD ||
+                          rule == GameConfigManager::SCORING_RULE_STANDARD_TIMED;
     if (standard)
         if (CardTableHUD* hud = CardTableHUD::getRunning()) hud->addScore(5, false);
     if (CardsController* controller = cardTable_->getCardsController())
@@ -499,8 +517,9 @@ float TableauPile::addHintCards(const CardVector& cards) {
         card->setShadowVisible(true);
         const Vec2 target = getNextPosition();
         const float d = 2 * GameAuxiliary::getCardMoveDuration(distanceTo(card, target));
-        card->runAction(
-            engine::EaseSineInOut::create(ParabolicMoveTo::create(d, 20.f, 0.2f, engine::Vec3(target, 0)).get()).get());
+        card->runAction(engine::EaseSineInOut::create(
+                            ParabolicMoveTo::create(d, 20.f, 0.2f, engine::Vec3(target, 0)).get())
+                            .get());
         appendCard(card);
         longest = std::max(longest, d);
     }
@@ -526,15 +545,16 @@ bool FoundationPile::couldAddCards(const CardVector& cards, const CardVector& mo
     const Card* a = cards.front().get();
     const Card* b = moreCards.front().get();
     const int ra = a->getRank(), rb = b->getRank();
-    if (cards_.empty())
-        return a->getSuit() == b->getSuit() && ((ra == 1 && rb == 2) || (ra == 2 && rb == 1));
+    if (cards_.empty()) return a->getSuit() == b->getSuit() && ((ra == 1 && rb == 2) || (ra == 2 && rb == 1));
     const Card* top = cards_.back().get();
     const int rt = top->getRank();
     return a->getSuit() == top->getSuit() && b->getSuit() == top->getSuit() &&
            ((ra == rt + 1 && rb == rt + 2) || (ra == rt + 2 && rb == rt + 1));
 }
 
-Vec2 FoundationPile::getNextPosition() const { return toTable(Vec2(contentSize_.width / 2, contentSize_.height / 2)); }
+Vec2 FoundationPile::getNextPosition() const {
+    return toTable(Vec2(contentSize_.width / 2, contentSize_.height / 2));
+}
 
 void FoundationPile::addCards(const CardVector& cards, bool isMove) {
     if (cards.size() != 1) return;
@@ -559,8 +579,9 @@ void FoundationPile::addCards(const CardVector& cards, bool isMove) {
         card->showCardGlow();
         if (keep) table->showAddCardVFX(card->getSuit(), pileId);
     });
-    card->runAction(
-        engine::Sequence::create(engine::EaseSineInOut::create(engine::MoveTo::create(d, target).get()), arrive).get());
+    card->runAction(engine::Sequence::create(
+                        engine::EaseSineInOut::create(engine::MoveTo::create(d, target).get()), arrive)
+                        .get());
     if (!isMove && distance < kShakeDistance) shake(card);
 }
 

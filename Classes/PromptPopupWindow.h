@@ -14,7 +14,8 @@ class PromptPopupWindow : public UIBaseWindow {
 public:
     /// `text` is shown as given (already localised); the panel's centre rests at (W * x, H * y); `onOk`
     /// runs when OK is pressed, before the window closes.
-    static engine::RefPtr<PromptPopupWindow> create(const std::string& text, const engine::Vec2& restFractions,
+    static engine::RefPtr<PromptPopupWindow> create(const std::string& text,
+                                                    const engine::Vec2& restFractions,
                                                     std::function<void()> onOk = {});
     bool init(const std::string& text, const engine::Vec2& restFractions, std::function<void()> onOk);
 

@@ -4,9 +4,9 @@
 
 #include "LocaleManager.h"
 #include "UserInfoManager.h"
+#include "engine/app/Director.h"
 #include "engine/core/Log.h"
 #include "engine/event/EventDispatcher.h"
-#include "engine/app/Director.h"
 #include "engine/scene/LayerColor.h"
 
 using namespace engine;

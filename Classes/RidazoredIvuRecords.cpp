@@ -38,13 +38,9 @@ bool PlayReport::Deserialize(CStlVectorReader& r) {
            CSerDes::Deserialize(r, Operation);
 }
 
-bool TimeStamp::Serialize(CStlVectorWriter& w) const {
-    return w.WriteVarInt(Time);
-}
+bool TimeStamp::Serialize(CStlVectorWriter& w) const { return w.WriteVarInt(Time); }
 
-bool TimeStamp::Deserialize(CStlVectorReader& r) {
-    return r.ReadVarInt(Time);
-}
+bool TimeStamp::Deserialize(CStlVectorReader& r) { return r.ReadVarInt(Time); }
 
 bool UiAction::Serialize(CStlVectorWriter& w) const {
     return w.WriteVarUInt(Id) && w.WriteVarInt(Time) && w.WriteVarUInt(Act);
@@ -66,9 +62,7 @@ bool GoldBalance::Serialize(CStlVectorWriter& w) const {
     return w.WriteVarUInt(Balance) && w.WriteVarInt(Time);
 }
 
-bool GoldBalance::Deserialize(CStlVectorReader& r) {
-    return r.ReadVarUInt(Balance) && r.ReadVarInt(Time);
-}
+bool GoldBalance::Deserialize(CStlVectorReader& r) { return r.ReadVarUInt(Balance) && r.ReadVarInt(Time); }
 
 bool DeviceIdInfo::Serialize(CStlVectorWriter& w) const {
     return w.WriteVarUInt(AppId) && CSerDes::Serialize(w, DeviceConfiguration) && w.WriteVarUInt(Reserved3) &&

@@ -34,7 +34,8 @@ void report(const char* message) { engine::log("<SecureMapStorageUtils | %s", me
 
 bool isDoneOrOk(int rc) { return rc == SQLITE_OK || rc == SQLITE_DONE; }
 
-constexpr char kCreateTable[] = "CREATE TABLE IF NOT EXISTS SecureMapStorage(key TEXT PRIMARY KEY,value TEXT);";
+constexpr char kCreateTable[] =
+    "CREATE TABLE IF NOT EXISTS SecureMapStorage(key TEXT PRIMARY KEY,value TEXT);";
 constexpr char kSelect[] = "SELECT value FROM SecureMapStorage WHERE key=?;";
 constexpr char kDelete[] = "DELETE FROM SecureMapStorage WHERE key=?;";
 constexpr char kReplace[] = "REPLACE INTO SecureMapStorage (key, value) VALUES (?,?);";
@@ -166,8 +167,10 @@ void SecureMapStorageUtils::seal(std::string_view text, std::string& out) const 
         return;
     }
     engine::xxteaEncrypt(text, storeKey(), scratch_);
-    if (scratch_.empty()) out.assign(text);
-    else engine::base64Encode(scratch_, out);
+    if (scratch_.empty())
+        out.assign(text);
+    else
+        engine::base64Encode(scratch_, out);
 }
 
 bool SecureMapStorageUtils::unseal(std::string_view form, std::string& out) const {

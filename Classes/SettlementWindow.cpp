@@ -13,15 +13,15 @@
 #include "GameConfigManager.h"
 #include "LocaleManager.h"
 #include "MapHUD.h"
-#include "MapScreen.h"
 #include "MapLevelWindow.h"
+#include "MapScreen.h"
 #include "PromptPopupWindow.h"
 #include "WorldManager.h"
 #include "engine/action/Actions.h"
 #include "engine/action/Ease.h"
+#include "engine/app/Director.h"
 #include "engine/core/Log.h"
 #include "engine/event/EventDispatcher.h"
-#include "engine/app/Director.h"
 #include "engine/scene/LayerColor.h"
 
 #if __has_include("DesertChangeOasisWindow.h")
@@ -207,9 +207,7 @@ bool SettlementWindow::onTouchBegan(Touch* touch, Event* event) {
     return !isHidden() && UIBaseWindow::onTouchBegan(touch, event);
 }
 
-int SettlementWindow::getLastLevel() const {
-    return 100 * WorldManager::getInstance()->getWorldCount();
-}
+int SettlementWindow::getLastLevel() const { return 100 * WorldManager::getInstance()->getWorldCount(); }
 
 void SettlementWindow::hideForMap() {
     disableResponseGo2Parent();
@@ -318,7 +316,8 @@ void SettlementWindow::nextButtonCallback() {
                     PromptPopupWindow::create(LocaleManager::getInstance()->getText(
                                                   more ? "label_unlock_not_condition" : "label_last_page"),
                                               more ? Vec2(0.5f, 0.25f) : Vec2(0.5f, 0.5f), [] {
-                                                  if (CardTable* table = CardTable::getRunning()) table->endGame();
+                                                  if (CardTable* table = CardTable::getRunning())
+                                                      table->endGame();
                                                   if (MapHUD* hud = MapHUD::getRunning()) hud->showMapUI();
                                               });
                 if (scene && prompt) scene->addChild(prompt.get());
@@ -339,8 +338,7 @@ void SettlementWindow::cancelButtonCallback() {
     const bool checkTutorial =
         !(firstTree && GameConfigManager::getInstance()->getItem("tutorialMagicTree") != "NO");
     if (map) map->openTileMap(true, false, checkTutorial);
-    if (auto* table = CardTable::getRunning())
-        table->endGame();
+    if (auto* table = CardTable::getRunning()) table->endGame();
     if (auto* hud = MapHUD::getRunning()) hud->showMapUI();
     if (firstTree) {
         createMagicTreeDevelop();
@@ -376,20 +374,20 @@ void SettlementWindow::createMagicTreeDevelop() {
     const float a = prepareFlyingWater(map);
     hideForMap();
     const float drop = map && water_ > 0 ? map->waterDropAnimation(water_, false) : 0;
-    runAction(
-        Sequence::create(
-            CallFunc::create([this] { waterNumFly(); }), DelayTime::create(a), CallFunc::create([this, drop] {
-                auto* hud = MapHUD::getRunning();
-                const bool tutorial = hud && hud->createMagicTreeTutorial();
-                MapScreen* m = getMap();
-                if (m && water_ > 0) m->waterDropAnimation(water_, true);
-                // No tutorial will raise "EventNextLevel": after the drop, next goes on by itself.
-                if (!tutorial && nextChosen_)
-                    runAction(Sequence::create(DelayTime::create(drop),
-                                               CallFunc::create([this] { nextLev(nullptr); }))
-                                  .get());
-            }))
-            .get());
+    runAction(Sequence::create(CallFunc::create([this] { waterNumFly(); }), DelayTime::create(a),
+                               CallFunc::create([this, drop] {
+                                   auto* hud = MapHUD::getRunning();
+                                   const bool tutorial = hud && hud->createMagicTreeTutorial();
+                                   MapScreen* m = getMap();
+                                   if (m && water_ > 0) m->waterDropAnimation(water_, true);
+                                   // No tutorial will raise "EventNextLevel": after the drop, next goes on by itself.
+                                   if (!tutorial && nextChosen_)
+                                       runAction(
+                                           Sequence::create(DelayTime::create(drop),
+                                                            CallFunc::create([this] { nextLev(nullptr); }))
+                                               .get());
+                               }))
+                  .get());
 }
 
 void SettlementWindow::nextLev(EventCustom* /*event*/) {

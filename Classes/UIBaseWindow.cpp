@@ -2,8 +2,8 @@
 
 #include "engine/action/Actions.h"
 #include "engine/action/Ease.h"
-#include "engine/event/EventDispatcher.h"
 #include "engine/app/Director.h"
+#include "engine/event/EventDispatcher.h"
 
 using namespace engine;
 
@@ -56,9 +56,7 @@ bool UIBaseWindow::init(ENTER_TYPE enterType, FINAL_POS finalPos) {
     return true;
 }
 
-bool UIBaseWindow::onTouchBegan(Touch* /*touch*/, Event* /*event*/) {
-    return true;
-}
+bool UIBaseWindow::onTouchBegan(Touch* /*touch*/, Event* /*event*/) { return true; }
 
 Vec2 UIBaseWindow::getRestPosition() const {
     const Size& size = getContentSize();

@@ -2,6 +2,7 @@
 
 #include "engine/action/Actions.h"
 #include "engine/action/Ease.h"
+#include "engine/app/Director.h"
 #include "engine/core/Log.h"
 
 using namespace engine;

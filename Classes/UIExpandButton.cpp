@@ -155,10 +155,6 @@ void UIExpandButton::fold(bool open) {
     backdrop_->runAction(backdropMove.get());
 }
 
-void UIExpandButton::setOpenState() {
-    fold(true);
-}
+void UIExpandButton::setOpenState() { fold(true); }
 
-void UIExpandButton::setCloseState() {
-    fold(false);
-}
+void UIExpandButton::setCloseState() { fold(false); }

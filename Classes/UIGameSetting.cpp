@@ -14,9 +14,9 @@
 #include "LocaleManager.h"
 #include "engine/action/Actions.h"
 #include "engine/action/Ease.h"
+#include "engine/app/Director.h"
 #include "engine/core/Log.h"
 #include "engine/event/EventDispatcher.h"
-#include "engine/app/Director.h"
 
 using namespace engine;
 
@@ -34,9 +34,7 @@ void runTagged(Node* node, RefPtr<FiniteTimeAction> action, int tag) {
     node->runAction(action.get());
 }
 
-void playTap() {
-    AudioManager::getInstance()->playAudioEffect(AudioCues::OPEN_CLOSE_TAP, 1.0f);
-}
+void playTap() { AudioManager::getInstance()->playAudioEffect(AudioCues::OPEN_CLOSE_TAP, 1.0f); }
 }  // namespace
 
 UIGameSetting::~UIGameSetting() {

@@ -1,8 +1,8 @@
 #include "UIGo2ParentBase.h"
 
+#include "engine/app/Director.h"
 #include "engine/core/Log.h"
 #include "engine/event/EventDispatcher.h"
-#include "engine/app/Director.h"
 
 using namespace engine;
 

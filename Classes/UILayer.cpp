@@ -10,8 +10,8 @@
 #include "LevelManager.h"
 #include "engine/action/Actions.h"
 #include "engine/action/Ease.h"
-#include "engine/event/EventDispatcher.h"
 #include "engine/app/Director.h"
+#include "engine/event/EventDispatcher.h"
 
 using engine::Vec2;
 
@@ -20,9 +20,7 @@ namespace {
 /// Tutorial counter of the levels started (kept by the card table).
 constexpr const char* kEnterGameCount = "enterGameCount";
 
-float getHeight(const engine::Node* bar) {
-    return bar->getContentSize().height;
-}
+float getHeight(const engine::Node* bar) { return bar->getContentSize().height; }
 
 /// A move of the bar to y at the slide speed, eased in or elastic; 0 when it is there already.
 float getSlideDuration(const engine::Node* bar, float targetY) {
@@ -126,13 +124,9 @@ void UILayer::showMapUI() {
     mapRight_->isShow(true);
 }
 
-void UILayer::updateAllRightData() {
-    mapRight_->updateAllDate();
-}
+void UILayer::updateAllRightData() { mapRight_->updateAllDate(); }
 
-void UILayer::updateRightData(int index) {
-    mapRight_->updateCellData(index);
-}
+void UILayer::updateRightData(int index) { mapRight_->updateCellData(index); }
 
 bool UILayer::startTutorial(const std::string& /*key*/, int /*actionId*/) {
     // Tutorials are loaded and started here once the tutorial manager and layer exist; until then
@@ -140,17 +134,11 @@ bool UILayer::startTutorial(const std::string& /*key*/, int /*actionId*/) {
     return false;
 }
 
-bool UILayer::createTutorial() {
-    return startTutorial("tutorialLevInst", 1);
-}
+bool UILayer::createTutorial() { return startTutorial("tutorialLevInst", 1); }
 
-bool UILayer::createStepTutorial() {
-    return startTutorial("tutorialStep", 2);
-}
+bool UILayer::createStepTutorial() { return startTutorial("tutorialStep", 2); }
 
-bool UILayer::createMagicTreeTutorial() {
-    return startTutorial("tutorialMagicTree", 4);
-}
+bool UILayer::createMagicTreeTutorial() { return startTutorial("tutorialMagicTree", 4); }
 
 bool UILayer::createLevOrderTutorial() {
     if (startTutorial("tutorialLevOrder", 5)) return true;
@@ -161,49 +149,31 @@ bool UILayer::createLevOrderTutorial() {
 // ---------------------------------------------------------------------------------------------------
 // The card table's view of the in-game bars
 
-void UILayer::onGameBegin() {
-    gameUp_->onGameBegin();
-}
+void UILayer::onGameBegin() { gameUp_->onGameBegin(); }
 
 void UILayer::showAndHideButtons(const std::vector<std::string>& show, const std::vector<std::string>& hide) {
     gameDown_->showAndHideButtons(show, hide);
 }
 
-bool UILayer::isButtonActive(const std::string& name) const {
-    return gameDown_->isButtonActive(name);
-}
+bool UILayer::isButtonActive(const std::string& name) const { return gameDown_->isButtonActive(name); }
 
-void UILayer::setLevel(int level) {
-    gameUp_->getLevelElement()->setLevel(level);
-}
+void UILayer::setLevel(int level) { gameUp_->getLevelElement()->setLevel(level); }
 
-int UILayer::getLevel() const {
-    return gameUp_->getLevelElement()->getLevel();
-}
+int UILayer::getLevel() const { return gameUp_->getLevelElement()->getLevel(); }
 
-void UILayer::addMove(int count) {
-    gameUp_->getMoveElement()->addMove(count);
-}
+void UILayer::addMove(int count) { gameUp_->getMoveElement()->addMove(count); }
 
-int UILayer::getMoveCount() const {
-    return gameUp_->getMoveElement()->getMoveCount();
-}
+int UILayer::getMoveCount() const { return gameUp_->getMoveElement()->getMoveCount(); }
 
 void UILayer::addScore(int delta, bool immediately) {
     gameUp_->getScoreElement()->addScore(delta, immediately);
 }
 
-int UILayer::getCurrentScore() const {
-    return gameUp_->getScoreElement()->getCurrentScore();
-}
+int UILayer::getCurrentScore() const { return gameUp_->getScoreElement()->getCurrentScore(); }
 
-void UILayer::startTiming() {
-    gameUp_->startTiming();
-}
+void UILayer::startTiming() { gameUp_->startTiming(); }
 
-void UILayer::stopTiming() {
-    gameUp_->stopTiming();
-}
+void UILayer::stopTiming() { gameUp_->stopTiming(); }
 
 int UILayer::getElapsedSeconds() const {
     const TimingElement* timing = gameUp_->getTimingElement();

@@ -22,13 +22,9 @@ namespace {
 
 UserInfoManager* s_instance = nullptr;
 
-SecureMapStorageUtils* store() {
-    return SecureMapStorageUtils::getInstance();
-}
+SecureMapStorageUtils* store() { return SecureMapStorageUtils::getInstance(); }
 
-void announce(const char* name) {
-    engine::NotificationCenter::getInstance()->postNotification(name);
-}
+void announce(const char* name) { engine::NotificationCenter::getInstance()->postNotification(name); }
 
 }  // namespace
 
@@ -119,9 +115,7 @@ void UserInfoManager::subtractGold(unsigned n) {
     sendGoldChangedBI();
 }
 
-void UserInfoManager::restoreCurUserGold(unsigned n) {
-    storeGold(n);
-}
+void UserInfoManager::restoreCurUserGold(unsigned n) { storeGold(n); }
 
 void UserInfoManager::sendGoldChangedBI() {
     const uint32_t balance = getStoredGold();
@@ -150,9 +144,7 @@ float UserInfoManager::getEnergyValue() {
     return value;
 }
 
-int UserInfoManager::getCurrEnergyCount() {
-    return static_cast<int>(std::floor(getEnergyValue()));
-}
+int UserInfoManager::getCurrEnergyCount() { return static_cast<int>(std::floor(getEnergyValue())); }
 
 void UserInfoManager::setEnergyValue(float v) {
     if (!(v >= 0)) return;  // negatives and not-a-number
@@ -160,10 +152,6 @@ void UserInfoManager::setEnergyValue(float v) {
     announce(EVENT_ENERGY_COUNT_CHANGED);
 }
 
-int64_t UserInfoManager::getSystemTime() {
-    return str2llnum(getItem(KEY_ENERGY_TIME, "0"));
-}
+int64_t UserInfoManager::getSystemTime() { return str2llnum(getItem(KEY_ENERGY_TIME, "0")); }
 
-void UserInfoManager::saveSystemTime() {
-    setItem(KEY_ENERGY_TIME, num2str(engine::WallClock::nowSeconds()));
-}
+void UserInfoManager::saveSystemTime() { setItem(KEY_ENERGY_TIME, num2str(engine::WallClock::nowSeconds())); }

@@ -82,7 +82,8 @@ std::string utf16ToUtf8(const std::u16string& in, size_t count) {
 
 }  // namespace
 
-RefPtr<WordsPlayAction> WordsPlayAction::create(const std::string& text, float charactersPerSecond, int from, int to) {
+RefPtr<WordsPlayAction> WordsPlayAction::create(const std::string& text, float charactersPerSecond, int from,
+                                                int to) {
     return createRef<WordsPlayAction>(text, charactersPerSecond, from, to);
 }
 

@@ -9,7 +9,8 @@
 class WordsPlayAction : public engine::ActionInterval {
 public:
     /// Fails (null) when the text is not valid UTF-8 or the rate is not positive.
-    static engine::RefPtr<WordsPlayAction> create(const std::string& text, float charactersPerSecond, int from, int to);
+    static engine::RefPtr<WordsPlayAction> create(const std::string& text, float charactersPerSecond,
+                                                  int from, int to);
     bool init(const std::string& text, float charactersPerSecond, int from, int to);
     bool init() { return true; }
     ~WordsPlayAction() override;

@@ -11,8 +11,9 @@ constexpr char kWorldsFile[] = "res/map/worlds/worlds.json";
 
 std::string getText(const rapidjson::Value& obj, const char* key) {
     auto m = obj.FindMember(key);
-    return m != obj.MemberEnd() && m->value.IsString() ? std::string(m->value.GetString(), m->value.GetStringLength())
-                                                       : std::string();
+    return m != obj.MemberEnd() && m->value.IsString()
+               ? std::string(m->value.GetString(), m->value.GetStringLength())
+               : std::string();
 }
 
 float getFloat(const rapidjson::Value& obj, const char* key) {
@@ -22,7 +23,9 @@ float getFloat(const rapidjson::Value& obj, const char* key) {
 
 }  // namespace
 
-bool WorldManager::initialize() { return parse(engine::FileUtils::getInstance()->getStringFromFile(kWorldsFile)); }
+bool WorldManager::initialize() {
+    return parse(engine::FileUtils::getInstance()->getStringFromFile(kWorldsFile));
+}
 
 bool WorldManager::parse(const std::string& json) {
     worlds_.clear();
@@ -44,8 +47,8 @@ bool WorldManager::parse(const std::string& json) {
         world.worldId = static_cast<int32_t>(position);
         auto type = element.FindMember("worldType");
         // Any integer number is the normal world; other values are a type without a scene.
-        world.worldType = type != element.MemberEnd() && (type->value.IsInt() || type->value.IsInt64() ||
-                                                         type->value.IsUint64())
+        world.worldType = type != element.MemberEnd() &&
+                                  (type->value.IsInt() || type->value.IsInt64() || type->value.IsUint64())
                               ? 1
                               : 0;
         world.worldName = getText(element, "worldName");
@@ -69,8 +72,7 @@ bool WorldManager::parse(const std::string& json) {
         }
         auto water = element.FindMember("water");
         if (water != element.MemberEnd() && water->value.IsArray()) {
-            for (const auto& w : water->value.GetArray())
-                world.water.push_back(w.IsInt() ? w.GetInt() : 0);
+            for (const auto& w : water->value.GetArray()) world.water.push_back(w.IsInt() ? w.GetInt() : 0);
         }
         worlds_[position] = std::move(world);
     }

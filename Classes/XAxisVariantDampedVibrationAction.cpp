@@ -7,7 +7,8 @@
 
 using namespace engine;
 
-RefPtr<XAxisVariantDampedVibrationAction> XAxisVariantDampedVibrationAction::create(float duration, float amplitude,
+RefPtr<XAxisVariantDampedVibrationAction> XAxisVariantDampedVibrationAction::create(float duration,
+                                                                                    float amplitude,
                                                                                     float frequency) {
     return createRef<XAxisVariantDampedVibrationAction>(duration, amplitude, frequency);
 }
@@ -19,7 +20,9 @@ bool XAxisVariantDampedVibrationAction::init(float duration, float amplitude, fl
     return initWithDuration(duration);
 }
 
-RefPtr<Action> XAxisVariantDampedVibrationAction::clone() const { return create(duration_, amplitude_, frequency_); }
+RefPtr<Action> XAxisVariantDampedVibrationAction::clone() const {
+    return create(duration_, amplitude_, frequency_);
+}
 
 RefPtr<Action> XAxisVariantDampedVibrationAction::reverse() const {
     auto c = create(duration_, amplitude_, frequency_);

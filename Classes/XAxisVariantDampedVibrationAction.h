@@ -8,7 +8,8 @@
 class XAxisVariantDampedVibrationAction : public engine::ActionInterval {
 public:
     /// Fails (null) when the frequency is not positive.
-    static engine::RefPtr<XAxisVariantDampedVibrationAction> create(float duration, float amplitude, float frequency);
+    static engine::RefPtr<XAxisVariantDampedVibrationAction> create(float duration, float amplitude,
+                                                                    float frequency);
     bool init(float duration, float amplitude, float frequency);
     bool init() { return true; }
     engine::RefPtr<engine::Action> clone() const override;

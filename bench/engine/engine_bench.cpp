@@ -2,8 +2,8 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/action/Actions.h"
-#include "engine/event/EventDispatcher.h"
 #include "engine/app/Director.h"
+#include "engine/event/EventDispatcher.h"
 #include "engine/scene/Scene.h"
 
 using namespace engine;

@@ -39,13 +39,13 @@
 #include "LevelManager.h"
 #include "SecureMapStorageUtils.h"
 #include "WorldManager.h"
-#include "engine/audio/AudioEngine.h"
 #include "engine/app/Director.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/SettingsStore.h"
-#include "engine/util/WallClock.h"
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/Renderer.h"
+#include "engine/util/WallClock.h"
 
 namespace {
 

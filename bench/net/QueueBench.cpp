@@ -1,10 +1,10 @@
 // postMessage with 0, 1,000 and 10,000 saved messages, and the index read and write it contains.
 // The server address refuses connections at once, so the figures are the queue's own work.
+#include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
-#include <arpa/inet.h>
 #include <sys/socket.h>
 #include <unistd.h>
 

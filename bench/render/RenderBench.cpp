@@ -76,7 +76,8 @@ RefPtr<Scene> buildTable(bool interleaved, int& labels) {
         float x = 40.f + 70 * (i % 10), y = i < 10 ? 1240.f : 60.f;
         if (interleaved) uiSprite(x, y, 40, 40);
         if (a.empty()) continue;
-        auto l = Label::createWithTTF(i % 2 ? "Moves 123" : "Score 4567", i < 12 ? a : b, i < 12 ? 22.f : 30.f);
+        auto l =
+            Label::createWithTTF(i % 2 ? "Moves 123" : "Score 4567", i < 12 ? a : b, i < 12 ? 22.f : 30.f);
         if (!l) continue;
         l->setPosition(x, y);
         if (interleaved)
@@ -121,7 +122,13 @@ void BM_CardTableFrame_Null(benchmark::State& state) {
     Renderer renderer(createNullRenderBackend());
     runFrames(state, renderer, state.range(0) != 0);
 }
-BENCHMARK(BM_CardTableFrame_Null)->Arg(0)->Arg(1)->ArgName("interleaved")->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_CardTableFrame_Null)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("interleaved")
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 void BM_CardTableFrame_GL(benchmark::State& state) {
     static std::unique_ptr<OffscreenGLContext> context = OffscreenGLContext::create();

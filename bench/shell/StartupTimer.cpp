@@ -79,8 +79,9 @@ int main(int argc, char** argv) {
         internal.push_back(r.internal);
     }
     std::sort(external.begin(), external.end());
-    std::printf("start to first frame over %d runs: median %.1f ms (min %.1f, max %.1f); inside the game %.1f ms\n",
-                runs, median(external), external.front(), external.back(), median(internal));
+    std::printf(
+        "start to first frame over %d runs: median %.1f ms (min %.1f, max %.1f); inside the game %.1f ms\n",
+        runs, median(external), external.front(), external.back(), median(internal));
     std::printf("target 200 ms: median is %.2f of it\n", median(external) / 200.0);
     return 0;
 }

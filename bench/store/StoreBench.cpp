@@ -40,10 +40,11 @@ class RawStore {
 public:
     RawStore() {
         sqlite3_open((benchDir() + "raw.db").c_str(), &db_);
-        sqlite3_exec(db_, "CREATE TABLE IF NOT EXISTS SecureMapStorage(key TEXT PRIMARY KEY,value TEXT);", nullptr,
-                     nullptr, nullptr);
+        sqlite3_exec(db_, "CREATE TABLE IF NOT EXISTS SecureMapStorage(key TEXT PRIMARY KEY,value TEXT);",
+                     nullptr, nullptr, nullptr);
         sqlite3_prepare_v2(db_, "SELECT value FROM SecureMapStorage WHERE key=?;", -1, &select_, nullptr);
-        sqlite3_prepare_v2(db_, "REPLACE INTO SecureMapStorage (key, value) VALUES (?,?);", -1, &replace_, nullptr);
+        sqlite3_prepare_v2(db_, "REPLACE INTO SecureMapStorage (key, value) VALUES (?,?);", -1, &replace_,
+                           nullptr);
     }
     ~RawStore() {
         sqlite3_finalize(select_);
@@ -64,7 +65,9 @@ public:
         std::string out;
         if (sqlite3_step(select_) == SQLITE_ROW) {
             const unsigned char* t = sqlite3_column_text(select_, 0);
-            if (t) out.assign(reinterpret_cast<const char*>(t), static_cast<size_t>(sqlite3_column_bytes(select_, 0)));
+            if (t)
+                out.assign(reinterpret_cast<const char*>(t),
+                           static_cast<size_t>(sqlite3_column_bytes(select_, 0)));
         }
         sqlite3_reset(select_);
         return out;
@@ -125,13 +128,22 @@ struct SecureRef {
 
 void rawBegin() { raw().begin(); }
 void rawCommit() { raw().commit(); }
-void secureBegin() { secure(); DBUtils::getInstance()->beginDB(); }
+void secureBegin() {
+    secure();
+    DBUtils::getInstance()->beginDB();
+}
 void secureCommit() { DBUtils::getInstance()->commitDB(); }
 
 void BM_SetRaw(benchmark::State& s) { runSet(s, raw(), rawBegin, rawCommit); }
-void BM_SetProtected(benchmark::State& s) { SecureRef r; runSet(s, r, secureBegin, secureCommit); }
+void BM_SetProtected(benchmark::State& s) {
+    SecureRef r;
+    runSet(s, r, secureBegin, secureCommit);
+}
 void BM_GetRaw(benchmark::State& s) { runGet(s, raw(), rawBegin, rawCommit); }
-void BM_GetProtected(benchmark::State& s) { SecureRef r; runGet(s, r, secureBegin, secureCommit); }
+void BM_GetProtected(benchmark::State& s) {
+    SecureRef r;
+    runGet(s, r, secureBegin, secureCommit);
+}
 
 BENCHMARK(BM_SetRaw)->Arg(1)->Arg(0);
 BENCHMARK(BM_SetProtected)->Arg(1)->Arg(0);

@@ -96,7 +96,8 @@ size_t ActionManager::getNumberOfRunningActions() const {
     size_t n = 0;
     for (auto& e : elements_)
         if (!e->removed)
-            n += std::count_if(e->actions.begin(), e->actions.end(), [](const RefPtr<Action>& a) { return a; });
+            n += std::count_if(e->actions.begin(), e->actions.end(),
+                               [](const RefPtr<Action>& a) { return a; });
     return n;
 }
 

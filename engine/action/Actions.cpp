@@ -10,7 +10,10 @@ namespace engine {
 
 // ---- MoveTo / MoveBy ----
 RefPtr<MoveTo> MoveTo::create(float d, const Vec2& p) { return createRef<MoveTo>(d, p); }
-bool MoveTo::init(float d, const Vec2& p) { end_ = p; return initWithDuration(d); }
+bool MoveTo::init(float d, const Vec2& p) {
+    end_ = p;
+    return initWithDuration(d);
+}
 RefPtr<Action> MoveTo::clone() const { return create(duration_, end_); }
 void MoveTo::startWithTarget(Node* t) {
     ActionInterval::startWithTarget(t);
@@ -22,7 +25,10 @@ void MoveTo::update(float t) {
 }
 
 RefPtr<MoveBy> MoveBy::create(float d, const Vec2& delta) { return createRef<MoveBy>(d, delta); }
-bool MoveBy::init(float d, const Vec2& delta) { delta_ = delta; return initWithDuration(d); }
+bool MoveBy::init(float d, const Vec2& delta) {
+    delta_ = delta;
+    return initWithDuration(d);
+}
 RefPtr<Action> MoveBy::clone() const { return create(duration_, delta_); }
 RefPtr<Action> MoveBy::reverse() const { return create(duration_, -delta_); }
 void MoveBy::startWithTarget(Node* t) {
@@ -71,7 +77,10 @@ void ScaleBy::startWithTarget(Node* t) {
 
 // ---- FadeTo / FadeIn / FadeOut ----
 RefPtr<FadeTo> FadeTo::create(float d, uint8_t o) { return createRef<FadeTo>(d, o); }
-bool FadeTo::init(float d, uint8_t o) { to_ = o; return initWithDuration(d); }
+bool FadeTo::init(float d, uint8_t o) {
+    to_ = o;
+    return initWithDuration(d);
+}
 RefPtr<Action> FadeTo::clone() const { return create(duration_, to_); }
 void FadeTo::startWithTarget(Node* t) {
     ActionInterval::startWithTarget(t);
@@ -101,7 +110,10 @@ RefPtr<Action> FadeOut::reverse() const { return FadeIn::create(duration_); }
 RefPtr<TintTo> TintTo::create(float d, uint8_t r, uint8_t g, uint8_t b) {
     return createRef<TintTo>(d, Color3B(r, g, b));
 }
-bool TintTo::init(float d, const Color3B& c) { to_ = c; return initWithDuration(d); }
+bool TintTo::init(float d, const Color3B& c) {
+    to_ = c;
+    return initWithDuration(d);
+}
 RefPtr<Action> TintTo::clone() const { return create(duration_, to_); }
 void TintTo::startWithTarget(Node* t) {
     ActionInterval::startWithTarget(t);
@@ -116,16 +128,16 @@ void TintTo::update(float t) {
 }
 
 // ---- RotateTo / RotateBy ----
-RefPtr<RotateTo> RotateTo::create(float d, float deg) { return createRef<RotateTo>(d, Vec3(0, 0, deg), false); }
+RefPtr<RotateTo> RotateTo::create(float d, float deg) {
+    return createRef<RotateTo>(d, Vec3(0, 0, deg), false);
+}
 RefPtr<RotateTo> RotateTo::create(float d, const Vec3& deg) { return createRef<RotateTo>(d, deg, true); }
 bool RotateTo::init(float d, const Vec3& deg, bool is3D) {
     to_ = deg;
     is3D_ = is3D;
     return initWithDuration(d);
 }
-RefPtr<Action> RotateTo::clone() const {
-    return createRef<RotateTo>(duration_, to_, is3D_);
-}
+RefPtr<Action> RotateTo::clone() const { return createRef<RotateTo>(duration_, to_, is3D_); }
 // Turns the shorter way round, as a player expects of "rotate to".
 static float shortestDelta(float from, float to) {
     float f = std::fmod(from, 360.f);
@@ -138,7 +150,8 @@ void RotateTo::startWithTarget(Node* t) {
     ActionInterval::startWithTarget(t);
     from_ = t->getRotation3D();
     if (is3D_) {
-        delta_ = Vec3(shortestDelta(from_.x, to_.x), shortestDelta(from_.y, to_.y), shortestDelta(from_.z, to_.z));
+        delta_ =
+            Vec3(shortestDelta(from_.x, to_.x), shortestDelta(from_.y, to_.y), shortestDelta(from_.z, to_.z));
     } else {
         delta_ = Vec3(0, 0, shortestDelta(from_.z, to_.z));
     }
@@ -146,11 +159,15 @@ void RotateTo::startWithTarget(Node* t) {
 }
 void RotateTo::update(float t) {
     if (!target_) return;
-    if (is3D_) target_->setRotation3D(from_ + delta_ * t);
-    else target_->setRotation(from_.z + delta_.z * t);
+    if (is3D_)
+        target_->setRotation3D(from_ + delta_ * t);
+    else
+        target_->setRotation(from_.z + delta_.z * t);
 }
 
-RefPtr<RotateBy> RotateBy::create(float d, float deg) { return createRef<RotateBy>(d, Vec3(0, 0, deg), false); }
+RefPtr<RotateBy> RotateBy::create(float d, float deg) {
+    return createRef<RotateBy>(d, Vec3(0, 0, deg), false);
+}
 RefPtr<RotateBy> RotateBy::create(float d, const Vec3& deg) { return createRef<RotateBy>(d, deg, true); }
 bool RotateBy::init(float d, const Vec3& deg, bool is3D) {
     by_ = deg;
@@ -165,8 +182,10 @@ void RotateBy::startWithTarget(Node* t) {
 }
 void RotateBy::update(float t) {
     if (!target_) return;
-    if (is3D_) target_->setRotation3D(from_ + by_ * t);
-    else target_->setRotation(from_.z + by_.z * t);
+    if (is3D_)
+        target_->setRotation3D(from_ + by_ * t);
+    else
+        target_->setRotation(from_.z + by_.z * t);
 }
 
 // ---- Bezier ----
@@ -175,7 +194,10 @@ static float bezierAt(float a, float b, float c, float d, float t) {
     return u * u * u * a + 3 * t * u * u * b + 3 * t * t * u * c + t * t * t * d;
 }
 RefPtr<BezierBy> BezierBy::create(float d, const BezierConfig& c) { return createRef<BezierBy>(d, c); }
-bool BezierBy::init(float d, const BezierConfig& c) { config_ = c; return initWithDuration(d); }
+bool BezierBy::init(float d, const BezierConfig& c) {
+    config_ = c;
+    return initWithDuration(d);
+}
 RefPtr<Action> BezierBy::clone() const { return create(duration_, config_); }
 RefPtr<Action> BezierBy::reverse() const {
     BezierConfig r{config_.controlPoint2 - config_.endPosition, config_.controlPoint1 - config_.endPosition,
@@ -214,15 +236,23 @@ RefPtr<DelayTime> DelayTime::create(float d) {
     return a;
 }
 RefPtr<CallFunc> CallFunc::create(std::function<void()> fn) { return createRef<CallFunc>(std::move(fn)); }
-bool CallFunc::init(std::function<void()> fn) { fn_ = std::move(fn); return true; }
+bool CallFunc::init(std::function<void()> fn) {
+    fn_ = std::move(fn);
+    return true;
+}
 void CallFunc::update(float) {
     if (fn_) {
         auto fn = fn_;  // the call may stop this action
         fn();
     }
 }
-RefPtr<CallFuncN> CallFuncN::create(std::function<void(Node*)> fn) { return createRef<CallFuncN>(std::move(fn)); }
-bool CallFuncN::init(std::function<void(Node*)> fn) { fn_ = std::move(fn); return true; }
+RefPtr<CallFuncN> CallFuncN::create(std::function<void(Node*)> fn) {
+    return createRef<CallFuncN>(std::move(fn));
+}
+bool CallFuncN::init(std::function<void(Node*)> fn) {
+    fn_ = std::move(fn);
+    return true;
+}
 void CallFuncN::update(float) {
     if (fn_ && target_) {
         auto fn = fn_;
@@ -231,12 +261,18 @@ void CallFuncN::update(float) {
 }
 RefPtr<Show> Show::create() { return createRef<Show>(); }
 RefPtr<Action> Show::reverse() const { return Hide::create(); }
-void Show::update(float) { if (target_) target_->setVisible(true); }
+void Show::update(float) {
+    if (target_) target_->setVisible(true);
+}
 RefPtr<Hide> Hide::create() { return createRef<Hide>(); }
 RefPtr<Action> Hide::reverse() const { return Show::create(); }
-void Hide::update(float) { if (target_) target_->setVisible(false); }
+void Hide::update(float) {
+    if (target_) target_->setVisible(false);
+}
 RefPtr<Place> Place::create(const Vec2& p) { return createRef<Place>(p); }
-void Place::update(float) { if (target_) target_->setPosition(pos_); }
+void Place::update(float) {
+    if (target_) target_->setPosition(pos_);
+}
 RefPtr<RemoveSelf> RemoveSelf::create(bool cleanup) { return createRef<RemoveSelf>(cleanup); }
 void RemoveSelf::update(float) {
     if (target_) target_->removeFromParentAndCleanup(cleanup_);
@@ -481,9 +517,7 @@ RefPtr<Action> ReverseTime::clone() const {
     auto c = dynamic_pointer_cast<FiniteTimeAction>(inner_->clone());
     return c ? create(c.get()) : nullptr;
 }
-RefPtr<Action> ReverseTime::reverse() const {
-    return inner_->clone();
-}
+RefPtr<Action> ReverseTime::reverse() const { return inner_->clone(); }
 void ReverseTime::startWithTarget(Node* t) {
     ActionInterval::startWithTarget(t);
     inner_->startWithTarget(t);

@@ -237,7 +237,10 @@ public:
 class Place : public ActionInstant {
 public:
     static RefPtr<Place> create(const Vec2& p);
-    bool init(const Vec2& p) { pos_ = p; return true; }
+    bool init(const Vec2& p) {
+        pos_ = p;
+        return true;
+    }
     RefPtr<Action> clone() const override { return create(pos_); }
     RefPtr<Action> reverse() const override { return create(pos_); }
     void update(float t) override;
@@ -250,7 +253,10 @@ private:
 class RemoveSelf : public ActionInstant {
 public:
     static RefPtr<RemoveSelf> create(bool cleanup = true);
-    bool init(bool cleanup) { cleanup_ = cleanup; return true; }
+    bool init(bool cleanup) {
+        cleanup_ = cleanup;
+        return true;
+    }
     RefPtr<Action> clone() const override { return create(cleanup_); }
     RefPtr<Action> reverse() const override { return create(cleanup_); }
     void update(float t) override;
@@ -264,7 +270,9 @@ class Sequence : public ActionInterval {
 public:
     static RefPtr<Sequence> create(const std::vector<RefPtr<FiniteTimeAction>>& actions);
     template <class... A>
-    static RefPtr<Sequence> create(A... actions) { return create(std::vector<RefPtr<FiniteTimeAction>>{RefPtr<FiniteTimeAction>(actions)...}); }
+    static RefPtr<Sequence> create(A... actions) {
+        return create(std::vector<RefPtr<FiniteTimeAction>>{RefPtr<FiniteTimeAction>(actions)...});
+    }
     bool init(const std::vector<RefPtr<FiniteTimeAction>>& actions);
     RefPtr<Action> clone() const override;
     RefPtr<Action> reverse() const override;
@@ -284,7 +292,9 @@ class Spawn : public ActionInterval {
 public:
     static RefPtr<Spawn> create(const std::vector<RefPtr<FiniteTimeAction>>& actions);
     template <class... A>
-    static RefPtr<Spawn> create(A... actions) { return create(std::vector<RefPtr<FiniteTimeAction>>{RefPtr<FiniteTimeAction>(actions)...}); }
+    static RefPtr<Spawn> create(A... actions) {
+        return create(std::vector<RefPtr<FiniteTimeAction>>{RefPtr<FiniteTimeAction>(actions)...});
+    }
     bool init(const std::vector<RefPtr<FiniteTimeAction>>& actions);
     RefPtr<Action> clone() const override;
     RefPtr<Action> reverse() const override;

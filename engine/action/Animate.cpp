@@ -13,8 +13,8 @@ namespace engine {
 // ---- Animation ----
 RefPtr<Animation> Animation::create() { return createRef<Animation>(); }
 
-RefPtr<Animation> Animation::createWithSpriteFrames(const std::vector<RefPtr<SpriteFrame>>& frames, float delay,
-                                                    unsigned loops) {
+RefPtr<Animation> Animation::createWithSpriteFrames(const std::vector<RefPtr<SpriteFrame>>& frames,
+                                                    float delay, unsigned loops) {
     return createRef<Animation>(frames, delay, loops);
 }
 
@@ -34,7 +34,8 @@ void Animation::addSpriteFrame(SpriteFrame* frame) {
 void Animation::addSpriteFrameWithFile(const std::string& file) {
     Texture2D* t = TextureCache::getInstance()->addImage(file);
     if (!t) return;
-    if (auto f = SpriteFrame::createWithTexture(t, Rect(Vec2::ZERO, t->getContentSizeInPixels()))) frames_.push_back(f);
+    if (auto f = SpriteFrame::createWithTexture(t, Rect(Vec2::ZERO, t->getContentSizeInPixels())))
+        frames_.push_back(f);
 }
 
 void Animation::addSpriteFrameWithName(const std::string& name) {

@@ -16,8 +16,8 @@ class Sprite;
 class Animation : public Ref {
 public:
     static RefPtr<Animation> create();
-    static RefPtr<Animation> createWithSpriteFrames(const std::vector<RefPtr<SpriteFrame>>& frames, float delayPerUnit,
-                                                    unsigned loops = 1);
+    static RefPtr<Animation> createWithSpriteFrames(const std::vector<RefPtr<SpriteFrame>>& frames,
+                                                    float delayPerUnit, unsigned loops = 1);
     bool init() { return true; }
     bool init(const std::vector<RefPtr<SpriteFrame>>& frames, float delayPerUnit, unsigned loops);
 

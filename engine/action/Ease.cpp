@@ -64,10 +64,10 @@ static RefPtr<Action> reverseInner(const ActionInterval* inner) {
     return r ? RefPtr<Action>(E::create(r.get())) : nullptr;
 }
 
-#define ENGINE_DEFINE_EASE(Name, Reverse, Curve)                                              \
-    RefPtr<Name> Name::create(ActionInterval* inner) { return createRef<Name>(inner); }      \
-    RefPtr<Action> Name::clone() const { return cloneInner<Name>(inner_.get()); }            \
-    RefPtr<Action> Name::reverse() const { return reverseInner<Reverse>(inner_.get()); }     \
+#define ENGINE_DEFINE_EASE(Name, Reverse, Curve)                                         \
+    RefPtr<Name> Name::create(ActionInterval* inner) { return createRef<Name>(inner); }  \
+    RefPtr<Action> Name::clone() const { return cloneInner<Name>(inner_.get()); }        \
+    RefPtr<Action> Name::reverse() const { return reverseInner<Reverse>(inner_.get()); } \
     float Name::ease(float t) const { return Curve(t); }
 
 ENGINE_DEFINE_EASE(EaseSineIn, EaseSineOut, easing::sineIn)

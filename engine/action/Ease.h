@@ -36,14 +36,14 @@ protected:
     RefPtr<ActionInterval> inner_;
 };
 
-#define ENGINE_DECLARE_EASE(Name)                                     \
-    class Name : public ActionEase {                                  \
-    public:                                                           \
-        static RefPtr<Name> create(ActionInterval* inner);            \
+#define ENGINE_DECLARE_EASE(Name)                                          \
+    class Name : public ActionEase {                                       \
+    public:                                                                \
+        static RefPtr<Name> create(ActionInterval* inner);                 \
         bool init(ActionInterval* inner) { return initWithAction(inner); } \
-        RefPtr<Action> clone() const override;                        \
-        RefPtr<Action> reverse() const override;                      \
-        float ease(float t) const override;                           \
+        RefPtr<Action> clone() const override;                             \
+        RefPtr<Action> reverse() const override;                           \
+        float ease(float t) const override;                                \
     };
 
 ENGINE_DECLARE_EASE(EaseSineIn)
@@ -57,7 +57,10 @@ ENGINE_DECLARE_EASE(EaseQuadraticActionOut)
 /// Ease with a rate: t^rate (in), t^(1/rate) (out), or both halves.
 class EaseRateAction : public ActionEase {
 public:
-    bool init(ActionInterval* inner, float rate) { rate_ = rate; return initWithAction(inner); }
+    bool init(ActionInterval* inner, float rate) {
+        rate_ = rate;
+        return initWithAction(inner);
+    }
     float getRate() const { return rate_; }
 
 protected:
@@ -92,7 +95,10 @@ public:
 class EaseElasticOut : public ActionEase {
 public:
     static RefPtr<EaseElasticOut> create(ActionInterval* inner, float period = 0.3f);
-    bool init(ActionInterval* inner, float period) { period_ = period; return initWithAction(inner); }
+    bool init(ActionInterval* inner, float period) {
+        period_ = period;
+        return initWithAction(inner);
+    }
     RefPtr<Action> clone() const override;
     RefPtr<Action> reverse() const override;
     float ease(float t) const override { return easing::elasticOut(t, period_); }

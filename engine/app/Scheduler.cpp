@@ -8,11 +8,13 @@ void Scheduler::schedule(const Callback& fn, void* target, float interval, unsig
                          bool isPaused, const std::string& key) {
     if (!fn || !target) return;
     unschedule(key, target);
-    Timer t{target, key, fn, std::max(0.f, interval), std::max(0.f, delay), 0, repeat, 0, delay > 0, false,
-            nextId_++};
+    Timer t{target,    key,   fn,       std::max(0.f, interval), std::max(0.f, delay), 0, repeat, 0,
+            delay > 0, false, nextId_++};
     if (isPaused) pausedTargets_.emplace(target, 0);
-    if (updating_) addedTimers_.push_back(std::move(t));
-    else timers_.push_back(std::move(t));
+    if (updating_)
+        addedTimers_.push_back(std::move(t));
+    else
+        timers_.push_back(std::move(t));
 }
 
 void Scheduler::unschedule(const std::string& key, void* target) {
@@ -51,7 +53,8 @@ void Scheduler::scheduleUpdate(const Callback& fn, void* target, int priority, b
     unscheduleUpdate(target);
     if (isPaused) pausedTargets_.emplace(target, 0);
     Update u{target, fn, priority, false};
-    if (updating_) addedUpdates_.push_back(std::move(u));
+    if (updating_)
+        addedUpdates_.push_back(std::move(u));
     else {
         auto pos = std::upper_bound(updates_.begin(), updates_.end(), priority,
                                     [](int p, const Update& e) { return p < e.priority; });
@@ -88,7 +91,8 @@ void Scheduler::compact() {
     timers_.erase(std::remove_if(timers_.begin(), timers_.end(), dead), timers_.end());
     addedTimers_.erase(std::remove_if(addedTimers_.begin(), addedTimers_.end(), dead), addedTimers_.end());
     updates_.erase(std::remove_if(updates_.begin(), updates_.end(), dead), updates_.end());
-    addedUpdates_.erase(std::remove_if(addedUpdates_.begin(), addedUpdates_.end(), dead), addedUpdates_.end());
+    addedUpdates_.erase(std::remove_if(addedUpdates_.begin(), addedUpdates_.end(), dead),
+                        addedUpdates_.end());
     needsCompact_ = false;
 }
 

@@ -167,7 +167,9 @@ private:
     bool openDevice(const std::string& driver) {
         if (!driver.empty()) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver.c_str(), SDL_HINT_OVERRIDE);
         bool ok = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-        if (!ok) log("AudioEngine: SDL audio (%s): %s", driver.empty() ? "default" : driver.c_str(), SDL_GetError());
+        if (!ok)
+            log("AudioEngine: SDL audio (%s): %s", driver.empty() ? "default" : driver.c_str(),
+                SDL_GetError());
         if (ok && Mix_OpenAudio(options_.frequency, MIX_DEFAULT_FORMAT, options_.outputChannels, 1024) != 0) {
             log("AudioEngine: cannot open the audio device: %s", Mix_GetError());
             SDL_QuitSubSystem(SDL_INIT_AUDIO);

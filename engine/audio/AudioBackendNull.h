@@ -12,7 +12,18 @@ namespace engine {
 
 /// One call made to the audio engine, with the file, loop flag and volume of the playback it concerns.
 struct AudioCall {
-    enum class Kind { INITIALIZE, PLAY, PAUSE, RESUME, STOP, SET_VOLUME, PAUSE_ALL, RESUME_ALL, STOP_ALL, END };
+    enum class Kind {
+        INITIALIZE,
+        PLAY,
+        PAUSE,
+        RESUME,
+        STOP,
+        SET_VOLUME,
+        PAUSE_ALL,
+        RESUME_ALL,
+        STOP_ALL,
+        END
+    };
     Kind kind = Kind::PLAY;
     /// The playback's id (the new one for PLAY, -1 for calls about all playbacks).
     int audioId = -1;

@@ -90,7 +90,9 @@ void AudioEngine::useNullBackend() { setBackend(std::make_unique<NullAudioBacken
 
 void AudioEngine::useMixerBackend() { useMixerBackend(MixerAudioOptions{}); }
 
-void AudioEngine::useMixerBackend(const MixerAudioOptions& options) { setBackend(createMixerAudioBackend(options)); }
+void AudioEngine::useMixerBackend(const MixerAudioOptions& options) {
+    setBackend(createMixerAudioBackend(options));
+}
 
 const std::vector<AudioCall>& AudioEngine::getRecordedCalls() {
     static const std::vector<AudioCall> none;

@@ -49,4 +49,5 @@ private:
 #define ENGINE_CHECK(cond, operation) \
     ((cond) ? true : (::engine::assertionFailed(__FILE__, operation, __LINE__, #cond), false))
 /// Writes an assertion record unconditionally.
-#define ENGINE_ASSERT_LOG(operation, message) ::engine::assertionFailed(__FILE__, operation, __LINE__, message)
+#define ENGINE_ASSERT_LOG(operation, message) \
+    ::engine::assertionFailed(__FILE__, operation, __LINE__, message)

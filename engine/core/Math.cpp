@@ -19,7 +19,8 @@ const Rect Rect::ZERO{0, 0, 0, 0};
 const Color3B Color3B::WHITE{255, 255, 255}, Color3B::BLACK{0, 0, 0}, Color3B::RED{255, 0, 0},
     Color3B::GREEN{0, 255, 0}, Color3B::BLUE{0, 0, 255}, Color3B::YELLOW{255, 255, 0},
     Color3B::ORANGE{255, 127, 0}, Color3B::GRAY{166, 166, 166};
-const Color4B Color4B::WHITE{255, 255, 255, 255}, Color4B::BLACK{0, 0, 0, 255}, Color4B::TRANSPARENT{0, 0, 0, 0};
+const Color4B Color4B::WHITE{255, 255, 255, 255}, Color4B::BLACK{0, 0, 0, 255},
+    Color4B::TRANSPARENT{0, 0, 0, 0};
 const Color4F Color4F::WHITE{1, 1, 1, 1}, Color4F::BLACK{0, 0, 0, 1}, Color4F::TRANSPARENT{0, 0, 0, 0};
 
 Color3B::Color3B(const Color4B& c) : r(c.r), g(c.g), b(c.b) {}

@@ -17,16 +17,30 @@ struct Vec2 {
     constexpr Vec2 operator-() const { return {-x, -y}; }
     constexpr Vec2 operator*(float s) const { return {x * s, y * s}; }
     constexpr Vec2 operator/(float s) const { return {x / s, y / s}; }
-    Vec2& operator+=(const Vec2& o) { x += o.x; y += o.y; return *this; }
-    Vec2& operator-=(const Vec2& o) { x -= o.x; y -= o.y; return *this; }
-    Vec2& operator*=(float s) { x *= s; y *= s; return *this; }
+    Vec2& operator+=(const Vec2& o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    Vec2& operator-=(const Vec2& o) {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
+    Vec2& operator*=(float s) {
+        x *= s;
+        y *= s;
+        return *this;
+    }
     constexpr bool operator==(const Vec2& o) const { return x == o.x && y == o.y; }
     constexpr bool operator!=(const Vec2& o) const { return !(*this == o); }
     float length() const { return std::sqrt(x * x + y * y); }
     float lengthSquared() const { return x * x + y * y; }
     float distance(const Vec2& o) const { return (*this - o).length(); }
     float dot(const Vec2& o) const { return x * o.x + y * o.y; }
-    bool fuzzyEquals(const Vec2& o, float eps) const { return std::fabs(x - o.x) <= eps && std::fabs(y - o.y) <= eps; }
+    bool fuzzyEquals(const Vec2& o, float eps) const {
+        return std::fabs(x - o.x) <= eps && std::fabs(y - o.y) <= eps;
+    }
     static const Vec2 ZERO;
     static const Vec2 ANCHOR_MIDDLE;
     static const Vec2 ANCHOR_BOTTOM_LEFT;
@@ -49,14 +63,22 @@ struct Vec3 {
     constexpr Vec3 operator+(const Vec3& o) const { return {x + o.x, y + o.y, z + o.z}; }
     constexpr Vec3 operator-(const Vec3& o) const { return {x - o.x, y - o.y, z - o.z}; }
     constexpr Vec3 operator*(float s) const { return {x * s, y * s, z * s}; }
-    Vec3& operator+=(const Vec3& o) { x += o.x; y += o.y; z += o.z; return *this; }
+    Vec3& operator+=(const Vec3& o) {
+        x += o.x;
+        y += o.y;
+        z += o.z;
+        return *this;
+    }
     constexpr bool operator==(const Vec3& o) const { return x == o.x && y == o.y && z == o.z; }
     constexpr bool operator!=(const Vec3& o) const { return !(*this == o); }
     constexpr Vec2 xy() const { return {x, y}; }
     float length() const { return std::sqrt(x * x + y * y + z * z); }
     Vec3 cross(const Vec3& o) const { return {y * o.z - z * o.y, z * o.x - x * o.z, x * o.y - y * o.x}; }
     float dot(const Vec3& o) const { return x * o.x + y * o.y + z * o.z; }
-    Vec3 normalized() const { float l = length(); return l > 0 ? Vec3(x / l, y / l, z / l) : *this; }
+    Vec3 normalized() const {
+        float l = length();
+        return l > 0 ? Vec3(x / l, y / l, z / l) : *this;
+    }
 };
 
 /// A 2-D size.

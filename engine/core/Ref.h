@@ -34,14 +34,25 @@ class RefPtr {
 public:
     RefPtr() = default;
     RefPtr(std::nullptr_t) {}
-    RefPtr(T* p) : p_(p) { if (p_) p_->retain(); }
-    RefPtr(const RefPtr& o) : p_(o.p_) { if (p_) p_->retain(); }
+    RefPtr(T* p) : p_(p) {
+        if (p_) p_->retain();
+    }
+    RefPtr(const RefPtr& o) : p_(o.p_) {
+        if (p_) p_->retain();
+    }
     RefPtr(RefPtr&& o) noexcept : p_(o.p_) { o.p_ = nullptr; }
     template <class U>
-    RefPtr(const RefPtr<U>& o) : p_(o.get()) { if (p_) p_->retain(); }
-    ~RefPtr() { if (p_) p_->release(); }
+    RefPtr(const RefPtr<U>& o) : p_(o.get()) {
+        if (p_) p_->retain();
+    }
+    ~RefPtr() {
+        if (p_) p_->release();
+    }
 
-    RefPtr& operator=(const RefPtr& o) { reset(o.p_); return *this; }
+    RefPtr& operator=(const RefPtr& o) {
+        reset(o.p_);
+        return *this;
+    }
     RefPtr& operator=(RefPtr&& o) noexcept {
         if (this != &o) {
             T* old = p_;
@@ -51,7 +62,10 @@ public:
         }
         return *this;
     }
-    RefPtr& operator=(T* p) { reset(p); return *this; }
+    RefPtr& operator=(T* p) {
+        reset(p);
+        return *this;
+    }
 
     /// Replaces the held object (retaining the new one before releasing the old one).
     void reset(T* p = nullptr) {
@@ -71,9 +85,13 @@ private:
 };
 
 template <class T, class U>
-RefPtr<T> static_pointer_cast(const RefPtr<U>& p) { return RefPtr<T>(static_cast<T*>(p.get())); }
+RefPtr<T> static_pointer_cast(const RefPtr<U>& p) {
+    return RefPtr<T>(static_cast<T*>(p.get()));
+}
 template <class T, class U>
-RefPtr<T> dynamic_pointer_cast(const RefPtr<U>& p) { return RefPtr<T>(dynamic_cast<T*>(p.get())); }
+RefPtr<T> dynamic_pointer_cast(const RefPtr<U>& p) {
+    return RefPtr<T>(dynamic_cast<T*>(p.get()));
+}
 
 /// Two-phase creation: allocates T, runs init(args...), and yields nothing when either fails.
 template <class T, class... Args>

@@ -30,28 +30,37 @@ Value& Value::operator=(Value&& o) noexcept {
 Value::~Value() { clear(); }
 
 void Value::clear() {
-    if (auto p = std::get_if<ValueVector*>(&data_)) delete *p;
-    else if (auto p = std::get_if<ValueMap*>(&data_)) delete *p;
-    else if (auto p = std::get_if<ValueMapIntKey*>(&data_)) delete *p;
+    if (auto p = std::get_if<ValueVector*>(&data_))
+        delete *p;
+    else if (auto p = std::get_if<ValueMap*>(&data_))
+        delete *p;
+    else if (auto p = std::get_if<ValueMapIntKey*>(&data_))
+        delete *p;
     data_ = std::monostate{};
 }
 
 void Value::copyFrom(const Value& o) {
-    if (auto p = std::get_if<ValueVector*>(&o.data_)) data_ = new ValueVector(**p);
-    else if (auto p = std::get_if<ValueMap*>(&o.data_)) data_ = new ValueMap(**p);
-    else if (auto p = std::get_if<ValueMapIntKey*>(&o.data_)) data_ = new ValueMapIntKey(**p);
-    else data_ = o.data_;
+    if (auto p = std::get_if<ValueVector*>(&o.data_))
+        data_ = new ValueVector(**p);
+    else if (auto p = std::get_if<ValueMap*>(&o.data_))
+        data_ = new ValueMap(**p);
+    else if (auto p = std::get_if<ValueMapIntKey*>(&o.data_))
+        data_ = new ValueMapIntKey(**p);
+    else
+        data_ = o.data_;
 }
 
 Value::Type Value::getType() const {
-    static constexpr Type kinds[] = {Type::NONE,   Type::BOOLEAN, Type::INTEGER, Type::INT64, Type::FLOAT,
-                                     Type::DOUBLE, Type::STRING,  Type::VECTOR,  Type::MAP,   Type::INT_KEY_MAP};
+    static constexpr Type kinds[] = {Type::NONE,  Type::BOOLEAN,    Type::INTEGER, Type::INT64,
+                                     Type::FLOAT, Type::DOUBLE,     Type::STRING,  Type::VECTOR,
+                                     Type::MAP,   Type::INT_KEY_MAP};
     return kinds[data_.index()];
 }
 
 bool Value::asBool() const {
     switch (getType()) {
-        case Type::BOOLEAN: return std::get<bool>(data_);
+        case Type::BOOLEAN:
+            return std::get<bool>(data_);
         case Type::STRING: {
             const auto& s = std::get<std::string>(data_);
             return !(s.empty() || s == "0" || s == "false");
@@ -59,20 +68,29 @@ bool Value::asBool() const {
         case Type::NONE:
         case Type::VECTOR:
         case Type::MAP:
-        case Type::INT_KEY_MAP: return false;
-        default: return asDouble() != 0;
+        case Type::INT_KEY_MAP:
+            return false;
+        default:
+            return asDouble() != 0;
     }
 }
 
 int64_t Value::asInt64() const {
     switch (getType()) {
-        case Type::BOOLEAN: return std::get<bool>(data_) ? 1 : 0;
-        case Type::INTEGER: return std::get<int>(data_);
-        case Type::INT64: return std::get<int64_t>(data_);
-        case Type::FLOAT: return static_cast<int64_t>(std::get<float>(data_));
-        case Type::DOUBLE: return static_cast<int64_t>(std::get<double>(data_));
-        case Type::STRING: return std::strtoll(std::get<std::string>(data_).c_str(), nullptr, 10);
-        default: return 0;
+        case Type::BOOLEAN:
+            return std::get<bool>(data_) ? 1 : 0;
+        case Type::INTEGER:
+            return std::get<int>(data_);
+        case Type::INT64:
+            return std::get<int64_t>(data_);
+        case Type::FLOAT:
+            return static_cast<int64_t>(std::get<float>(data_));
+        case Type::DOUBLE:
+            return static_cast<int64_t>(std::get<double>(data_));
+        case Type::STRING:
+            return std::strtoll(std::get<std::string>(data_).c_str(), nullptr, 10);
+        default:
+            return 0;
     }
 }
 
@@ -80,10 +98,14 @@ int Value::asInt() const { return static_cast<int>(asInt64()); }
 
 double Value::asDouble() const {
     switch (getType()) {
-        case Type::FLOAT: return std::get<float>(data_);
-        case Type::DOUBLE: return std::get<double>(data_);
-        case Type::STRING: return std::strtod(std::get<std::string>(data_).c_str(), nullptr);
-        default: return static_cast<double>(asInt64());
+        case Type::FLOAT:
+            return std::get<float>(data_);
+        case Type::DOUBLE:
+            return std::get<double>(data_);
+        case Type::STRING:
+            return std::strtod(std::get<std::string>(data_).c_str(), nullptr);
+        default:
+            return static_cast<double>(asInt64());
     }
 }
 
@@ -91,13 +113,20 @@ float Value::asFloat() const { return static_cast<float>(asDouble()); }
 
 std::string Value::asString() const {
     switch (getType()) {
-        case Type::BOOLEAN: return std::get<bool>(data_) ? "1" : "0";
-        case Type::INTEGER: return std::to_string(std::get<int>(data_));
-        case Type::INT64: return std::to_string(std::get<int64_t>(data_));
-        case Type::FLOAT: return std::to_string(std::get<float>(data_));
-        case Type::DOUBLE: return std::to_string(std::get<double>(data_));
-        case Type::STRING: return std::get<std::string>(data_);
-        default: return "";
+        case Type::BOOLEAN:
+            return std::get<bool>(data_) ? "1" : "0";
+        case Type::INTEGER:
+            return std::to_string(std::get<int>(data_));
+        case Type::INT64:
+            return std::to_string(std::get<int64_t>(data_));
+        case Type::FLOAT:
+            return std::to_string(std::get<float>(data_));
+        case Type::DOUBLE:
+            return std::to_string(std::get<double>(data_));
+        case Type::STRING:
+            return std::get<std::string>(data_);
+        default:
+            return "";
     }
 }
 
@@ -154,10 +183,14 @@ ValueMapIntKey& Value::asIntKeyMap() {
 bool Value::operator==(const Value& o) const {
     if (getType() != o.getType()) return false;
     switch (getType()) {
-        case Type::VECTOR: return asValueVector() == o.asValueVector();
-        case Type::MAP: return asValueMap() == o.asValueMap();
-        case Type::INT_KEY_MAP: return asIntKeyMap() == o.asIntKeyMap();
-        default: return data_ == o.data_;
+        case Type::VECTOR:
+            return asValueVector() == o.asValueVector();
+        case Type::MAP:
+            return asValueMap() == o.asValueMap();
+        case Type::INT_KEY_MAP:
+            return asIntKeyMap() == o.asIntKeyMap();
+        default:
+            return data_ == o.data_;
     }
 }
 

@@ -64,7 +64,15 @@ private:
 };
 
 /// Key codes the game uses; the back key is 6.
-enum class KeyCode : int { KEY_NONE = 0, KEY_BACK = 6, KEY_ESCAPE = 6, KEY_MENU = 15, KEY_ENTER = 35, KEY_SPACE = 59, KEY_OTHER = 100 };
+enum class KeyCode : int {
+    KEY_NONE = 0,
+    KEY_BACK = 6,
+    KEY_ESCAPE = 6,
+    KEY_MENU = 15,
+    KEY_ENTER = 35,
+    KEY_SPACE = 59,
+    KEY_OTHER = 100
+};
 
 class EventKeyboard : public Event {
 public:

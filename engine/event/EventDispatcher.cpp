@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "engine/core/Log.h"
 #include "engine/app/Director.h"
+#include "engine/core/Log.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 
@@ -30,7 +30,8 @@ void EventDispatcher::addListener(EventListener* l) {
 
 void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
     if (!ENGINE_CHECK(listener && node, "EventDispatcher::addEventListenerWithSceneGraphPriority")) return;
-    if (!ENGINE_CHECK(!listener->registered_, "EventDispatcher::addEventListenerWithSceneGraphPriority")) return;
+    if (!ENGINE_CHECK(!listener->registered_, "EventDispatcher::addEventListenerWithSceneGraphPriority"))
+        return;
     listener->node_ = node;
     listener->fixedPriority_ = 0;
     addListener(listener);
@@ -39,7 +40,8 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
 
 void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener, int priority) {
     if (!ENGINE_CHECK(listener, "EventDispatcher::addEventListenerWithFixedPriority")) return;
-    if (!ENGINE_CHECK(!listener->registered_ && priority != 0, "EventDispatcher::addEventListenerWithFixedPriority"))
+    if (!ENGINE_CHECK(!listener->registered_ && priority != 0,
+                      "EventDispatcher::addEventListenerWithFixedPriority"))
         return;
     listener->node_ = nullptr;
     listener->fixedPriority_ = priority;
@@ -100,13 +102,15 @@ void EventDispatcher::removeAllEventListeners() {
 void EventDispatcher::pauseEventListenersForTarget(Node* node, bool recursive) {
     if (!node) return;
     for (auto& l : listeners_)
-        if (l->node_ && (l->node_ == node || (recursive && isDescendantOrSelf(l->node_, node)))) l->paused_ = true;
+        if (l->node_ && (l->node_ == node || (recursive && isDescendantOrSelf(l->node_, node))))
+            l->paused_ = true;
 }
 
 void EventDispatcher::resumeEventListenersForTarget(Node* node, bool recursive) {
     if (!node) return;
     for (auto& l : listeners_)
-        if (l->node_ && (l->node_ == node || (recursive && isDescendantOrSelf(l->node_, node)))) l->paused_ = false;
+        if (l->node_ && (l->node_ == node || (recursive && isDescendantOrSelf(l->node_, node))))
+            l->paused_ = false;
 }
 
 size_t EventDispatcher::getListenerCount() const {
@@ -178,8 +182,9 @@ const std::vector<EventListener*>& EventDispatcher::orderedListeners(EventListen
         // running. Serials are unique, so the order is total.
         auto key = [walk](const EventListener* l) {
             const Node* n = l->node_;
-            return n->listenerRankWalk_ == walk ? std::pair<float, uint32_t>(n->getGlobalZOrder(), n->listenerRank_)
-                                                : std::pair<float, uint32_t>(0.f, 0u);
+            return n->listenerRankWalk_ == walk
+                       ? std::pair<float, uint32_t>(n->getGlobalZOrder(), n->listenerRank_)
+                       : std::pair<float, uint32_t>(0.f, 0u);
         };
         std::sort(graph.begin(), graph.end(), [&](const EventListener* a, const EventListener* b) {
             auto ka = key(a), kb = key(b);
@@ -277,9 +282,15 @@ void EventDispatcher::dispatchEvent(Event* event) {
     if (!enabled_ || !event) return;
     ++dispatching_;
     switch (event->getType()) {
-        case Event::Type::KEYBOARD: dispatchKeyboard(static_cast<EventKeyboard*>(event)); break;
-        case Event::Type::CUSTOM: dispatchCustom(static_cast<EventCustom*>(event)); break;
-        case Event::Type::TOUCH: ENGINE_ASSERT_LOG("EventDispatcher::dispatchEvent", "use dispatchTouch"); break;
+        case Event::Type::KEYBOARD:
+            dispatchKeyboard(static_cast<EventKeyboard*>(event));
+            break;
+        case Event::Type::CUSTOM:
+            dispatchCustom(static_cast<EventCustom*>(event));
+            break;
+        case Event::Type::TOUCH:
+            ENGINE_ASSERT_LOG("EventDispatcher::dispatchEvent", "use dispatchTouch");
+            break;
     }
     --dispatching_;
     if (!dispatching_) compact();

@@ -17,7 +17,8 @@ public:
     void addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node);
     void addEventListenerWithFixedPriority(EventListener* listener, int priority);
     /// Adds a listener for a named event at fixed priority 1 and returns it.
-    EventListenerCustom* addCustomEventListener(const std::string& name, std::function<void(EventCustom*)> fn);
+    EventListenerCustom* addCustomEventListener(const std::string& name,
+                                                std::function<void(EventCustom*)> fn);
     void removeEventListener(EventListener* listener);
     void removeEventListenersForTarget(Node* node, bool recursive = false);
     void removeCustomEventListeners(const std::string& name);

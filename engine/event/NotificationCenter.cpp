@@ -52,8 +52,9 @@ int NotificationCenter::getObserverCount(const std::string& name) const {
 }
 
 void NotificationCenter::compact() {
-    observers_.erase(std::remove_if(observers_.begin(), observers_.end(), [](const Observer& o) { return o.removed; }),
-                     observers_.end());
+    observers_.erase(
+        std::remove_if(observers_.begin(), observers_.end(), [](const Observer& o) { return o.removed; }),
+        observers_.end());
 }
 
 }  // namespace engine

@@ -1,13 +1,14 @@
 #include "engine/io/FileUtils.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "engine/core/Log.h"
 
@@ -37,8 +38,10 @@ void FileUtils::addSearchPath(const std::string& path, bool front) {
     if (p.back() != '/') p += '/';
     for (auto& s : searchPaths_)
         if (s == p) return;
-    if (front) searchPaths_.insert(searchPaths_.begin(), p);
-    else searchPaths_.push_back(p);
+    if (front)
+        searchPaths_.insert(searchPaths_.begin(), p);
+    else
+        searchPaths_.push_back(p);
 }
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
@@ -47,7 +50,7 @@ void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
 }
 
 static bool regularFileExists(const std::string& p) {
-    struct stat st{};
+    struct stat st {};
     return ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
@@ -111,7 +114,7 @@ bool FileUtils::writeDataToFile(const std::vector<uint8_t>& data, const std::str
 bool FileUtils::isFileExist(const std::string& name) const { return !fullPathForFilename(name).empty(); }
 
 bool FileUtils::isDirectoryExist(const std::string& fullPath) const {
-    struct stat st{};
+    struct stat st {};
     return !fullPath.empty() && ::stat(fullPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
@@ -132,7 +135,7 @@ bool FileUtils::renameFile(const std::string& from, const std::string& to) const
 
 int64_t FileUtils::getFileSize(const std::string& name) const {
     std::string p = fullPathForFilename(name);
-    struct stat st{};
+    struct stat st {};
     if (p.empty() || ::stat(p.c_str(), &st) != 0) return -1;
     return st.st_size;
 }

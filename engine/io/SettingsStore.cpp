@@ -81,9 +81,12 @@ int64_t SettingsStore::getInt64ForKey(const std::string& key, int64_t def) {
     const Entry* e = find(key);
     if (!e) return def;
     switch (e->kind) {
-        case Entry::Kind::DOUBLE: return static_cast<int64_t>(e->d);
-        case Entry::Kind::STRING: return std::strtoll(e->s.c_str(), nullptr, 10);
-        default: return e->i;
+        case Entry::Kind::DOUBLE:
+            return static_cast<int64_t>(e->d);
+        case Entry::Kind::STRING:
+            return std::strtoll(e->s.c_str(), nullptr, 10);
+        default:
+            return e->i;
     }
 }
 float SettingsStore::getFloatForKey(const std::string& key, float def) {
@@ -93,18 +96,24 @@ double SettingsStore::getDoubleForKey(const std::string& key, double def) {
     const Entry* e = find(key);
     if (!e) return def;
     switch (e->kind) {
-        case Entry::Kind::DOUBLE: return e->d;
-        case Entry::Kind::STRING: return std::strtod(e->s.c_str(), nullptr);
-        default: return static_cast<double>(e->i);
+        case Entry::Kind::DOUBLE:
+            return e->d;
+        case Entry::Kind::STRING:
+            return std::strtod(e->s.c_str(), nullptr);
+        default:
+            return static_cast<double>(e->i);
     }
 }
 std::string SettingsStore::getStringForKey(const std::string& key, const std::string& def) {
     const Entry* e = find(key);
     if (!e) return def;
     switch (e->kind) {
-        case Entry::Kind::STRING: return e->s;
-        case Entry::Kind::DOUBLE: return std::to_string(e->d);
-        default: return std::to_string(e->i);
+        case Entry::Kind::STRING:
+            return e->s;
+        case Entry::Kind::DOUBLE:
+            return std::to_string(e->d);
+        default:
+            return std::to_string(e->i);
     }
 }
 
@@ -149,10 +158,18 @@ bool SettingsStore::flush() {
     for (auto& [k, e] : values_) {
         w.Key(k.c_str(), static_cast<rapidjson::SizeType>(k.size()));
         switch (e.kind) {
-            case Entry::Kind::BOOL: w.Bool(e.i != 0); break;
-            case Entry::Kind::INT: w.Int64(e.i); break;
-            case Entry::Kind::DOUBLE: w.Double(e.d); break;
-            case Entry::Kind::STRING: w.String(e.s.c_str(), static_cast<rapidjson::SizeType>(e.s.size())); break;
+            case Entry::Kind::BOOL:
+                w.Bool(e.i != 0);
+                break;
+            case Entry::Kind::INT:
+                w.Int64(e.i);
+                break;
+            case Entry::Kind::DOUBLE:
+                w.Double(e.d);
+                break;
+            case Entry::Kind::STRING:
+                w.String(e.s.c_str(), static_cast<rapidjson::SizeType>(e.s.size()));
+                break;
         }
     }
     w.EndObject();

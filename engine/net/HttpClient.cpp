@@ -5,9 +5,9 @@
 #include <mutex>
 #include <thread>
 
+#include "engine/app/Director.h"
 #include "engine/core/Log.h"
 #include "engine/net/CurlTransfer.h"
-#include "engine/app/Director.h"
 
 namespace engine {
 
@@ -33,9 +33,8 @@ struct HttpClient::Impl {
 
     /// Hands a finished transfer to the main thread, then stops counting it as in flight.
     static void handBack(uint64_t id, TransferResult&& result, std::atomic<int>& inFlight) {
-        Director::getInstance()->runOnMainThread([id, result = std::move(result)]() mutable {
-            HttpClient::getInstance()->complete(id, result);
-        });
+        Director::getInstance()->runOnMainThread(
+            [id, result = std::move(result)]() mutable { HttpClient::getInstance()->complete(id, result); });
         --inFlight;
     }
 

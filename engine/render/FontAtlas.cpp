@@ -87,7 +87,8 @@ bool FontAtlas::load(const std::string& fullPath, float fontSize, float outlineS
     auto f = std::make_unique<Face>();
     f->data = fontData(fullPath);
     if (!f->data) return false;
-    if (FT_New_Memory_Face(library(), f->data->data(), static_cast<FT_Long>(f->data->size()), 0, &f->face) != 0) {
+    if (FT_New_Memory_Face(library(), f->data->data(), static_cast<FT_Long>(f->data->size()), 0, &f->face) !=
+        0) {
         f->face = nullptr;
         return false;
     }
@@ -134,7 +135,8 @@ bool FontAtlas::place(int w, int h, int& page, int& x, int& y) {
 
 namespace {
 /// Renders a glyph (stroked when a stroker is given) to an 8-bit bitmap; false when it has no pixels.
-bool rasterise(FT_GlyphSlot slot, FT_Stroker stroker, std::vector<uint8_t>& gray, int& w, int& h, int& left, int& top) {
+bool rasterise(FT_GlyphSlot slot, FT_Stroker stroker, std::vector<uint8_t>& gray, int& w, int& h, int& left,
+               int& top) {
     FT_Glyph glyph = nullptr;
     if (FT_Get_Glyph(slot, &glyph) != 0) return false;
     if (stroker && glyph->format == FT_GLYPH_FORMAT_OUTLINE) FT_Glyph_StrokeBorder(&glyph, stroker, 0, 1);
@@ -183,8 +185,8 @@ const GlyphInfo* FontAtlas::getGlyph(char32_t cp) {
         pages_[page]->updateSubImage(x, y, w, h, rgba.data());
         g.page = page;
         quad = Rect(left / scale_ + outline_, top / scale_, w / scale_, h / scale_);
-        uv = Rect(static_cast<float>(x) / kPageSize, static_cast<float>(y) / kPageSize, static_cast<float>(w) / kPageSize,
-                  static_cast<float>(h) / kPageSize);
+        uv = Rect(static_cast<float>(x) / kPageSize, static_cast<float>(y) / kPageSize,
+                  static_cast<float>(w) / kPageSize, static_cast<float>(h) / kPageSize);
         return true;
     };
     g.hasBitmap = store(nullptr, g.fillQuad, g.fillUV);

@@ -75,7 +75,8 @@ RefPtr<GLProgram> GLProgram::createWithSources(const std::string& vs, const std:
     return p;
 }
 
-RefPtr<GLProgram> GLProgram::createWithFilenames(const std::string& vertexFile, const std::string& fragmentFile) {
+RefPtr<GLProgram> GLProgram::createWithFilenames(const std::string& vertexFile,
+                                                 const std::string& fragmentFile) {
     auto* fu = FileUtils::getInstance();
     std::string vs = fu->getStringFromFile(vertexFile), fs = fu->getStringFromFile(fragmentFile);
     if (vs.empty() || fs.empty()) {
@@ -153,7 +154,8 @@ void GLProgramCache::removeGLProgram(const std::string& name) { programs_.erase(
 void GLProgramCache::reloadDefaultGLPrograms() {
     if (!builtinsAdded_) addBuiltins();
     for (auto& [name, p] : programs_)
-        if (!p->link()) log("GLProgramCache: %s failed to compile again: %s", name.c_str(), p->getErrorLog().c_str());
+        if (!p->link())
+            log("GLProgramCache: %s failed to compile again: %s", name.c_str(), p->getErrorLog().c_str());
 }
 
 }  // namespace engine

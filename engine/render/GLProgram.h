@@ -22,9 +22,11 @@ enum VertexAttrib : uint32_t {
 class GLProgram : public Ref {
 public:
     /// From source texts; compiled at once when a device is present. Null when compilation fails.
-    static RefPtr<GLProgram> createWithSources(const std::string& vertexSource, const std::string& fragmentSource);
+    static RefPtr<GLProgram> createWithSources(const std::string& vertexSource,
+                                               const std::string& fragmentSource);
     /// From two shader files found through the search paths. Null when missing or not compilable.
-    static RefPtr<GLProgram> createWithFilenames(const std::string& vertexFile, const std::string& fragmentFile);
+    static RefPtr<GLProgram> createWithFilenames(const std::string& vertexFile,
+                                                 const std::string& fragmentFile);
     bool init(const std::string& vertexSource, const std::string& fragmentSource);
     ~GLProgram() override;
 
@@ -61,7 +63,8 @@ public:
     /// Untextured geometry: vertex colour.
     static constexpr const char* SHADER_POSITION_COLOR = "ShaderPositionColor";
     /// Textured geometry that drops fragments at or below the alpha threshold (stencil shapes).
-    static constexpr const char* SHADER_POSITION_TEXTURE_COLOR_ALPHA_TEST = "ShaderPositionTextureColorAlphaTest";
+    static constexpr const char* SHADER_POSITION_TEXTURE_COLOR_ALPHA_TEST =
+        "ShaderPositionTextureColorAlphaTest";
 
     /// The program of that name, or null.
     GLProgram* getGLProgram(const std::string& name);

@@ -14,7 +14,8 @@ bool Mesh::init(uint32_t stride, std::vector<MeshAttribute> attributes) {
     if (!ENGINE_CHECK(stride > 0 && !attributes.empty(), "Mesh::init")) return false;
     for (const auto& a : attributes) {
         uint32_t size = a.components * (a.type == MeshAttribute::FLOAT ? 4u : 1u);
-        if (!ENGINE_CHECK(a.components >= 1 && a.components <= 4 && a.offset + size <= stride, "Mesh::init")) return false;
+        if (!ENGINE_CHECK(a.components >= 1 && a.components <= 4 && a.offset + size <= stride, "Mesh::init"))
+            return false;
     }
     stride_ = stride;
     attributes_ = std::move(attributes);

@@ -36,7 +36,9 @@ public:
     const std::vector<MeshAttribute>& getAttributes() const { return attributes_; }
     const std::vector<uint8_t>& getVertexData() const { return vertices_; }
     const std::vector<uint16_t>& getIndices() const { return indices_; }
-    uint32_t getVertexCount() const { return stride_ ? static_cast<uint32_t>(vertices_.size() / stride_) : 0; }
+    uint32_t getVertexCount() const {
+        return stride_ ? static_cast<uint32_t>(vertices_.size() / stride_) : 0;
+    }
 
     /// Device bookkeeping (backends only).
     GpuHandle& getGpuHandle() { return gpu_; }

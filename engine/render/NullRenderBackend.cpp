@@ -13,8 +13,8 @@ std::unique_ptr<RenderBackend> createNullRenderBackend() { return std::make_uniq
 void NullRenderBackend::setViewport(int, int, int, int) {}
 
 void NullRenderBackend::clear(const Color4F&, bool clearColor, bool clearDepthStencil) {
-    events_.push_back("clear " + std::to_string((clearColor ? 1 : 0) | (clearDepthStencil ? 2 : 0)) + " target " +
-                      std::to_string(bound_));
+    events_.push_back("clear " + std::to_string((clearColor ? 1 : 0) | (clearDepthStencil ? 2 : 0)) +
+                      " target " + std::to_string(bound_));
 }
 
 void NullRenderBackend::draw(const DrawBatch& b) {

@@ -56,7 +56,9 @@ inline Color4B premultipliedColor(const Color3B& c, uint8_t opacity) {
                    static_cast<uint8_t>(c.b * opacity / 255), opacity);
 }
 /// Premultiplies a straight RGBA colour.
-inline Color4B premultipliedColor(const Color4B& c) { return premultipliedColor(Color3B(c.r, c.g, c.b), c.a); }
+inline Color4B premultipliedColor(const Color4B& c) {
+    return premultipliedColor(Color3B(c.r, c.g, c.b), c.a);
+}
 
 /// Which camera the frame is drawn with.
 enum class Projection {

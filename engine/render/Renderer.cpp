@@ -30,7 +30,9 @@ Renderer::~Renderer() {
     if (RenderBackend::getCurrent() == backend_.get()) RenderBackend::setCurrent(nullptr);
 }
 
-std::unique_ptr<Renderer> Renderer::createNull() { return std::make_unique<Renderer>(createNullRenderBackend()); }
+std::unique_ptr<Renderer> Renderer::createNull() {
+    return std::make_unique<Renderer>(createNullRenderBackend());
+}
 
 // ---- queues ----
 uint32_t Renderer::newQueue() {
@@ -77,7 +79,8 @@ void Renderer::addTriangles(float z, const TrianglesInfo& info, const Mat4& mv) 
         out[i].vertices = mv.transformPoint(info.vertices[i].vertices);
     }
     indices_.insert(indices_.end(), info.indices, info.indices + info.indexCount);
-    triangles_.push_back(TriangleRecord{info.texture, program, info.blend, vStart, info.vertexCount, iStart, info.indexCount});
+    triangles_.push_back(
+        TriangleRecord{info.texture, program, info.blend, vStart, info.vertexCount, iStart, info.indexCount});
     ++stats_.commands;
     push(EntryType::TRIANGLE_BATCH, z, static_cast<uint32_t>(triangles_.size() - 1));
 }
@@ -213,8 +216,8 @@ void Renderer::executeQueue(uint32_t q) {
                 if (writingStencil_ && stencilAlpha_ < 1 && r.texture)
                     program = GLProgramCache::getInstance()->getGLProgram(
                         GLProgramCache::SHADER_POSITION_TEXTURE_COLOR_ALPHA_TEST);
-                bool same = !batchIndices_.empty() && r.texture == batchTexture_ && program == batchProgram_ &&
-                            r.blend == batchBlend_;
+                bool same = !batchIndices_.empty() && r.texture == batchTexture_ &&
+                            program == batchProgram_ && r.blend == batchBlend_;
                 if (!same || batchVertices_.size() + r.vertexCount > kMaxBatchVertices) flush();
                 batchTexture_ = r.texture;
                 batchProgram_ = program;
@@ -305,7 +308,8 @@ Mat4 Renderer::computeProjection(Projection p, const Size& win) {
 bool Renderer::checkVisibility(const Mat4& mv, const Size& size) const {
     if (!passes_.empty()) return true;
     Mat4 m = computeProjection(projection_, winSize_) * mv;
-    const Vec3 corners[4] = {{0, 0, 0}, {size.width, 0, 0}, {0, size.height, 0}, {size.width, size.height, 0}};
+    const Vec3 corners[4] = {
+        {0, 0, 0}, {size.width, 0, 0}, {0, size.height, 0}, {size.width, size.height, 0}};
     float minX = 1e30f, maxX = -1e30f, minY = 1e30f, maxY = -1e30f;
     for (const Vec3& c : corners) {
         float w = 1;
@@ -344,7 +348,8 @@ bool Renderer::saveScreenshot(const std::string& fullPath) {
     std::vector<uint8_t> topDown(rgba.size());
     size_t row = static_cast<size_t>(w) * 4;
     for (int y = 0; y < h; ++y)
-        std::copy_n(rgba.data() + static_cast<size_t>(h - 1 - y) * row, row, topDown.data() + static_cast<size_t>(y) * row);
+        std::copy_n(rgba.data() + static_cast<size_t>(h - 1 - y) * row, row,
+                    topDown.data() + static_cast<size_t>(y) * row);
     Image img;
     if (!img.initWithRawData(std::move(topDown), w, h)) return false;
     return img.saveToPNG(fullPath);

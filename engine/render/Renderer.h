@@ -110,8 +110,8 @@ public:
 
     // ---- helpers for custom commands ----
     /// Draws a mesh with the matrix in force times `modelView`; counts one draw call and its vertices.
-    void drawMesh(Mesh* mesh, GLProgram* program, Texture2D* texture0, Texture2D* texture1, const BlendFunc& blend,
-                  const Mat4& modelView);
+    void drawMesh(Mesh* mesh, GLProgram* program, Texture2D* texture0, Texture2D* texture1,
+                  const BlendFunc& blend, const Mat4& modelView);
     void setCullFaceEnabled(bool e) { backend_->setCullFaceEnabled(e); }
     bool isCullFaceEnabled() const { return backend_->isCullFaceEnabled(); }
     /// True when a rectangle of `size` placed by `modelView` may be on screen (always inside render targets).

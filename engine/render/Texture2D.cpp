@@ -59,9 +59,7 @@ RefPtr<Texture2D> Texture2D::createEmpty(int width, int height, float contentSca
     return t;
 }
 
-Texture2D::~Texture2D() {
-    RenderBackend::releaseHandle(GpuResource::TEXTURE, gpu_);
-}
+Texture2D::~Texture2D() { RenderBackend::releaseHandle(GpuResource::TEXTURE, gpu_); }
 
 Size Texture2D::getContentSize() const { return Size(width_ / contentScale_, height_ / contentScale_); }
 

@@ -142,8 +142,6 @@ void TextureCache::removeUnusedTextures() {
         it = it->second->getReferenceCount() == 1 ? textures_.erase(it) : std::next(it);
 }
 
-void TextureCache::removeAllTextures() {
-    textures_.clear();
-}
+void TextureCache::removeAllTextures() { textures_.clear(); }
 
 }  // namespace engine

@@ -20,9 +20,7 @@ std::string directoryOf(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-bool isString(const rapidjson::Value& v, const char* key) {
-    return v.HasMember(key) && v[key].IsString();
-}
+bool isString(const rapidjson::Value& v, const char* key) { return v.HasMember(key) && v[key].IsString(); }
 
 // Parses the description; false on anything out of shape.
 bool parseDescription(const std::string& text, ArmatureData& out, std::vector<std::string>& sheets) {
@@ -108,9 +106,7 @@ void ArmatureDataManager::removeArmatureFile(const std::string& file) {
     nameOfFile_.erase(it);
 }
 
-RefPtr<Armature> Armature::create(const std::string& name) {
-    return createRef<Armature>(name);
-}
+RefPtr<Armature> Armature::create(const std::string& name) { return createRef<Armature>(name); }
 
 bool Armature::init(const std::string& name) {
     const ArmatureData* data = ArmatureDataManager::getInstance()->getArmatureData(name);
@@ -176,12 +172,8 @@ bool Armature::play(const std::string& animationName) {
     return false;
 }
 
-void Armature::stop() {
-    display_->stopAllActionsByTag(kPlayTag);
-}
+void Armature::stop() { display_->stopAllActionsByTag(kPlayTag); }
 
-bool Armature::isPlaying() const {
-    return display_->getActionByTag(kPlayTag) != nullptr;
-}
+bool Armature::isPlaying() const { return display_->getActionByTag(kPlayTag) != nullptr; }
 
 }  // namespace engine

@@ -44,7 +44,8 @@ void DrawNode::drawRect(const Vec2& o, const Vec2& d, const Color4F& color) {
     drawPolygon(pts, 4, Color4F::TRANSPARENT, 0.5f, color);
 }
 
-void DrawNode::drawPolygon(const Vec2* pts, int count, const Color4F& fill, float borderWidth, const Color4F& border) {
+void DrawNode::drawPolygon(const Vec2* pts, int count, const Color4F& fill, float borderWidth,
+                           const Color4F& border) {
     if (!ENGINE_CHECK(pts && count >= 3, "DrawNode::drawPolygon")) return;
     if (fill.a > 0)
         for (int i = 1; i + 1 < count; ++i) addTriangle(pts[0], pts[i], pts[i + 1], fill);
@@ -77,14 +78,16 @@ void DrawNode::drawSegment(const Vec2& from, const Vec2& to, float radius, const
     drawDot(to, radius, color);
 }
 
-void DrawNode::drawLine(const Vec2& from, const Vec2& to, const Color4F& color) { drawSegment(from, to, 0.5f, color); }
+void DrawNode::drawLine(const Vec2& from, const Vec2& to, const Color4F& color) {
+    drawSegment(from, to, 0.5f, color);
+}
 
 void DrawNode::drawDot(const Vec2& pos, float radius, const Color4F& color) {
     if (radius <= 0) return;
     for (int i = 0; i < kCircleSegments; ++i) {
         float a0 = 2 * kPi * i / kCircleSegments, a1 = 2 * kPi * (i + 1) / kCircleSegments;
-        addTriangle(pos, pos + Vec2(std::cos(a0), std::sin(a0)) * radius, pos + Vec2(std::cos(a1), std::sin(a1)) * radius,
-                    color);
+        addTriangle(pos, pos + Vec2(std::cos(a0), std::sin(a0)) * radius,
+                    pos + Vec2(std::cos(a1), std::sin(a1)) * radius, color);
     }
     refreshColors();
 }
@@ -99,8 +102,9 @@ void DrawNode::refreshColors() {
     for (size_t i = 0; i < vertices_.size(); ++i) {
         const Color4F& c = colors_[i];
         float a = c.a * displayedOpacity_ / 255.f;
-        vertices_[i].colors = Color4B(Color4F(c.r * a * displayedColor_.r / 255.f, c.g * a * displayedColor_.g / 255.f,
-                                              c.b * a * displayedColor_.b / 255.f, a));
+        vertices_[i].colors =
+            Color4B(Color4F(c.r * a * displayedColor_.r / 255.f, c.g * a * displayedColor_.g / 255.f,
+                            c.b * a * displayedColor_.b / 255.f, a));
     }
 }
 

@@ -232,7 +232,8 @@ void Label::layout() {
         float kern = prev ? atlas_->getKerning(prev, c) : 0;
         if (maxW > 0 && !isSpace(c) && i > lineStart && x + kern + adv[i] > maxW) {
             // Break after the last space of the line, or inside a word longer than the line.
-            size_t breakAt = lastSpace >= static_cast<long>(lineStart) ? static_cast<size_t>(lastSpace) + 1 : i;
+            size_t breakAt =
+                lastSpace >= static_cast<long>(lineStart) ? static_cast<size_t>(lastSpace) + 1 : i;
             lines.push_back({lineStart, breakAt});
             lineStart = breakAt;
             lastSpace = -1;
@@ -265,7 +266,9 @@ void Label::layout() {
     float textH = n == 0 ? 0 : L * static_cast<float>(lines.size());
     float boxW = dimensions_.width > 0 ? dimensions_.width : textW;
     float boxH = dimensions_.height > 0 ? dimensions_.height : textH;
-    float top = vAlign_ == TextVAlignment::TOP ? boxH : vAlign_ == TextVAlignment::CENTER ? (boxH + textH) / 2 : textH;
+    float top = vAlign_ == TextVAlignment::TOP      ? boxH
+                : vAlign_ == TextVAlignment::CENTER ? (boxH + textH) / 2
+                                                    : textH;
     float firstBaseline = top - (L - atlas_->getLineHeight()) / 2 - atlas_->getAscender();
     float midGlyph = (atlas_->getAscender() - atlas_->getDescender()) / 2;
     for (size_t k = 0; k < lines.size(); ++k) {
@@ -279,7 +282,8 @@ void Label::layout() {
             p.pen = Vec2(offX + xs[j], baseline);
             p.visible = g && g->hasBitmap;
             p.page = g ? g->page : -1;
-            if (j < letters_.size()) letters_[j]->Node::setPosition(Vec2(p.pen.x + adv[j] / 2, baseline + midGlyph));
+            if (j < letters_.size())
+                letters_[j]->Node::setPosition(Vec2(p.pen.x + adv[j] / 2, baseline + midGlyph));
         }
     }
     lines_ = n == 0 ? 0 : lines.size();
@@ -298,7 +302,8 @@ void Label::rebuildVertices() {
         auto& idx = pageIndices_[static_cast<size_t>(page)];
         if (verts.size() + 4 > 65535) return;
         auto base = static_cast<uint16_t>(verts.size());
-        float x0 = pen.x + q.origin.x, x1 = x0 + q.size.width, yT = pen.y + q.origin.y, yB = yT - q.size.height;
+        float x0 = pen.x + q.origin.x, x1 = x0 + q.size.width, yT = pen.y + q.origin.y,
+              yB = yT - q.size.height;
         float u0 = uv.origin.x, u1 = uv.getMaxX(), vB = uv.origin.y, vT = uv.getMaxY();
         verts.push_back({Vec3(x0, yT, 0), color, Vec2(u0, vT)});
         verts.push_back({Vec3(x0, yB, 0), color, Vec2(u0, vB)});
@@ -320,7 +325,8 @@ void Label::rebuildVertices() {
             const GlyphInfo* g = atlas_->getGlyph(chars_[j]);
             if (!g || !g->hasOutline) continue;
             uint8_t a = mul(mul(outlineColor_.a, displayedOpacity_), lo);
-            addQuad(g->page, p.pen, g->outlineQuad, g->outlineUV, premultipliedColor(Color3B(outlineColor_), a));
+            addQuad(g->page, p.pen, g->outlineQuad, g->outlineUV,
+                    premultipliedColor(Color3B(outlineColor_), a));
         }
     for (size_t j = 0; j < placed_.size(); ++j) {
         const Placed& p = placed_[j];

@@ -50,7 +50,8 @@ public:
                                        TextHAlignment hAlignment = TextHAlignment::LEFT,
                                        TextVAlignment vAlignment = TextVAlignment::TOP);
     static RefPtr<Label> createWithTTF(const TTFConfig& config, const std::string& text,
-                                       TextHAlignment hAlignment = TextHAlignment::LEFT, float maxLineWidth = 0);
+                                       TextHAlignment hAlignment = TextHAlignment::LEFT,
+                                       float maxLineWidth = 0);
     ~Label() override;
     bool init() override;
     bool initWithTTF(const TTFConfig& config, const std::string& text);

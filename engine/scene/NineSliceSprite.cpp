@@ -23,7 +23,8 @@ RefPtr<NineSliceSprite> NineSliceSprite::createWithSpriteFrame(SpriteFrame* fram
     return s && s->initWithSpriteFrame(frame, capInsets) ? s : nullptr;
 }
 
-RefPtr<NineSliceSprite> NineSliceSprite::createWithSpriteFrameName(const std::string& name, const Rect& capInsets) {
+RefPtr<NineSliceSprite> NineSliceSprite::createWithSpriteFrameName(const std::string& name,
+                                                                   const Rect& capInsets) {
     SpriteFrame* f = SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
     if (!f) {
         log("NineSliceSprite: no sprite frame named %s", name.c_str());
@@ -80,8 +81,10 @@ void NineSliceSprite::rebuild() {
     if (c.size.width <= 0 && c.size.height <= 0 && c.origin == Vec2::ZERO)
         c = Rect(pic.width / 3, pic.height / 3, pic.width / 3, pic.height / 3);
     // Caps in picture units, clamped so they never overlap.
-    float left = clampf(c.origin.x, 0, pic.width), right = clampf(pic.width - c.getMaxX(), 0, pic.width - left);
-    float top = clampf(c.origin.y, 0, pic.height), bottom = clampf(pic.height - c.getMaxY(), 0, pic.height - top);
+    float left = clampf(c.origin.x, 0, pic.width),
+          right = clampf(pic.width - c.getMaxX(), 0, pic.width - left);
+    float top = clampf(c.origin.y, 0, pic.height),
+          bottom = clampf(pic.height - c.getMaxY(), 0, pic.height - top);
     float w = contentSize_.width, h = contentSize_.height;
     // When the content is smaller than both caps, the caps shrink in proportion.
     float kx = (left + right) > w && (left + right) > 0 ? w / (left + right) : 1;

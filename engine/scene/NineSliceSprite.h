@@ -15,8 +15,10 @@ namespace engine {
 class NineSliceSprite : public Node {
 public:
     static RefPtr<NineSliceSprite> create(const std::string& file, const Rect& capInsets = Rect::ZERO);
-    static RefPtr<NineSliceSprite> createWithSpriteFrame(SpriteFrame* frame, const Rect& capInsets = Rect::ZERO);
-    static RefPtr<NineSliceSprite> createWithSpriteFrameName(const std::string& name, const Rect& capInsets = Rect::ZERO);
+    static RefPtr<NineSliceSprite> createWithSpriteFrame(SpriteFrame* frame,
+                                                         const Rect& capInsets = Rect::ZERO);
+    static RefPtr<NineSliceSprite> createWithSpriteFrameName(const std::string& name,
+                                                             const Rect& capInsets = Rect::ZERO);
     bool initWithSpriteFrame(SpriteFrame* frame, const Rect& capInsets);
 
     void setCapInsets(const Rect& insets);

@@ -4,10 +4,10 @@
 
 #include "engine/action/Action.h"
 #include "engine/action/ActionManager.h"
-#include "engine/core/Log.h"
-#include "engine/event/EventDispatcher.h"
 #include "engine/app/Director.h"
 #include "engine/app/Scheduler.h"
+#include "engine/core/Log.h"
+#include "engine/event/EventDispatcher.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -237,8 +237,12 @@ Mat4 Node::getNodeToWorldTransform() const {
 
 Vec2 Node::convertToNodeSpace(const Vec2& w) const { return getWorldToNodeTransform().transformPoint(w); }
 Vec2 Node::convertToWorldSpace(const Vec2& p) const { return getNodeToWorldTransform().transformPoint(p); }
-Vec2 Node::convertToNodeSpaceAR(const Vec2& w) const { return convertToNodeSpace(w) - getAnchorPointInPoints(); }
-Vec2 Node::convertToWorldSpaceAR(const Vec2& p) const { return convertToWorldSpace(p + getAnchorPointInPoints()); }
+Vec2 Node::convertToNodeSpaceAR(const Vec2& w) const {
+    return convertToNodeSpace(w) - getAnchorPointInPoints();
+}
+Vec2 Node::convertToWorldSpaceAR(const Vec2& p) const {
+    return convertToWorldSpace(p + getAnchorPointInPoints());
+}
 
 Rect Node::getBoundingBox() const {
     const Mat4& m = getNodeToParentTransform();
@@ -262,7 +266,8 @@ void Node::setColor(const Color3B& c) {
     updateDisplayedColor(parentColor);
 }
 void Node::updateDisplayedColor(const Color3B& p) {
-    displayedColor_ = Color3B(static_cast<uint8_t>(realColor_.r * p.r / 255), static_cast<uint8_t>(realColor_.g * p.g / 255),
+    displayedColor_ = Color3B(static_cast<uint8_t>(realColor_.r * p.r / 255),
+                              static_cast<uint8_t>(realColor_.g * p.g / 255),
                               static_cast<uint8_t>(realColor_.b * p.b / 255));
     if (cascadeColor_)
         for (auto& c : children_) c->updateDisplayedColor(displayedColor_);
@@ -339,7 +344,9 @@ void Node::stopAllActions() { director()->getActionManager()->removeAllActionsFr
 void Node::stopAction(Action* action) { director()->getActionManager()->removeAction(action); }
 void Node::stopActionByTag(int tag) { director()->getActionManager()->removeActionByTag(tag, this); }
 void Node::stopAllActionsByTag(int tag) { director()->getActionManager()->removeAllActionsByTag(tag, this); }
-Action* Node::getActionByTag(int tag) const { return director()->getActionManager()->getActionByTag(tag, this); }
+Action* Node::getActionByTag(int tag) const {
+    return director()->getActionManager()->getActionByTag(tag, this);
+}
 size_t Node::getNumberOfRunningActions() const {
     return director()->getActionManager()->getNumberOfRunningActionsInTarget(this);
 }

@@ -42,7 +42,9 @@ public:
     Node* getChildByTag(int tag) const;
     Node* getChildByName(const std::string& name) const;
     template <class T>
-    T* getChildByName(const std::string& name) const { return dynamic_cast<T*>(getChildByName(name)); }
+    T* getChildByName(const std::string& name) const {
+        return dynamic_cast<T*>(getChildByName(name));
+    }
     const std::vector<RefPtr<Node>>& getChildren() const { return children_; }
     size_t getChildrenCount() const { return children_.size(); }
     Node* getParent() const { return parent_; }
@@ -88,7 +90,9 @@ public:
 
     virtual void setAnchorPoint(const Vec2& a);
     const Vec2& getAnchorPoint() const { return anchorPoint_; }
-    Vec2 getAnchorPointInPoints() const { return {anchorPoint_.x * contentSize_.width, anchorPoint_.y * contentSize_.height}; }
+    Vec2 getAnchorPointInPoints() const {
+        return {anchorPoint_.x * contentSize_.width, anchorPoint_.y * contentSize_.height};
+    }
     /// When set, the position places the bottom-left corner instead of the anchor point.
     void setIgnoreAnchorPointForPosition(bool ignore);
     bool isIgnoreAnchorPointForPosition() const { return ignoreAnchor_; }

@@ -42,7 +42,8 @@ void ParallaxNode::addChild(Node* child, int z, const std::string& name) {
 }
 
 void ParallaxNode::removeChild(Node* child, bool cleanup) {
-    entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [child](const Entry& e) { return e.child == child; }),
+    entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
+                                  [child](const Entry& e) { return e.child == child; }),
                    entries_.end());
     Node::removeChild(child, cleanup);
 }

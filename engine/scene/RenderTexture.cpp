@@ -3,15 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Log.h"
 #include "engine/app/Director.h"
+#include "engine/core/Log.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 
 namespace engine {
 
-RefPtr<RenderTexture> RenderTexture::create(float width, float height) { return createRef<RenderTexture>(width, height); }
+RefPtr<RenderTexture> RenderTexture::create(float width, float height) {
+    return createRef<RenderTexture>(width, height);
+}
 
 bool RenderTexture::init(float width, float height) {
     if (!ENGINE_CHECK(width > 0 && height > 0, "RenderTexture::init")) return false;
@@ -20,8 +22,8 @@ bool RenderTexture::init(float width, float height) {
     pixelsHigh_ = std::max(1, static_cast<int>(std::lround(height * s)));
     texture_ = Texture2D::createEmpty(pixelsWide_, pixelsHigh_, s);
     if (!texture_) return false;
-    frame_ = SpriteFrame::createWithTexture(texture_.get(), Rect(0, 0, static_cast<float>(pixelsWide_),
-                                                                  static_cast<float>(pixelsHigh_)));
+    frame_ = SpriteFrame::createWithTexture(
+        texture_.get(), Rect(0, 0, static_cast<float>(pixelsWide_), static_cast<float>(pixelsHigh_)));
     sprite_ = Sprite::createWithSpriteFrame(frame_.get());
     if (!frame_ || !sprite_) return false;
     setContentSize(Size(width, height));

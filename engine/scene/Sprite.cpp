@@ -1,7 +1,7 @@
 #include "engine/scene/Sprite.h"
 
-#include "engine/core/Log.h"
 #include "engine/app/Director.h"
+#include "engine/core/Log.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"

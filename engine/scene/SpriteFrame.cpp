@@ -1,7 +1,7 @@
 #include "engine/scene/SpriteFrame.h"
 
-#include "engine/core/Log.h"
 #include "engine/app/Director.h"
+#include "engine/core/Log.h"
 #include "engine/render/TextureCache.h"
 
 namespace engine {
@@ -21,7 +21,8 @@ RefPtr<SpriteFrame> SpriteFrame::createWithTexture(Texture2D* texture, const Rec
     return createRef<SpriteFrame>(texture, rect, rotated, offset, original);
 }
 
-bool SpriteFrame::init(Texture2D* texture, const Rect& rect, bool rotated, const Vec2& offset, const Size& original) {
+bool SpriteFrame::init(Texture2D* texture, const Rect& rect, bool rotated, const Vec2& offset,
+                       const Size& original) {
     if (!ENGINE_CHECK(texture, "SpriteFrame::init")) return false;
     texture_ = texture;
     rectInPixels_ = rect;
@@ -45,7 +46,8 @@ Vec2 SpriteFrame::getOffset() const { return offsetInPixels_ / scale(); }
 Size SpriteFrame::getOriginalSize() const { return originalSizeInPixels_ * (1 / scale()); }
 
 Vec2 SpriteFrame::texCoordAt(float u, float v) const {
-    float texW = static_cast<float>(texture_->getPixelsWide()), texH = static_cast<float>(texture_->getPixelsHigh());
+    float texW = static_cast<float>(texture_->getPixelsWide()),
+          texH = static_cast<float>(texture_->getPixelsHigh());
     const Rect& r = rectInPixels_;
     float px, py;  // picture pixels from the top left
     if (rotated_) {

@@ -16,7 +16,8 @@ class SpriteFrame : public Ref {
 public:
     /// The whole of a picture file, or a rectangle of it (pixels).
     static RefPtr<SpriteFrame> create(const std::string& textureFile, const Rect& rectInPixels);
-    static RefPtr<SpriteFrame> createWithTexture(Texture2D* texture, const Rect& rectInPixels, bool rotated = false,
+    static RefPtr<SpriteFrame> createWithTexture(Texture2D* texture, const Rect& rectInPixels,
+                                                 bool rotated = false,
                                                  const Vec2& offsetInPixels = Vec2::ZERO,
                                                  const Size& originalSizeInPixels = Size::ZERO);
     bool init(Texture2D* texture, const Rect& rectInPixels, bool rotated, const Vec2& offsetInPixels,

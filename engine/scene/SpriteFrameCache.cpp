@@ -1,8 +1,7 @@
 #include "engine/scene/SpriteFrameCache.h"
 
-#include <pugixml.hpp>
-
 #include <cstdlib>
+#include <pugixml.hpp>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -51,7 +50,9 @@ SpriteFrameCache* SpriteFrameCache::getInstance() {
     return cache;
 }
 
-bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) { return addSpriteFramesWithFile(plist, {}); }
+bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
+    return addSpriteFramesWithFile(plist, {});
+}
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile) {
     auto* fu = FileUtils::getInstance();
@@ -99,7 +100,8 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const s
         }
         Vec2 off = offset.size() == 2 ? Vec2(offset[0], offset[1]) : Vec2::ZERO;
         Size src = source.size() == 2 ? Size(source[0], source[1]) : Size(rect[2], rect[3]);
-        auto frame = SpriteFrame::createWithTexture(texture, Rect(rect[0], rect[1], rect[2], rect[3]), rotated, off, src);
+        auto frame = SpriteFrame::createWithTexture(texture, Rect(rect[0], rect[1], rect[2], rect[3]),
+                                                    rotated, off, src);
         if (!frame) continue;
         frames_[name] = frame;
         names.insert(name);

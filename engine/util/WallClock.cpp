@@ -1,7 +1,8 @@
 #include "engine/util/WallClock.h"
 
-#include <atomic>
 #include <sys/time.h>
+
+#include <atomic>
 
 namespace engine {
 

@@ -124,11 +124,21 @@ void xxteaEncryptWords(uint32_t* v, size_t n, const XxteaKey& key) {
     if (!v || n < 2) return;
     const uint32_t* k = key.words;
     switch (n) {
-        case 2: encryptFixed<2>(v, k); break;
-        case 3: encryptFixed<3>(v, k); break;
-        case 4: encryptFixed<4>(v, k); break;
-        case 5: encryptFixed<5>(v, k); break;
-        default: encryptAny(v, n, k); break;
+        case 2:
+            encryptFixed<2>(v, k);
+            break;
+        case 3:
+            encryptFixed<3>(v, k);
+            break;
+        case 4:
+            encryptFixed<4>(v, k);
+            break;
+        case 5:
+            encryptFixed<5>(v, k);
+            break;
+        default:
+            encryptAny(v, n, k);
+            break;
     }
 }
 
@@ -136,11 +146,21 @@ void xxteaDecryptWords(uint32_t* v, size_t n, const XxteaKey& key) {
     if (!v || n < 2) return;
     const uint32_t* k = key.words;
     switch (n) {
-        case 2: decryptFixed<2>(v, k); break;
-        case 3: decryptFixed<3>(v, k); break;
-        case 4: decryptFixed<4>(v, k); break;
-        case 5: decryptFixed<5>(v, k); break;
-        default: decryptAny(v, n, k); break;
+        case 2:
+            decryptFixed<2>(v, k);
+            break;
+        case 3:
+            decryptFixed<3>(v, k);
+            break;
+        case 4:
+            decryptFixed<4>(v, k);
+            break;
+        case 5:
+            decryptFixed<5>(v, k);
+            break;
+        default:
+            decryptAny(v, n, k);
+            break;
     }
 }
 

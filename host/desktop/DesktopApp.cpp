@@ -21,14 +21,14 @@
 #include "PicturePreloader.h"
 #include "ScriptDriver.h"
 #include "SecureMapStorageUtils.h"
-#include "engine/core/Log.h"
-#include "engine/audio/AudioEngine.h"
 #include "engine/app/Director.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/core/Log.h"
 #include "engine/io/FileUtils.h"
-#include "engine/util/WallClock.h"
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/Renderer.h"
+#include "engine/util/WallClock.h"
 
 namespace desktop {
 

@@ -47,9 +47,11 @@ std::string getDesktopUsage(const std::string& program) {
            " [--headless] [--script FILE] [--level N] [--data-dir DIR]\n"
            "  --headless       no window: null renderer and a simulated clock\n"
            "  --script FILE    run driver commands from FILE (\"-\" for standard input), then quit:\n"
-           "                   wait S | tap X Y | drag X1 Y1 X2 Y2 S | key back | dump FILE | shot FILE.png | quit\n"
+           "                   wait S | tap X Y | drag X1 Y1 X2 Y2 S | key back | dump FILE | shot FILE.png "
+           "| quit\n"
            "  --level N        start level N directly\n"
-           "  --data-dir DIR   writable directory (default $ZOVAVEZAD_DATA_DIR or $XDG_DATA_HOME/zovavezad)\n";
+           "  --data-dir DIR   writable directory (default $ZOVAVEZAD_DATA_DIR or "
+           "$XDG_DATA_HOME/zovavezad)\n";
 }
 
 }  // namespace desktop

@@ -72,12 +72,17 @@ int toEngineKey(SDL_Keycode key) {
     switch (key) {
         case SDLK_ESCAPE:
         case SDLK_BACKSPACE:
-        case SDLK_AC_BACK: return 6;
-        case SDLK_MENU: return 15;
+        case SDLK_AC_BACK:
+            return 6;
+        case SDLK_MENU:
+            return 15;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return 35;
-        case SDLK_SPACE: return 59;
-        default: return 100;
+        case SDLK_KP_ENTER:
+            return 35;
+        case SDLK_SPACE:
+            return 59;
+        default:
+            return 100;
     }
 }
 }  // namespace
@@ -106,7 +111,9 @@ void DesktopWindow::pumpEvents(const WindowHandlers& handlers, bool lifecycle, i
     };
     for (; have; have = SDL_PollEvent(&e) != 0) {
         switch (e.type) {
-            case SDL_QUIT: director->end(); break;
+            case SDL_QUIT:
+                director->end();
+                break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button == SDL_BUTTON_LEFT) {
                     impl_->mouseDown = true;
@@ -125,24 +132,33 @@ void DesktopWindow::pumpEvents(const WindowHandlers& handlers, bool lifecycle, i
             case SDL_KEYDOWN:
                 if (!e.key.repeat) director->handleKey(toEngineKey(e.key.keysym.sym), true);
                 break;
-            case SDL_KEYUP: director->handleKey(toEngineKey(e.key.keysym.sym), false); break;
+            case SDL_KEYUP:
+                director->handleKey(toEngineKey(e.key.keysym.sym), false);
+                break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_FOCUS_LOST:
                     case SDL_WINDOWEVENT_MINIMIZED:
-                    case SDL_WINDOWEVENT_HIDDEN: background(); break;
+                    case SDL_WINDOWEVENT_HIDDEN:
+                        background();
+                        break;
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
                     case SDL_WINDOWEVENT_RESTORED:
-                    case SDL_WINDOWEVENT_SHOWN: foreground(); break;
+                    case SDL_WINDOWEVENT_SHOWN:
+                        foreground();
+                        break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED: {
                         engine::Size px = getDrawableSize();
-                        if (handlers.onResize) handlers.onResize(static_cast<int>(px.width), static_cast<int>(px.height));
+                        if (handlers.onResize)
+                            handlers.onResize(static_cast<int>(px.width), static_cast<int>(px.height));
                         break;
                     }
-                    default: break;
+                    default:
+                        break;
                 }
                 break;
-            default: break;
+            default:
+                break;
         }
     }
 }

@@ -35,7 +35,8 @@ public:
 
     /// Opens a resizable window of `size` pixels and makes an ES 3.0 context current with vsync.
     /// False with a message when SDL, the window or the context cannot be made.
-    bool open(const std::string& title, const engine::Size& size, const SurfaceBits& bits, std::string& error);
+    bool open(const std::string& title, const engine::Size& size, const SurfaceBits& bits,
+              std::string& error);
     bool isOpen() const;
     /// Drawable size in pixels.
     engine::Size getDrawableSize() const;

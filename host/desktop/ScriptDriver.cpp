@@ -6,9 +6,9 @@
 
 #include "engine/app/Director.h"
 #include "engine/io/FileUtils.h"
-#include "engine/util/WallClock.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneDump.h"
+#include "engine/util/WallClock.h"
 
 namespace desktop {
 
@@ -16,9 +16,7 @@ ScriptClock::ScriptClock(int64_t startMilliseconds) : start_(startMilliseconds) 
     engine::WallClock::setMilliseconds(start_);
 }
 
-ScriptClock::~ScriptClock() {
-    engine::WallClock::useRealTime();
-}
+ScriptClock::~ScriptClock() { engine::WallClock::useRealTime(); }
 
 void ScriptClock::onFrame(double seconds) {
     elapsed_ += seconds;

@@ -10,9 +10,7 @@
 namespace wirefuzz {
 
 /// Stops the run in a way libFuzzer records as a crash, with the input saved.
-[[noreturn]] inline void fail() {
-    __builtin_trap();
-}
+[[noreturn]] inline void fail() { __builtin_trap(); }
 
 /// Reads a record of type R from the input and checks the read-write-read round trip.
 template <typename R>

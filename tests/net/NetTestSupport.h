@@ -85,7 +85,8 @@ inline bool pumpUntil(const std::function<bool()>& pred, double seconds = 10) {
 /// Waits until the HTTP client has nothing in flight and every completion has run.
 inline bool pumpUntilIdle(double seconds = 10) {
     auto* http = engine::HttpClient::getInstance();
-    return pumpUntil([http] { return http->getInFlightCount() == 0 && http->getPendingCount() == 0; }, seconds);
+    return pumpUntil([http] { return http->getInFlightCount() == 0 && http->getPendingCount() == 0; },
+                     seconds);
 }
 
 /// The devserver as a child process with its own data and content folders and free ports.
@@ -104,9 +105,19 @@ public:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, out[1], 1);
         posix_spawn_file_actions_addclose(&actions, out[0]);
-        std::vector<std::string> args = {ZV_DEVSERVER_PATH, "--data-dir", dataDir_ + "/data", "--content-dir",
-                                         contentDir_, "--game-port", "0", "--signon-port", "0", "--pay-port", "0",
-                                         "--content-port", "0"};
+        std::vector<std::string> args = {ZV_DEVSERVER_PATH,
+                                         "--data-dir",
+                                         dataDir_ + "/data",
+                                         "--content-dir",
+                                         contentDir_,
+                                         "--game-port",
+                                         "0",
+                                         "--signon-port",
+                                         "0",
+                                         "--pay-port",
+                                         "0",
+                                         "--content-port",
+                                         "0"};
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -154,7 +165,9 @@ public:
     std::string adminUrl() const { return content_; }
 
     /// Adds fault rules (one rule object or {"rules":[...]}).
-    bool addFault(const std::string& json) { return httpRequest("POST", adminUrl() + "/__faults", json).status == 200; }
+    bool addFault(const std::string& json) {
+        return httpRequest("POST", adminUrl() + "/__faults", json).status == 200;
+    }
     void clearFaults() { httpRequest("DELETE", adminUrl() + "/__faults"); }
     /// Forgets faults, accounts, messages and installs.
     void reset() { httpRequest("POST", adminUrl() + "/__reset"); }

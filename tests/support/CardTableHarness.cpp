@@ -126,9 +126,7 @@ void CardTableHarness::writeLevels(const std::vector<int>& numbers, const std::v
     writeLevels(levels, options);
 }
 
-engine::RefPtr<GamePlayScene> CardTableHarness::createPlayScene() {
-    return GamePlayScene::create();
-}
+engine::RefPtr<GamePlayScene> CardTableHarness::createPlayScene() { return GamePlayScene::create(); }
 
 void CardTableHarness::runPlayScene(GamePlayScene* scene, const PlaySceneOptions& options) {
     ASSERT_TRUE(scene);
@@ -255,8 +253,6 @@ size_t CardTableHarness::playsOf(const std::string& file) {
     return n;
 }
 
-void CardTableHarness::clearSounds() {
-    engine::AudioEngine::clearRecordedCalls();
-}
+void CardTableHarness::clearSounds() { engine::AudioEngine::clearRecordedCalls(); }
 
 }  // namespace zvtest

@@ -3,16 +3,16 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "GameWindowOpener.h"
 #include "AutoCompleteWindow.h"
+#include "GameWindowOpener.h"
 #include "SecureMapStorageUtils.h"
 #include "WorldManager.h"
-#include "engine/event/NotificationCenter.h"
 #include "engine/app/Director.h"
+#include "engine/event/NotificationCenter.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/SettingsStore.h"
-#include "engine/util/WallClock.h"
 #include "engine/scene/Scene.h"
+#include "engine/util/WallClock.h"
 
 namespace zvtest {
 
@@ -59,9 +59,15 @@ void HeadlessTest::TearDown() {
 }
 
 void HeadlessTest::advance(float seconds) { engine::Director::getInstance()->advance(seconds); }
-void HeadlessTest::touchDown(const engine::Vec2& p, int id) { engine::Director::getInstance()->handleTouchBegan(id, p); }
-void HeadlessTest::touchMove(const engine::Vec2& p, int id) { engine::Director::getInstance()->handleTouchMoved(id, p); }
-void HeadlessTest::touchUp(const engine::Vec2& p, int id) { engine::Director::getInstance()->handleTouchEnded(id, p); }
+void HeadlessTest::touchDown(const engine::Vec2& p, int id) {
+    engine::Director::getInstance()->handleTouchBegan(id, p);
+}
+void HeadlessTest::touchMove(const engine::Vec2& p, int id) {
+    engine::Director::getInstance()->handleTouchMoved(id, p);
+}
+void HeadlessTest::touchUp(const engine::Vec2& p, int id) {
+    engine::Director::getInstance()->handleTouchEnded(id, p);
+}
 
 void HeadlessTest::tap(const engine::Vec2& p) {
     touchDown(p);

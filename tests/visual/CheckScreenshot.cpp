@@ -59,8 +59,8 @@ int main(int argc, char** argv) {
             sum2 += l * l;
         }
     double mean = sum / n, spread = std::sqrt(std::max(0.0, sum2 / n - mean * mean));
-    std::printf("screenshot %dx%d: %zu colour groups, brightness %.1f +- %.1f\n", shot.w, shot.h, colours.size(),
-                mean, spread);
+    std::printf("screenshot %dx%d: %zu colour groups, brightness %.1f +- %.1f\n", shot.w, shot.h,
+                colours.size(), mean, spread);
     bool ok = true;
     if (colours.size() < 8 || spread < 3) {
         std::fprintf(stderr, "the screenshot is blank or nearly uniform\n");

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "DesktopWindow.h"
-#include "engine/event/EventDispatcher.h"
 #include "engine/app/Director.h"
+#include "engine/event/EventDispatcher.h"
 #include "engine/scene/Scene.h"
 #include "support/HeadlessApp.h"
 
@@ -33,23 +33,34 @@ protected:
             log_.push_back("began " + point(t->getLocation()));
             return true;
         };
-        touch->onTouchMoved = [this](engine::Touch* t, engine::Event*) { log_.push_back("moved " + point(t->getLocation())); };
-        touch->onTouchEnded = [this](engine::Touch* t, engine::Event*) { log_.push_back("ended " + point(t->getLocation())); };
+        touch->onTouchMoved = [this](engine::Touch* t, engine::Event*) {
+            log_.push_back("moved " + point(t->getLocation()));
+        };
+        touch->onTouchEnded = [this](engine::Touch* t, engine::Event*) {
+            log_.push_back("ended " + point(t->getLocation()));
+        };
         dispatcher->addEventListenerWithSceneGraphPriority(touch.get(), probe_.get());
         auto keys = engine::EventListenerKeyboard::create();
-        keys->onKeyPressed = [this](engine::KeyCode k, engine::Event*) { log_.push_back("down " + std::to_string(int(k))); };
-        keys->onKeyReleased = [this](engine::KeyCode k, engine::Event*) { log_.push_back("up " + std::to_string(int(k))); };
+        keys->onKeyPressed = [this](engine::KeyCode k, engine::Event*) {
+            log_.push_back("down " + std::to_string(int(k)));
+        };
+        keys->onKeyReleased = [this](engine::KeyCode k, engine::Event*) {
+            log_.push_back("up " + std::to_string(int(k)));
+        };
         dispatcher->addEventListenerWithSceneGraphPriority(keys.get(), probe_.get());
         handlers_.onBackground = [this] { log_.push_back("background"); };
         handlers_.onForeground = [this] { log_.push_back("foreground"); };
-        handlers_.onResize = [this](int w, int h) { log_.push_back("resize " + std::to_string(w) + "x" + std::to_string(h)); };
+        handlers_.onResize = [this](int w, int h) {
+            log_.push_back("resize " + std::to_string(w) + "x" + std::to_string(h));
+        };
     }
     void TearDown() override {
         window_.close();
         HeadlessTest::TearDown();
     }
     static std::string point(engine::Vec2 p) {
-        return std::to_string(static_cast<int>(std::lround(p.x))) + "," + std::to_string(static_cast<int>(std::lround(p.y)));
+        return std::to_string(static_cast<int>(std::lround(p.x))) + "," +
+               std::to_string(static_cast<int>(std::lround(p.y)));
     }
     void push(SDL_Event e) {
         e.common.timestamp = SDL_GetTicks();

@@ -94,7 +94,8 @@ std::string ContentFiles::getCatalogue(time_t& modified) {
     if (!root_.empty() && fs::is_directory(root_, ec)) {
         struct stat rootStat {};
         if (::stat(root_.c_str(), &rootStat) == 0) modified = rootStat.st_mtime;
-        for (auto it = fs::recursive_directory_iterator(root_, fs::directory_options::skip_permission_denied, ec);
+        for (auto it =
+                 fs::recursive_directory_iterator(root_, fs::directory_options::skip_permission_denied, ec);
              !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
             std::string key = fs::relative(it->path(), root_, ec).generic_string();
             if (ec || key.empty() || key[0] == '.') continue;

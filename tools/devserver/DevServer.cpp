@@ -67,13 +67,13 @@ void setBody(httplib::Response& res, const std::string& body, long truncate, con
     }
     auto shared = std::make_shared<std::string>(body);
     size_t keep = static_cast<size_t>(truncate);
-    res.set_content_provider(shared->size(), type, [shared, keep](size_t offset, size_t length,
-                                                                  httplib::DataSink& sink) {
-        if (offset >= keep) return false;
-        size_t n = std::min(length, keep - offset);
-        sink.write(shared->data() + offset, n);
-        return true;
-    });
+    res.set_content_provider(shared->size(), type,
+                             [shared, keep](size_t offset, size_t length, httplib::DataSink& sink) {
+                                 if (offset >= keep) return false;
+                                 size_t n = std::min(length, keep - offset);
+                                 sink.write(shared->data() + offset, n);
+                                 return true;
+                             });
 }
 
 void sendJson(httplib::Response& res, const std::string& json, int status = 200) {
@@ -142,9 +142,8 @@ void DevServer::addAdminRoutes(httplib::Server& server) {
         faults_.clear();
         sendJson(res, "{\"ok\":true}");
     });
-    server.Get("/__faults", [this](const httplib::Request&, httplib::Response& res) {
-        sendJson(res, faults_.toJson());
-    });
+    server.Get("/__faults",
+               [this](const httplib::Request&, httplib::Response& res) { sendJson(res, faults_.toJson()); });
     server.Get("/__messages", [this](const httplib::Request& req, httplib::Response& res) {
         int64_t after = req.has_param("after") ? std::atoll(req.get_param_value("after").c_str()) : 0;
         std::string name = req.has_param("name") ? req.get_param_value("name") : std::string();
@@ -247,10 +246,12 @@ void DevServer::addServiceRoutes(httplib::Server& server, SERVICE service, const
             res.status = 400;
             return;
         }
-        ProtocolAnswer answer = protocol_->handle(service, header, reader, req.get_header_value("Authorization"));
+        ProtocolAnswer answer =
+            protocol_->handle(service, header, reader, req.get_header_value("Authorization"));
         store_.finishMessage(seq, answer.userId, answer.status, answer.fieldsJson);
         res.status = answer.status;
-        setBody(res, fault && fault->body ? *fault->body : answer.body, fault ? fault->truncate : -1, kBinary);
+        setBody(res, fault && fault->body ? *fault->body : answer.body, fault ? fault->truncate : -1,
+                kBinary);
     });
 }
 
@@ -264,18 +265,18 @@ void DevServer::addContentRoutes(httplib::Server& server) {
                    catalogue.bytes = content_->getCatalogue(catalogue.modified);
                    serveFile(req, res, catalogue, "application/json", fault);
                });
-    server.Get(R"(/tovik/md5CDN/(f_gp_odd|f_gp_even)/(.+))", [this](const httplib::Request& req,
-                                                                    httplib::Response& res) {
-        auto fault = faults_.take("content", "", req.path);
-        int status = 0;
-        if (applyFault(faults_, fault, req, res, status)) return;
-        auto file = content_->getVersioned(req.matches[2]);
-        if (!file) {
-            res.status = 404;
-            return;
-        }
-        serveFile(req, res, *file, kBinary, fault);
-    });
+    server.Get(R"(/tovik/md5CDN/(f_gp_odd|f_gp_even)/(.+))",
+               [this](const httplib::Request& req, httplib::Response& res) {
+                   auto fault = faults_.take("content", "", req.path);
+                   int status = 0;
+                   if (applyFault(faults_, fault, req, res, status)) return;
+                   auto file = content_->getVersioned(req.matches[2]);
+                   if (!file) {
+                       res.status = 404;
+                       return;
+                   }
+                   serveFile(req, res, *file, kBinary, fault);
+               });
     server.Get("/tovik/clientcfg.json", [this](const httplib::Request& req, httplib::Response& res) {
         auto fault = faults_.take("content", "", req.path);
         int status = 0;
@@ -295,7 +296,8 @@ void DevServer::addContentRoutes(httplib::Server& server) {
             res.status = 400;
             return;
         }
-        store_.recordInstall(req.get_param_value("ukey"), req.get_param_value("uid"), req.get_param_value("mode"));
+        store_.recordInstall(req.get_param_value("ukey"), req.get_param_value("uid"),
+                             req.get_param_value("mode"));
         res.set_content("OK", "text/plain");
     });
 }

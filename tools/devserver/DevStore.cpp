@@ -37,7 +37,8 @@ public:
     int64_t i64(int col) { return sqlite3_column_int64(stmt_, col); }
     std::string text(int col) {
         const auto* p = sqlite3_column_text(stmt_, col);
-        return p ? std::string(reinterpret_cast<const char*>(p), sqlite3_column_bytes(stmt_, col)) : std::string();
+        return p ? std::string(reinterpret_cast<const char*>(p), sqlite3_column_bytes(stmt_, col))
+                 : std::string();
     }
     size_t bytes(int col) { return static_cast<size_t>(sqlite3_column_bytes(stmt_, col)); }
 
@@ -88,7 +89,8 @@ Account readAccount(Stmt& s) {
 }  // namespace
 
 bool DevStore::open(const std::string& path, std::string& error) {
-    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+    if (sqlite3_open_v2(path.c_str(), &db_,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                         nullptr) != SQLITE_OK) {
         error = db_ ? sqlite3_errmsg(db_) : "out of memory";
         return false;
@@ -100,7 +102,8 @@ bool DevStore::open(const std::string& path, std::string& error) {
         " token_hash TEXT UNIQUE, gold INTEGER NOT NULL DEFAULT 0, last_msg_id INTEGER NOT NULL DEFAULT 0,"
         " created_ms INTEGER);"
         "CREATE INDEX IF NOT EXISTS accounts_device ON accounts(device_key);"
-        "CREATE TABLE IF NOT EXISTS levels(user_id INTEGER, level INTEGER, global_id INTEGER, global_rev INTEGER,"
+        "CREATE TABLE IF NOT EXISTS levels(user_id INTEGER, level INTEGER, global_id INTEGER, global_rev "
+        "INTEGER,"
         " start_time INTEGER, duration_ms INTEGER, moves INTEGER, trees INTEGER, score INTEGER,"
         " PRIMARY KEY(user_id, level));"
         "CREATE TABLE IF NOT EXISTS orders(order_id INTEGER PRIMARY KEY AUTOINCREMENT, user_id INTEGER,"
@@ -123,13 +126,16 @@ DevStore::~DevStore() {
     if (db_) sqlite3_close_v2(db_);
 }
 
-bool DevStore::exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+bool DevStore::exec(const char* sql) {
+    return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
 
 std::pair<Account, bool> DevStore::findOrCreateAccount(const std::string& deviceKey) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!deviceKey.empty()) {
-        Stmt s(db_, "SELECT user_id, device_key, gold, last_msg_id FROM accounts WHERE device_key=?"
-                    " ORDER BY user_id LIMIT 1;");
+        Stmt s(db_,
+               "SELECT user_id, device_key, gold, last_msg_id FROM accounts WHERE device_key=?"
+               " ORDER BY user_id LIMIT 1;");
         s.bind(1, deviceKey);
         if (s.step()) {
             // Every sign-on hands out a new token; the one given before stops working.
@@ -191,12 +197,15 @@ void DevStore::noteMessageId(int64_t userId, uint64_t msgId) {
 
 void DevStore::saveLevel(int64_t userId, const LevelRow& r) {
     std::lock_guard<std::mutex> lock(mutex_);
-    Stmt s(db_,
-           "INSERT INTO levels(user_id, level, global_id, global_rev, start_time, duration_ms, moves, trees, score)"
-           " VALUES(?,?,?,?,?,?,?,?,?) ON CONFLICT(user_id, level) DO UPDATE SET"
-           " global_id=excluded.global_id, global_rev=excluded.global_rev, start_time=excluded.start_time,"
-           " duration_ms=excluded.duration_ms, moves=excluded.moves, trees=excluded.trees, score=excluded.score"
-           " WHERE excluded.trees > levels.trees OR (excluded.trees = levels.trees AND excluded.score > levels.score);");
+    Stmt s(
+        db_,
+        "INSERT INTO levels(user_id, level, global_id, global_rev, start_time, duration_ms, moves, trees, "
+        "score)"
+        " VALUES(?,?,?,?,?,?,?,?,?) ON CONFLICT(user_id, level) DO UPDATE SET"
+        " global_id=excluded.global_id, global_rev=excluded.global_rev, start_time=excluded.start_time,"
+        " duration_ms=excluded.duration_ms, moves=excluded.moves, trees=excluded.trees, score=excluded.score"
+        " WHERE excluded.trees > levels.trees OR (excluded.trees = levels.trees AND excluded.score > "
+        "levels.score);");
     s.bind(1, userId).bind(2, r.level).bind(3, static_cast<int64_t>(r.globalId));
     s.bind(4, static_cast<int64_t>(r.globalRev)).bind(5, r.startTime).bind(6, r.durationMs);
     s.bind(7, r.moves).bind(8, r.trees).bind(9, r.score);
@@ -206,8 +215,9 @@ void DevStore::saveLevel(int64_t userId, const LevelRow& r) {
 std::vector<LevelRow> DevStore::listLevels(int64_t userId) {
     std::lock_guard<std::mutex> lock(mutex_);
     std::vector<LevelRow> out;
-    Stmt s(db_, "SELECT level, global_id, global_rev, start_time, duration_ms, moves, trees, score FROM levels"
-                " WHERE user_id=? ORDER BY level;");
+    Stmt s(db_,
+           "SELECT level, global_id, global_rev, start_time, duration_ms, moves, trees, score FROM levels"
+           " WHERE user_id=? ORDER BY level;");
     s.bind(1, userId);
     while (s.step()) {
         LevelRow r;
@@ -252,8 +262,9 @@ void DevStore::finishMessage(int64_t seq, int64_t userId, int status, const std:
     std::lock_guard<std::mutex> lock(mutex_);
     bool duplicate = false;
     if (status == 200) {
-        Stmt d(db_, "SELECT 1 FROM messages AS m, messages AS n WHERE n.seq=? AND m.seq<n.seq AND m.status=200"
-                    " AND m.user_id=? AND m.name=n.name AND m.msg_id=n.msg_id AND m.body=n.body LIMIT 1;");
+        Stmt d(db_,
+               "SELECT 1 FROM messages AS m, messages AS n WHERE n.seq=? AND m.seq<n.seq AND m.status=200"
+               " AND m.user_id=? AND m.name=n.name AND m.msg_id=n.msg_id AND m.body=n.body LIMIT 1;");
         d.bind(1, seq).bind(2, userId);
         duplicate = d.step();
     }
@@ -265,8 +276,9 @@ void DevStore::finishMessage(int64_t seq, int64_t userId, int status, const std:
 std::vector<MessageRow> DevStore::listMessages(int64_t after, const std::string& name) {
     std::lock_guard<std::mutex> lock(mutex_);
     std::vector<MessageRow> out;
-    Stmt s(db_, "SELECT seq, service, name, msg_id, user_id, status, duplicate, received_ms, fields, length(body)"
-                " FROM messages WHERE seq>? AND (?='' OR name=?) ORDER BY seq;");
+    Stmt s(db_,
+           "SELECT seq, service, name, msg_id, user_id, status, duplicate, received_ms, fields, length(body)"
+           " FROM messages WHERE seq>? AND (?='' OR name=?) ORDER BY seq;");
     s.bind(1, after).bind(2, name).bind(3, name);
     while (s.step()) {
         MessageRow r;
@@ -302,8 +314,9 @@ std::vector<std::vector<std::string>> DevStore::listInstalls() {
 
 void DevStore::clear() {
     std::lock_guard<std::mutex> lock(mutex_);
-    exec("DELETE FROM accounts; DELETE FROM levels; DELETE FROM orders; DELETE FROM messages;"
-         " DELETE FROM installs;");
+    exec(
+        "DELETE FROM accounts; DELETE FROM levels; DELETE FROM orders; DELETE FROM messages;"
+        " DELETE FROM installs;");
 }
 
 }  // namespace devserver

@@ -36,7 +36,8 @@ bool parseRule(const rapidjson::Value& v, FaultRule& rule, std::string& error) {
         if (v.HasMember(key) && v[key].IsString()) out = v[key].GetString();
     };
     auto num = [&](const char* key, auto& out) {
-        if (v.HasMember(key) && v[key].IsInt64()) out = static_cast<std::decay_t<decltype(out)>>(v[key].GetInt64());
+        if (v.HasMember(key) && v[key].IsInt64())
+            out = static_cast<std::decay_t<decltype(out)>>(v[key].GetInt64());
     };
     str("service", rule.service);
     str("name", rule.name);

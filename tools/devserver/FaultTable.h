@@ -13,15 +13,15 @@ namespace devserver {
 
 /// One rule; the first rule that matches a request applies, and it is used up after `times` matches.
 struct FaultRule {
-    std::string service = "any";  ///< "game", "signon", "pay", "content" or "any"
-    std::string name;             ///< message name, empty for any
-    std::string path;             ///< request path prefix, empty for any
-    int delayMs = 0;              ///< wait before answering
-    int status = 0;               ///< answer this status with an empty body (0: answer normally)
-    bool drop = false;            ///< close the connection without an answer
-    long truncate = -1;           ///< send only this many body bytes, then close (-1: whole body)
+    std::string service = "any";      ///< "game", "signon", "pay", "content" or "any"
+    std::string name;                 ///< message name, empty for any
+    std::string path;                 ///< request path prefix, empty for any
+    int delayMs = 0;                  ///< wait before answering
+    int status = 0;                   ///< answer this status with an empty body (0: answer normally)
+    bool drop = false;                ///< close the connection without an answer
+    long truncate = -1;               ///< send only this many body bytes, then close (-1: whole body)
     std::optional<std::string> body;  ///< replace the answer's body with these bytes
-    int times = 1;                ///< matches before the rule is used up (-1: forever)
+    int times = 1;                    ///< matches before the rule is used up (-1: forever)
 };
 
 /// Thread-safe list of rules.
@@ -33,7 +33,8 @@ public:
     /// Removes every rule and wakes every request that is being delayed.
     void clear();
     /// The rule that applies to this request (used up by one), if any.
-    std::optional<FaultRule> take(const std::string& service, const std::string& name, const std::string& path);
+    std::optional<FaultRule> take(const std::string& service, const std::string& name,
+                                  const std::string& path);
     /// Waits for a rule's delay; ends early when the rules are cleared.
     void sleep(int delayMs);
     /// The rules as JSON (for GET /__faults).

@@ -34,20 +34,26 @@ void fields(Json& w, const UiAction& r) {
 void fields(Json& w, const ShareLog& r) {
     field(w, "Time", r.Time), field(w, "Type", uint64_t{r.Type}), field(w, "From", uint64_t{r.From});
 }
-void fields(Json& w, const GoldBalance& r) { field(w, "Balance", uint64_t{r.Balance}), field(w, "Time", r.Time); }
+void fields(Json& w, const GoldBalance& r) {
+    field(w, "Balance", uint64_t{r.Balance}), field(w, "Time", r.Time);
+}
 void fields(Json& w, const PlayResult& r) {
     field(w, "Level", int64_t{r.Level}), field(w, "GlobalId", r.GlobalId), field(w, "GlobalRev", r.GlobalRev);
-    field(w, "StartTime", r.StartTime), field(w, "DurationMs", r.DurationMs), field(w, "Moves", uint64_t{r.Moves});
+    field(w, "StartTime", r.StartTime), field(w, "DurationMs", r.DurationMs),
+        field(w, "Moves", uint64_t{r.Moves});
     field(w, "Trees", uint64_t{r.Trees}), field(w, "Score", uint64_t{r.Score});
 }
 void fields(Json& w, const PlayReport& r) {
-    field(w, "Level", uint64_t{r.Level}), field(w, "GlobalId", r.GlobalId), field(w, "GlobalRev", r.GlobalRev);
-    field(w, "StartTime", r.StartTime), field(w, "EndTime", r.EndTime), field(w, "Passed", uint64_t{r.Passed});
+    field(w, "Level", uint64_t{r.Level}), field(w, "GlobalId", r.GlobalId),
+        field(w, "GlobalRev", r.GlobalRev);
+    field(w, "StartTime", r.StartTime), field(w, "EndTime", r.EndTime),
+        field(w, "Passed", uint64_t{r.Passed});
     key(w, "Operation");
     w.StartArray();
     for (const auto& op : r.Operation) {
         w.StartObject();
-        field(w, "DelayMs", op.DelayMs), field(w, "Card", uint64_t{op.Card}), field(w, "DstPile", uint64_t{op.DstPile});
+        field(w, "DelayMs", op.DelayMs), field(w, "Card", uint64_t{op.Card}),
+            field(w, "DstPile", uint64_t{op.DstPile});
         w.EndObject();
     }
     w.EndArray();
@@ -80,7 +86,8 @@ void fields(Json& w, const PayStep& r) {
     field(w, "SdkMessage", r.SdkMessage);
 }
 void fields(Json& w, const DelayStats& r) {
-    field(w, "Time", r.Time), field(w, "AvgTimes", uint64_t{r.AvgTimes}), field(w, "AvgValue", uint64_t{r.AvgValue});
+    field(w, "Time", r.Time), field(w, "AvgTimes", uint64_t{r.AvgTimes}),
+        field(w, "AvgValue", uint64_t{r.AvgValue});
     field(w, "Variance", r.Variance);
 }
 
@@ -112,7 +119,8 @@ std::string deviceKeyOf(const DeviceIdInfo& info) {
 
 std::string GameProtocol::decodeBasicToken(const std::string& authorization) {
     const std::string scheme = "Basic ";
-    if (authorization.size() <= scheme.size() || authorization.compare(0, scheme.size(), scheme) != 0) return {};
+    if (authorization.size() <= scheme.size() || authorization.compare(0, scheme.size(), scheme) != 0)
+        return {};
     std::string b64 = authorization.substr(scheme.size());
     while (!b64.empty() && (b64.back() == ' ' || b64.back() == '\r')) b64.pop_back();
     if (b64.empty() || b64.size() % 4 != 0 || b64.size() > 4096) return {};
@@ -182,8 +190,8 @@ ProtocolAnswer GameProtocol::handle(SERVICE service, const QelSerDes_STL::Messag
         info.LastMsgId = account->lastMsgId;
         info.Balance = account->gold;
         for (const LevelRow& row : store_.listLevels(account->userId)) {
-            info.Levels.push_back(PlayResult{row.level, row.globalId, row.globalRev, row.startTime, row.durationMs,
-                                             row.moves, row.trees, row.score});
+            info.Levels.push_back(PlayResult{row.level, row.globalId, row.globalRev, row.startTime,
+                                             row.durationMs, row.moves, row.trees, row.score});
         }
         answer.body = encode(info);
         return answer;
@@ -206,9 +214,8 @@ ProtocolAnswer GameProtocol::handle(SERVICE service, const QelSerDes_STL::Messag
         PlayResult r;
         if (!decode(r)) return answer;
         if (account) {
-            store_.saveLevel(account->userId,
-                             LevelRow{r.Level, r.GlobalId, r.GlobalRev, r.StartTime, r.DurationMs, r.Moves, r.Trees,
-                                      r.Score});
+            store_.saveLevel(account->userId, LevelRow{r.Level, r.GlobalId, r.GlobalRev, r.StartTime,
+                                                       r.DurationMs, r.Moves, r.Trees, r.Score});
         }
     } else if (name == BIAppWake::kName || name == BIAppSleep::kName) {
         TimeStamp r;

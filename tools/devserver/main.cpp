@@ -70,7 +70,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zovavezad-devserver: %s\n", error.c_str());
         return 1;
     }
-    for (const auto& l : server.getListeners()) std::printf("listening %s %s\n", l.kind.c_str(), l.baseUrl.c_str());
+    for (const auto& l : server.getListeners())
+        std::printf("listening %s %s\n", l.kind.c_str(), l.baseUrl.c_str());
     std::printf("ready\n");
     std::fflush(stdout);
 

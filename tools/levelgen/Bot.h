@@ -5,7 +5,6 @@
 // is used to judge how many moves good but uninformed play takes on a deal.
 
 #include <cstdint>
-
 #include <vector>
 
 #include "Board.h"
@@ -15,11 +14,11 @@ namespace klondike {
 
 /// How one game of the bot went.
 struct BotGame {
-  bool won = false;
-  /// Moves on the game's move counter when it ended.
-  int moves = 0;
-  /// Every move made, in order, including those later taken back.
-  std::vector<GameMove> log;
+    bool won = false;
+    /// Moves on the game's move counter when it ended.
+    int moves = 0;
+    /// Every move made, in order, including those later taken back.
+    std::vector<GameMove> log;
 };
 
 /// Plays one game of the deal; `seed` picks among equally good moves.

@@ -25,7 +25,7 @@ inline constexpr bool isBlack(int code) { return (getSuit(code) & 1) != 0; }
 inline constexpr int makeCode(int suit, int rank) { return suit * 100 + rank; }
 /// True when the code names one of the 52 cards.
 inline constexpr bool isValidCode(int code) {
-  return code >= 0 && getSuit(code) <= 3 && getRank(code) >= 1 && getRank(code) <= 13;
+    return code >= 0 && getSuit(code) <= 3 && getRank(code) >= 1 && getRank(code) <= 13;
 }
 /// Dense index 0..51 of a valid code (suit * 13 + rank - 1), used by tables inside the solver.
 inline constexpr int getIndex(int code) { return getSuit(code) * 13 + getRank(code) - 1; }

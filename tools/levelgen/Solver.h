@@ -27,72 +27,72 @@ namespace klondike {
 
 /// How a search ended.
 enum class SOLVE_STATUS {
-  /// A solution whose length is proven minimal.
-  MINIMAL,
-  /// A solution, but the budget ran out before it was proven minimal.
-  FOUND,
-  /// No solution exists.
-  IMPOSSIBLE,
-  /// The budget ran out with neither a solution nor a proof that none exists.
-  UNDECIDED,
-  /// The position given was not sound (see `SolverResult::error`).
-  INVALID,
+    /// A solution whose length is proven minimal.
+    MINIMAL,
+    /// A solution, but the budget ran out before it was proven minimal.
+    FOUND,
+    /// No solution exists.
+    IMPOSSIBLE,
+    /// The budget ran out with neither a solution nor a proof that none exists.
+    UNDECIDED,
+    /// The position given was not sound (see `SolverResult::error`).
+    INVALID,
 };
 
 /// What a running search reports now and then.
 struct SolverProgress {
-  /// States stored so far.
-  size_t states = 0;
-  /// The current proven lower bound on the solution length.
-  int lowerBound = 0;
-  /// Seconds since the start.
-  double seconds = 0;
-  /// 0 while looking for any solution, 1 while looking for the shortest.
-  int phase = 0;
+    /// States stored so far.
+    size_t states = 0;
+    /// The current proven lower bound on the solution length.
+    int lowerBound = 0;
+    /// Seconds since the start.
+    double seconds = 0;
+    /// 0 while looking for any solution, 1 while looking for the shortest.
+    int phase = 0;
 };
 
 /// Budget and reporting of one search.
 struct SolverOptions {
-  /// Wall-clock budget in seconds.
-  double timeLimit = 30.0;
-  /// Memory budget in stored states (about 48 bytes each).
-  size_t maxStates = 20'000'000;
-  /// A known solution length; longer lines are not explored (0: none known).
-  int upperBound = 0;
-  /// Called about every `progressInterval` seconds while the search runs.
-  std::function<void(const SolverProgress&)> onProgress;
-  /// Seconds between progress reports.
-  double progressInterval = 5.0;
-  /// Share of the time budget the first pass may use looking for any solution (it stops at the
-  /// first one, which is quick on most deals; a deal that takes long is mostly an impossible one).
-  double firstPassShare = 0.6;
-  /// With two threads, the share of the state budget the search for any solution may store before
-  /// it gives its thread to the search for the shortest one. Most deals it solves within a small
-  /// part of it; those it has not solved by then mostly hold it where there is none, and only
-  /// the few impossible deals that take more states are left undecided by stopping there.
-  double firstPassStateShare = 0.5;
-  /// Threads on this one deal. With two, the search for any solution (which also proves a deal
-  /// impossible) runs beside the search for the shortest one, which takes the length of any
-  /// solution found as its bound; the state budget is shared. With one they run in turn.
-  int threads = 1;
+    /// Wall-clock budget in seconds.
+    double timeLimit = 30.0;
+    /// Memory budget in stored states (about 48 bytes each).
+    size_t maxStates = 20'000'000;
+    /// A known solution length; longer lines are not explored (0: none known).
+    int upperBound = 0;
+    /// Called about every `progressInterval` seconds while the search runs.
+    std::function<void(const SolverProgress&)> onProgress;
+    /// Seconds between progress reports.
+    double progressInterval = 5.0;
+    /// Share of the time budget the first pass may use looking for any solution (it stops at the
+    /// first one, which is quick on most deals; a deal that takes long is mostly an impossible one).
+    double firstPassShare = 0.6;
+    /// With two threads, the share of the state budget the search for any solution may store before
+    /// it gives its thread to the search for the shortest one. Most deals it solves within a small
+    /// part of it; those it has not solved by then mostly hold it where there is none, and only
+    /// the few impossible deals that take more states are left undecided by stopping there.
+    double firstPassStateShare = 0.5;
+    /// Threads on this one deal. With two, the search for any solution (which also proves a deal
+    /// impossible) runs beside the search for the shortest one, which takes the length of any
+    /// solution found as its bound; the state budget is shared. With one they run in turn.
+    int threads = 1;
 };
 
 /// The outcome of a search.
 struct SolverResult {
-  SOLVE_STATUS status = SOLVE_STATUS::UNDECIDED;
-  /// Counted moves of `moves` (or -1 without a solution).
-  int moveCount = -1;
-  /// The solution in the game's pile numbers, ready to replay on a `Board`.
-  std::vector<GameMove> moves;
-  /// Proven lower bound on the solution length (equals `moveCount` when minimal).
-  int lowerBound = 0;
-  /// States stored and expanded.
-  size_t statesStored = 0;
-  size_t statesExpanded = 0;
-  /// Wall-clock seconds spent.
-  double seconds = 0;
-  /// Why the position was rejected, for `INVALID`.
-  std::string error;
+    SOLVE_STATUS status = SOLVE_STATUS::UNDECIDED;
+    /// Counted moves of `moves` (or -1 without a solution).
+    int moveCount = -1;
+    /// The solution in the game's pile numbers, ready to replay on a `Board`.
+    std::vector<GameMove> moves;
+    /// Proven lower bound on the solution length (equals `moveCount` when minimal).
+    int lowerBound = 0;
+    /// States stored and expanded.
+    size_t statesStored = 0;
+    size_t statesExpanded = 0;
+    /// Wall-clock seconds spent.
+    double seconds = 0;
+    /// Why the position was rejected, for `INVALID`.
+    std::string error;
 };
 
 /// Searches a shortest solution of a position.

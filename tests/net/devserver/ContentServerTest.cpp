@@ -74,7 +74,8 @@ TEST_F(ContentServerTest, CatalogueListsEveryStreamedFileWithItsMd5) {
         doc.Parse(r.body.c_str());
         ASSERT_TRUE(doc.IsObject());
         EXPECT_EQ(doc.MemberCount(), 2u);  // the important configuration is fetched on its own
-        EXPECT_EQ(std::string(doc["config/normalconfig.json"].GetString()), md5Hex(R"({"app_version":"V1.0.7"})"));
+        EXPECT_EQ(std::string(doc["config/normalconfig.json"].GetString()),
+                  md5Hex(R"({"app_version":"V1.0.7"})"));
         EXPECT_EQ(std::string(doc["level/level1.json"].GetString()), md5Hex(R"({"levels":[]})"));
         EXPECT_EQ(headerValue(r.headers, "Last-Modified"), "Sun, 13 Sep 2020 12:26:40 GMT");
     }
@@ -118,7 +119,8 @@ TEST_F(ContentServerTest, IfModifiedSinceAnswers304UnlessTheFileIsNewer) {
         {"not a date", 200},
     };
     for (const Case& c : cases) {
-        for (const std::string& path : {base() + "json/json", server_->contentUrl() + "/tovik/clientcfg.json"}) {
+        for (const std::string& path :
+             {base() + "json/json", server_->contentUrl() + "/tovik/clientcfg.json"}) {
             auto r = httpRequest("GET", path, {}, {"If-Modified-Since: " + c.since});
             EXPECT_EQ(r.status, c.status) << path << " " << c.since;
             if (c.status == 304) {
@@ -129,8 +131,10 @@ TEST_F(ContentServerTest, IfModifiedSinceAnswers304UnlessTheFileIsNewer) {
 }
 
 TEST_F(ContentServerTest, InstallReportsAreRecorded) {
-    EXPECT_EQ(httpRequest("GET", server_->contentUrl() + "/install?ukey=ABCDEFGHIJ0123456789&uid=42&mode=android").status,
-              200);
+    EXPECT_EQ(
+        httpRequest("GET", server_->contentUrl() + "/install?ukey=ABCDEFGHIJ0123456789&uid=42&mode=android")
+            .status,
+        200);
     EXPECT_EQ(httpRequest("GET", server_->contentUrl() + "/install?uid=42").status, 400);
     auto doc = server_->getJson("/__installs");
     ASSERT_EQ(doc["installs"].Size(), 1u);
@@ -154,15 +158,16 @@ TEST_F(ContentServerTest, ServicesCheckNamesTokensAndBodies) {
         long status;
     };
     const Case cases[] = {
-        {server_->gameUrl(), getUser, {}, 401},                                    // needs an account
-        {server_->gameUrl(), getUser, {"Authorization: Basic bm9wZQ=="}, 401},     // unknown token
+        {server_->gameUrl(), getUser, {}, 401},                                 // needs an account
+        {server_->gameUrl(), getUser, {"Authorization: Basic bm9wZQ=="}, 401},  // unknown token
         {server_->gameUrl(), std::string(unknown.begin(), unknown.end()), {}, 404},
-        {server_->payUrl(), getUser, {}, 404},                                     // wrong service
-        {server_->gameUrl(), getUser.substr(0, getUser.size() - 1), {}, 400},      // cut record
+        {server_->payUrl(), getUser, {}, 404},                                 // wrong service
+        {server_->gameUrl(), getUser.substr(0, getUser.size() - 1), {}, 400},  // cut record
         {server_->gameUrl(), encode(BIAppSleep{}, TimeStamp{1}), {}, 200},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(httpRequest("POST", c.url, c.body, c.headers).status, c.status) << c.url << " " << c.body.size();
+        EXPECT_EQ(httpRequest("POST", c.url, c.body, c.headers).status, c.status)
+            << c.url << " " << c.body.size();
     EXPECT_EQ(httpRequest("POST", server_->adminUrl() + "/__faults", "{broken").status, 400);
     EXPECT_EQ(httpRequest("POST", server_->adminUrl() + "/__faults", R"({"service":"mail"})").status, 400);
 }

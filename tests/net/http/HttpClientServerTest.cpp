@@ -65,7 +65,8 @@ std::string lastModifiedLine(const std::string& headerBlock) {
     size_t start = 0;
     while (start < headerBlock.size()) {
         size_t nl = headerBlock.find('\n', start);
-        std::string line = headerBlock.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+        std::string line =
+            headerBlock.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
         if (line.rfind("Last-Modified:", 0) == 0) return line;
         if (nl == std::string::npos) break;
         start = nl + 1;
@@ -107,7 +108,11 @@ TEST_F(HttpServerTest, ErrorStatusesStillCountAsTransportSuccess) {
     RidazoredIvu::writeMessage<RidazoredIvu::BIAppWake>(7, RidazoredIvu::TimeStamp{1450000000000}, wake);
     const Case cases[] = {
         {server().gameUrl(), HttpRequest::Type::POST, std::string(wake.begin(), wake.end()), 200},
-        {server().gameUrl(), HttpRequest::Type::POST, std::string("\x05\x07\x09" "BIAppWake", 12), 400},
+        {server().gameUrl(), HttpRequest::Type::POST,
+         std::string("\x05\x07\x09"
+                     "BIAppWake",
+                     12),
+         400},
         {server().signOnUrl(), HttpRequest::Type::POST, std::string(wake.begin(), wake.end()), 404},
         {server().contentUrl() + "/tovik/md5CDN/f_gp_odd/level/level1.json/00.level1.json",
          HttpRequest::Type::GET, "", 404},

@@ -34,9 +34,10 @@ public:
             info.DeviceConfiguration = "en_US,en";
             return info;
         });
-        nm()->setEventSender([this](const std::string& name, const std::map<std::string, std::string>& values) {
-            events_.push_back({name, values});
-        });
+        nm()->setEventSender(
+            [this](const std::string& name, const std::map<std::string, std::string>& values) {
+                events_.push_back({name, values});
+            });
         ASSERT_TRUE(nm()->initialize());
     }
 
@@ -59,7 +60,9 @@ public:
         nm()->setServiceBaseUrl(SERVICE::PAYMENT, s.payUrl());
     }
 
-    static std::string item(const std::string& key) { return SecureMapStorageUtils::getInstance()->getItem(key); }
+    static std::string item(const std::string& key) {
+        return SecureMapStorageUtils::getInstance()->getItem(key);
+    }
     static void setItem(const std::string& key, const std::string& value) {
         SecureMapStorageUtils::getInstance()->setItem(key, value);
     }
@@ -88,7 +91,9 @@ public:
             seconds);
     }
 
-    static void postSleep() { nm()->postMessage<RidazoredIvu::BIAppSleep>({1450000000000}, NetworkManager::PRIORITY_NORMAL); }
+    static void postSleep() {
+        nm()->postMessage<RidazoredIvu::BIAppSleep>({1450000000000}, NetworkManager::PRIORITY_NORMAL);
+    }
 
     /// The recorded messages' ids (as the server saw them) of a name with status 200.
     static std::vector<uint64_t> acknowledgedIds(const std::string& name = {}) {

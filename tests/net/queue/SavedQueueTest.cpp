@@ -185,7 +185,8 @@ TEST(ServiceUrl, HostAloneGetsTheShippedPortAndPath) {
     };
     const Case cases[] = {
         {"https://game.zovavezad.example", SERVICE::GAME, "https://game.zovavezad.example:7784/tovik/"},
-        {"https://signon.zovavezad.example/", SERVICE::SIGN_ON, "https://signon.zovavezad.example:63776/sso/"},
+        {"https://signon.zovavezad.example/", SERVICE::SIGN_ON,
+         "https://signon.zovavezad.example:63776/sso/"},
         {"https://pay.zovavezad.example", SERVICE::PAYMENT, "https://pay.zovavezad.example:63729/pay/"},
         {"http://127.0.0.1:4000", SERVICE::GAME, "http://127.0.0.1:4000/tovik/"},
         {"http://127.0.0.1:4000/custom/", SERVICE::GAME, "http://127.0.0.1:4000/custom/"},
@@ -205,7 +206,8 @@ TEST(ServiceUrl, WithoutOverrideTheDeploymentSettingsInForceAreUsed) {
     DeploymentSettings::setCurrent(DeploymentSettings::createDefaults());
     nm->setServiceBaseUrl(SERVICE::PAYMENT, "");
     EXPECT_EQ(nm->getServiceBaseUrl(SERVICE::PAYMENT),
-              NetworkManager::composeServiceUrl(DeploymentSettings::createDefaults().payServerUrl, SERVICE::PAYMENT));
+              NetworkManager::composeServiceUrl(DeploymentSettings::createDefaults().payServerUrl,
+                                                SERVICE::PAYMENT));
 }
 
 }  // namespace

@@ -7,9 +7,9 @@
 
 #include "QueueFixture.h"
 #include "engine/core/Log.h"
-#include "engine/util/Base64.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/SettingsStore.h"
+#include "engine/util/Base64.h"
 
 namespace queuetest {
 namespace {
@@ -58,7 +58,8 @@ TEST_F(QueueTest, UserDataAndOrderAnswersCarryWhatTheServerKeeps) {
     Login login = signOn("device-B");
     nm()->setBearerToken(login.result.Token);
     nm()->postMessage<BLUpdGold>({250, 1450000000000}, NetworkManager::PRIORITY_HIGH);
-    nm()->postMessage<BLUpdLevel>({3, 1003, 2, 1450000000000, 60000, 88, 2, 1200}, NetworkManager::PRIORITY_HIGH);
+    nm()->postMessage<BLUpdLevel>({3, 1003, 2, 1450000000000, 60000, 88, 2, 1200},
+                                  NetworkManager::PRIORITY_HIGH);
     ASSERT_TRUE(settle());
 
     int calls = 0;
@@ -189,7 +190,7 @@ TEST_F(QueueTest, TwentiethDelayPostsOneStatisticsReport) {
     ASSERT_EQ(stats["messages"].Size(), 1u);
     const auto& f = stats["messages"][0]["fields"];
     EXPECT_EQ(f["AvgTimes"].GetUint64(), 20u);
-    EXPECT_EQ(f["AvgValue"].GetUint64(), 102u);  // 2050 / 20, truncated
+    EXPECT_EQ(f["AvgValue"].GetUint64(), 102u);   // 2050 / 20, truncated
     EXPECT_EQ(f["Variance"].GetUint64(), 1619u);  // (18 * 2^2 + 148^2 + 102^2) / 20
     ASSERT_FALSE(events_.empty());
     EXPECT_EQ(events_.back().name, "BIDelayStats");
@@ -279,7 +280,8 @@ TEST_F(QueueTest, MessagePostedBeforeAKillIsDeliveredByTheTimerAfterTheRestart) 
     std::string self = "/proc/self/exe";
     std::vector<std::string> args = {self, "--gtest_also_run_disabled_tests",
                                      "--gtest_filter=QueueChild.DISABLED_PostsThenWaitsToBeKilled"};
-    std::vector<std::string> env = {"ZV_QUEUE_CHILD_DIR=" + dataDir(), "ZV_QUEUE_CHILD_GAME_URL=" + server().gameUrl()};
+    std::vector<std::string> env = {"ZV_QUEUE_CHILD_DIR=" + dataDir(),
+                                    "ZV_QUEUE_CHILD_GAME_URL=" + server().gameUrl()};
     for (char** e = environ; *e; ++e) env.emplace_back(*e);
     std::vector<char*> argv, envp;
     for (auto& a : args) argv.push_back(a.data());

@@ -29,7 +29,8 @@ void RecordingHUD::onGameBegin() {
     scoreCalls_.clear();
 }
 
-void RecordingHUD::showAndHideButtons(const std::vector<std::string>& show, const std::vector<std::string>& hide) {
+void RecordingHUD::showAndHideButtons(const std::vector<std::string>& show,
+                                      const std::vector<std::string>& hide) {
     for (const auto& name : show) active_.insert(name);
     for (const auto& name : hide) active_.erase(name);
 }
@@ -52,7 +53,8 @@ void RecordingHUD::update(float dt) {
     if (displayed_ == score_) return;
     // A few frames of counting up, as the real display does.
     const int step = std::max(1, std::abs(score_ - displayed_) / 4);
-    displayed_ += score_ > displayed_ ? std::min(step, score_ - displayed_) : -std::min(step, displayed_ - score_);
+    displayed_ +=
+        score_ > displayed_ ? std::min(step, score_ - displayed_) : -std::min(step, displayed_ - score_);
     if (displayed_ != score_) return;
     auto* table = CardsLayer::getRunningCardTable();
     if (table && table->getBalanced() && table->getFSM()->getCurrentState() == FSM_STATE_BALANCE)
@@ -108,7 +110,8 @@ void CardTableTest::settleCards(float seconds) {
     auto busy = [this] {
         for (const auto& [code, c] : table_->getCardsMap()) {
             if (c->getNumberOfRunningActions() > 0) return true;
-            if (c->getDualFacesSprite() && c->getDualFacesSprite()->getNumberOfRunningActions() > 0) return true;
+            if (c->getDualFacesSprite() && c->getDualFacesSprite()->getNumberOfRunningActions() > 0)
+                return true;
         }
         return table_->getNumberOfRunningActions() > 0;
     };

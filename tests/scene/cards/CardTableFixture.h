@@ -26,7 +26,8 @@ public:
 
     void onGameBegin() override;
     void showGameUI() override { ++shown_; }
-    void showAndHideButtons(const std::vector<std::string>& show, const std::vector<std::string>& hide) override;
+    void showAndHideButtons(const std::vector<std::string>& show,
+                            const std::vector<std::string>& hide) override;
     bool isButtonActive(const std::string& name) const override { return active_.count(name) != 0; }
     void setLevel(int level) override { level_ = level; }
     int getLevel() const override { return level_; }

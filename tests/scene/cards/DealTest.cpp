@@ -1,7 +1,6 @@
 // Starting a level: the layout on the deal pile, the serpentine deal, and what the deal leaves behind.
-#include "CardTableFixture.h"
-
 #include "AudioCues.h"
+#include "CardTableFixture.h"
 #include "GameConfigManager.h"
 
 namespace cardstest {
@@ -41,7 +40,8 @@ TEST_F(DealTest, ColumnsHoldTheFileOrderWithOnlyTheirTopCardsUp) {
         ASSERT_EQ(pile(id)->getCardsCount(), static_cast<size_t>(column)) << "column " << column;
         for (int i = 0; i < column; ++i, ++position) {
             Card* c = pile(id)->getCards()[static_cast<size_t>(i)].get();
-            EXPECT_EQ(c->getCode(), deal[static_cast<size_t>(position)]) << "column " << column << " card " << i;
+            EXPECT_EQ(c->getCode(), deal[static_cast<size_t>(position)])
+                << "column " << column << " card " << i;
             EXPECT_EQ(c->isFaceUp(), i == column - 1) << "column " << column << " card " << i;
             EXPECT_EQ(c->getPileID(), id);
         }

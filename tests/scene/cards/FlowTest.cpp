@@ -1,13 +1,12 @@
 // The game flow: automatic completion, the balance and its bonus, the won and the lost game with their
 // results, trees and reports, the hand-order test, the hand habit and the back key.
-#include "CardTableFixture.h"
-
 #include <rapidjson/document.h>
 
 #include <chrono>
 #include <thread>
 
 #include "AudioCues.h"
+#include "CardTableFixture.h"
 #include "FSMStates.h"
 #include "GameConfigManager.h"
 #include "LevelManager.h"
@@ -28,7 +27,8 @@ protected:
     void startQueue() {
         auto* queue = NetworkManager::getInstance();
         queue->reset();
-        for (auto service : {RidazoredIvu::SERVICE::GAME, RidazoredIvu::SERVICE::SIGN_ON, RidazoredIvu::SERVICE::PAYMENT})
+        for (auto service :
+             {RidazoredIvu::SERVICE::GAME, RidazoredIvu::SERVICE::SIGN_ON, RidazoredIvu::SERVICE::PAYMENT})
             queue->setServiceBaseUrl(service, "http://127.0.0.1:9");
         ASSERT_TRUE(queue->initialize());
     }
@@ -67,11 +67,14 @@ protected:
         for (int i = 0; i < 400 && state() != FSM_STATE_GAME_WIN; ++i) advance(0.05f);
     }
     const GameOutcome* outcome() const {
-        if (auto* win = dynamic_cast<GameWinFSMState*>(table()->getFSM()->getCurrentStateObject())) return &win->getOutcome();
-        if (auto* lose = dynamic_cast<GameLoseFSMState*>(table()->getFSM()->getCurrentStateObject())) return &lose->getOutcome();
+        if (auto* win = dynamic_cast<GameWinFSMState*>(table()->getFSM()->getCurrentStateObject()))
+            return &win->getOutcome();
+        if (auto* lose = dynamic_cast<GameLoseFSMState*>(table()->getFSM()->getCurrentStateObject()))
+            return &lose->getOutcome();
         return nullptr;
     }
-    static std::string param(const std::vector<std::pair<std::string, std::string>>& params, const std::string& key) {
+    static std::string param(const std::vector<std::pair<std::string, std::string>>& params,
+                             const std::string& key) {
         for (const auto& [k, v] : params)
             if (k == key) return v;
         return "<missing>";
@@ -92,7 +95,8 @@ TEST_F(FlowTest, TouchesMoveTheMachineBetweenStableAndMoving) {
 
 TEST_F(FlowTest, HandOrderAndWhenCompletionIsPossible) {
     startLevel(1);
-    layOut({{PILE_ID_WASTE, {{13}, {109}, {204}}}, {PILE_ID_STOCK, {{302, false}, {103, false}, {203, false}}}});
+    layOut(
+        {{PILE_ID_WASTE, {{13}, {109}, {204}}}, {PILE_ID_STOCK, {{302, false}, {103, false}, {203, false}}}});
     EXPECT_TRUE(table()->checkHandCardsOrdered()) << "K, 9, 4 then 3, 3, 2";
     EXPECT_TRUE(table()->checkAutoComplete());
     layOut({{PILE_ID_WASTE, {{204}, {109}}}});
@@ -109,9 +113,10 @@ TEST_F(FlowTest, CompletionFansTheStockWaitsThenCollectsEveryTenthOfASecond) {
     // Foundations up to the sevens except hearts at two; ten cards in the stock, ranks falling from its top.
     std::map<int, std::vector<Placed>> layout;
     for (int suit = 0; suit < 4; ++suit)
-        for (int rank = 1; rank <= (suit == 0 ? 2 : 7); ++rank) layout[PILE_ID_FOUNDATION_1 + suit].push_back({suit * 100 + rank});
+        for (int rank = 1; rank <= (suit == 0 ? 2 : 7); ++rank)
+            layout[PILE_ID_FOUNDATION_1 + suit].push_back({suit * 100 + rank});
     layout[PILE_ID_TABLEAU_1] = {{3}};
-    layout[PILE_ID_STOCK] = {{308, false}, {208, false}, {108, false}, {7, false}, {6, false},
+    layout[PILE_ID_STOCK] = {{308, false}, {208, false}, {108, false}, {7, false},   {6, false},
                              {5, false},   {4, false},   {309, false}, {209, false}, {109, false}};
     layOut(layout);
     ASSERT_FALSE(table()->checkHandCardsOrdered()) << "9s above 4s in the stock";
@@ -132,13 +137,15 @@ TEST_F(FlowTest, CompletionFansTheStockWaitsThenCollectsEveryTenthOfASecond) {
     advance(0.1f);
     EXPECT_TRUE(pile(PILE_ID_TABLEAU_1)->isEmpty()) << "the three of hearts, first of all";
     size_t onFoundations = 0;
-    for (int f = PILE_ID_FOUNDATION_1; f <= PILE_ID_FOUNDATION_4; ++f) onFoundations += pile(f)->getCardsCount();
+    for (int f = PILE_ID_FOUNDATION_1; f <= PILE_ID_FOUNDATION_4; ++f)
+        onFoundations += pile(f)->getCardsCount();
     EXPECT_EQ(onFoundations, 24u);
     advance(0.1f);
     EXPECT_EQ(pile(PILE_ID_FOUNDATION_1)->getTopCard(), card(4));
     advance(1.2f);
     onFoundations = 0;
-    for (int f = PILE_ID_FOUNDATION_1; f <= PILE_ID_FOUNDATION_4; ++f) onFoundations += pile(f)->getCardsCount();
+    for (int f = PILE_ID_FOUNDATION_1; f <= PILE_ID_FOUNDATION_4; ++f)
+        onFoundations += pile(f)->getCardsCount();
     EXPECT_EQ(onFoundations, 34u);
     std::vector<int> combos;
     for (const auto& [file, volume] : getSounds())
@@ -151,7 +158,8 @@ TEST_F(FlowTest, AllCardsHomeOnEnteringStableGoesStraightToTheBalance) {
     startLevel(1);
     std::map<int, std::vector<Placed>> layout;
     for (int suit = 0; suit < 4; ++suit)
-        for (int rank = 1; rank <= 13; ++rank) layout[PILE_ID_FOUNDATION_1 + suit].push_back({suit * 100 + rank});
+        for (int rank = 1; rank <= 13; ++rank)
+            layout[PILE_ID_FOUNDATION_1 + suit].push_back({suit * 100 + rank});
     hud()->startTiming();
     layOut(layout);
     EXPECT_EQ(state(), FSM_STATE_BALANCE);
@@ -207,7 +215,8 @@ TEST_F(FlowTest, AWonLevelStoresItsResultAndReportsIt) {
 
     EXPECT_EQ(countSound(AudioCues::YOU_WIN), 1);
     // The text needs the locale's font, which comes with the packaged pictures and fonts.
-    if (!engine::FileUtils::getInstance()->isFileExist(LocaleManager::getInstance()->getLocaleFontName())) return;
+    if (!engine::FileUtils::getInstance()->isFileExist(LocaleManager::getInstance()->getLocaleFontName()))
+        return;
     auto* text = engine::Director::getInstance()->getRunningScene()->getChildByName("YouWinText");
     ASSERT_TRUE(text);
     EXPECT_EQ(text->getDumpText(), "YOU WIN!");
@@ -252,8 +261,8 @@ TEST_F(FlowTest, EndBonusByScoringRule) {
     for (const auto& c : cases) {
         SCOPED_TRACE("rule " + std::to_string(c.rule));
         startLevel(4, c.rule);
-        static const int kOrder[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 101, 102, 103, 104, 105, 106, 107, 108,
-                                     201, 202, 203, 204, 205, 206, 301, 302, 303, 304};
+        static const int kOrder[] = {1,   2,   3,   4,   5,   6,   7,   8,   9,   10,  101, 102, 103, 104,
+                                     105, 106, 107, 108, 201, 202, 203, 204, 205, 206, 301, 302, 303, 304};
         for (int code : kOrder) {
             if (state() != FSM_STATE_STABLE) break;
             tapCard(code);
@@ -301,8 +310,8 @@ TEST_F(FlowTest, WithoutAHudTheGameStillEndsButStoresNothing) {
     hud_ = nullptr;
     table()->startGame(2);
     settle(2.0f);
-    static const int kOrder[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 101, 102, 103, 104, 105, 106, 107, 108,
-                                 201, 202, 203, 204, 205, 206, 301, 302, 303, 304};
+    static const int kOrder[] = {1,   2,   3,   4,   5,   6,   7,   8,   9,   10,  101, 102, 103, 104,
+                                 105, 106, 107, 108, 201, 202, 203, 204, 205, 206, 301, 302, 303, 304};
     for (int code : kOrder) {
         if (state() != FSM_STATE_STABLE) break;
         tapCard(code);

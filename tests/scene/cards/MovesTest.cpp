@@ -1,7 +1,6 @@
 // Moves through the controller: scores under each rule, what the counter skips, the fold sounds, undo.
-#include "CardTableFixture.h"
-
 #include "AudioCues.h"
+#include "CardTableFixture.h"
 #include "GameConfigManager.h"
 
 namespace cardstest {
@@ -186,7 +185,8 @@ TEST_F(MovesTest, UndoingAMoveThatTurnedACardTurnsItBackFirst) {
     EXPECT_FALSE(card(13)->isFaceUp()) << "turned down before the run comes back";
     settle();
     EXPECT_EQ(codes(PILE_ID_TABLEAU_1), (std::vector<int>{13, 112, 111}));
-    EXPECT_EQ(card(112)->getPosition(), kingPlace - engine::Vec2(0, 16)) << "the run fans from a face-down card";
+    EXPECT_EQ(card(112)->getPosition(), kingPlace - engine::Vec2(0, 16))
+        << "the run fans from a face-down card";
     EXPECT_EQ(card(111)->getPosition(), kingPlace - engine::Vec2(0, 62));
     EXPECT_EQ(hud()->getScoreCalls(), (std::vector<int>{-2, -5}));
 }

@@ -1,14 +1,13 @@
 // Whole levels played to a win from a written move sequence, through injected drags and taps only.
 // A sequence is the solutions files' text: "from-to" with pile numbers, "from-toxN" for N cards of a
 // column, "3-2" a draw, "2-3" a recycle, "auto" the automatic completion.
-#include "CardTableFixture.h"
-
 #include <rapidjson/document.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
+#include "CardTableFixture.h"
 #include "LevelManager.h"
 
 namespace cardstest {
@@ -49,11 +48,13 @@ protected:
             const Step& s = steps[i];
             // Once the player has accepted the completion offer, the rest of the sequence is its work.
             if (s.automatic || state() != FSM_STATE_STABLE) break;
-            SCOPED_TRACE("step " + std::to_string(i + 1) + ": " + std::to_string(s.from) + "-" + std::to_string(s.to));
+            SCOPED_TRACE("step " + std::to_string(i + 1) + ": " + std::to_string(s.from) + "-" +
+                         std::to_string(s.to));
             const size_t before = table()->getCardsController()->getMoves().size();
             if (s.from == PILE_ID_STOCK || (s.from == PILE_ID_WASTE && s.to == PILE_ID_STOCK)) {
                 Pile* stock = pile(PILE_ID_STOCK);
-                tap(stock->getTopCard() ? touchPoint(stock->getTopCard()) : stock->getCardsProperWorldPosition());
+                tap(stock->getTopCard() ? touchPoint(stock->getTopCard())
+                                        : stock->getCardsProperWorldPosition());
             } else {
                 Pile* from = pile(s.from);
                 const int n = static_cast<int>(from->getCardsCount());
@@ -76,7 +77,8 @@ protected:
             }
             ++done.recorded;
             const bool wholeColumn = s.count == static_cast<int>(moves.back()->getCards().size()) &&
-                                     Pile::PileID2PileType(s.from) == PILE_TYPE_TABLEAU && pile(s.from)->isEmpty() &&
+                                     Pile::PileID2PileType(s.from) == PILE_TYPE_TABLEAU &&
+                                     pile(s.from)->isEmpty() &&
                                      static_cast<int>(pile(s.to)->getCardsCount()) == s.count;
             done.counted += CardsController::isCountedMove(s.from, s.to, wholeColumn) ? 1 : 0;
         }
@@ -188,7 +190,8 @@ TEST_F(ReplayTest, ShippedLevelsAreWonFromTheirSolutions) {
         const std::string name = "level" + std::to_string(shipped);
         ASSERT_TRUE(pack["levelConfigs"].HasMember(name.c_str()) && solved.HasMember(name.c_str())) << name;
         const auto& level = pack["levelConfigs"][name.c_str()];
-        for (const auto& code : level["cards"].GetArray()) deals[number].push_back(std::atoi(code.GetString()));
+        for (const auto& code : level["cards"].GetArray())
+            deals[number].push_back(std::atoi(code.GetString()));
         optimal[number] = level["optimalMoves"].GetInt();
         solutions[number] = solved[name.c_str()]["solution"].GetString();
         ++number;

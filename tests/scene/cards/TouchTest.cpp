@@ -1,7 +1,6 @@
 // The player's finger on the cards: taps, drags and drops, what is refused, and drawing from the stock.
-#include "CardTableFixture.h"
-
 #include "AudioCues.h"
+#include "CardTableFixture.h"
 #include "engine/app/Director.h"
 
 namespace cardstest {

@@ -7,8 +7,8 @@
 #include "GameConfigManager.h"
 #include "HudFixture.h"
 #include "LevelManager.h"
-#include "engine/event/EventDispatcher.h"
 #include "engine/app/Director.h"
+#include "engine/event/EventDispatcher.h"
 
 using engine::Vec2;
 

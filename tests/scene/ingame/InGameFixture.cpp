@@ -44,9 +44,7 @@ void InGameTest::storeLives(int lives) {
     user->setItem(UserInfoManager::KEY_ENERGY_TIME, std::to_string(engine::WallClock::nowSeconds()));
 }
 
-int InGameTest::getLives() {
-    return UserInfoManager::getInstance()->getCurrEnergyCount();
-}
+int InGameTest::getLives() { return UserInfoManager::getInstance()->getCurrEnergyCount(); }
 
 void InGameTest::press(UIComponentButton* button, float seconds) {
     ASSERT_TRUE(button);

@@ -12,8 +12,8 @@
 #include "MonitorKeyBackLayer.h"
 #include "RefillLivesButton.h"
 #include "UIComponentButton.h"
-#include "engine/core/Log.h"
 #include "engine/app/Director.h"
+#include "engine/core/Log.h"
 #include "unit/lives/LivesFixture.h"
 
 using engine::Vec2;

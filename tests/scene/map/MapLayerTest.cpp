@@ -8,8 +8,8 @@
 #include "MapSceneFixture.h"
 #include "PopupMessage.h"
 #include "UserInfoManager.h"
-#include "engine/event/EventDispatcher.h"
 #include "engine/app/AsyncTaskPool.h"
+#include "engine/event/EventDispatcher.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include "RewardWindow.h"
 #include "SettleFixture.h"
 #include "UserInfoManager.h"
+#include "engine/app/Director.h"
 #include "engine/core/Log.h"
 #include "engine/event/EventDispatcher.h"
-#include "engine/app/Director.h"
 #include "engine/render/Texture2D.h"
 
 namespace settletest {

@@ -7,9 +7,9 @@
 #include "MapLevelWindow.h"
 #include "PromptPopupWindow.h"
 #include "SettleFixture.h"
+#include "engine/app/Director.h"
 #include "engine/core/Log.h"
 #include "engine/event/EventDispatcher.h"
-#include "engine/app/Director.h"
 
 namespace settletest {
 namespace {

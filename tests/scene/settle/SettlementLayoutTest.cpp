@@ -2,8 +2,8 @@
 // the water, the buttons, the panel's scale on taller screens, and its sound.
 #include "AudioCues.h"
 #include "SettleFixture.h"
-#include "engine/core/Log.h"
 #include "engine/app/Director.h"
+#include "engine/core/Log.h"
 #include "engine/render/Texture2D.h"
 
 namespace settletest {

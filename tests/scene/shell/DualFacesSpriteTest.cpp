@@ -21,7 +21,8 @@ namespace {
 const engine::Size kCard(98, 136);
 
 /// A card-sized picture: the left half in one colour, the right half in another.
-engine::RefPtr<engine::Sprite> makeFace(const std::string& name, engine::Color4B left, engine::Color4B right) {
+engine::RefPtr<engine::Sprite> makeFace(const std::string& name, engine::Color4B left,
+                                        engine::Color4B right) {
     const int w = 196, h = 272;
     std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
     for (int y = 0; y < h; ++y)
@@ -72,7 +73,8 @@ TEST_F(DualFacesSpriteTest, NeedsBothFaces) {
     ASSERT_TRUE(card);
     EXPECT_EQ(card->getContentSize(), kCard);
     EXPECT_EQ(card->getAnchorPoint(), engine::Vec2::ANCHOR_MIDDLE);
-    EXPECT_EQ(card->getDescriptionText(), "<DualFacesSprite | Tag = -1, _texture1 is not nullptr, _texture2 is not nullptr>");
+    EXPECT_EQ(card->getDescriptionText(),
+              "<DualFacesSprite | Tag = -1, _texture1 is not nullptr, _texture2 is not nullptr>");
 }
 
 TEST_F(DualFacesSpriteTest, EachNamedFaceIsBakedOnce) {
@@ -108,7 +110,8 @@ TEST_F(DualFacesSpriteTest, SetFacesBakesOnlyTheNewOnes) {
     card->setFaces(makeFace("card_face_2", {1, 2, 3, 255}, {4, 5, 6, 255}).get(), nullptr);
     EXPECT_EQ(card->getFace2(), oldBack);
     EXPECT_EQ(card->getTexture2(), back);
-    EXPECT_EQ(card->getTexture1(), engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("card_face_2")->getTexture());
+    EXPECT_EQ(card->getTexture1(),
+              engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("card_face_2")->getTexture());
 }
 
 TEST_F(DualFacesSpriteTest, DrawsOneMeshUnlessTransparentOrHidden) {
@@ -161,8 +164,9 @@ TEST_F(DualFacesSpriteTest, VerticesCarryTheDisplayedColourAndBothTextureCoordin
         EXPECT_EQ(q[i].texCoord2, t2[i]) << i;
         EXPECT_EQ(q[i].color, engine::premultipliedColor(engine::Color3B(200, 100, 50), 128)) << i;
     }
-    EXPECT_EQ(std::vector<uint16_t>(std::begin(DualFacesSprite::kIndices), std::end(DualFacesSprite::kIndices)),
-              (std::vector<uint16_t>{0, 1, 2, 3, 2, 1}));
+    EXPECT_EQ(
+        std::vector<uint16_t>(std::begin(DualFacesSprite::kIndices), std::end(DualFacesSprite::kIndices)),
+        (std::vector<uint16_t>{0, 1, 2, 3, 2, 1}));
 }
 
 // Which texture coordinate shows at the left edge of the screen for a card turned about its
@@ -171,8 +175,8 @@ TEST_F(DualFacesSpriteTest, EitherSideReadsLeftToRightOnScreen) {
     auto card = makeCard("card_face_1", "card_back_1");
     card->setPosition(360, 640);
     scene()->addChild(card.get());
-    const engine::Mat4 proj = engine::Renderer::computeProjection(engine::Projection::_3D,
-                                                                 engine::Director::getInstance()->getWinSize());
+    const engine::Mat4 proj = engine::Renderer::computeProjection(
+        engine::Projection::_3D, engine::Director::getInstance()->getWinSize());
     for (float degrees : {0.f, 30.f, 89.f, 91.f, 120.f, 180.f}) {
         SCOPED_TRACE(degrees);
         card->setRotation3D({0, degrees, 0});

@@ -10,8 +10,8 @@
 #include "GamePlayScene.h"
 #include "MonitorKeyBackLayer.h"
 #include "ShellFixture.h"
-#include "engine/event/EventDispatcher.h"
 #include "engine/app/Director.h"
+#include "engine/event/EventDispatcher.h"
 #include "engine/scene/Scene.h"
 
 namespace {

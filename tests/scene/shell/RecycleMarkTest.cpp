@@ -5,8 +5,8 @@
 #include "GameConfigManager.h"
 #include "GamePlayScene.h"
 #include "ShellFixture.h"
-#include "engine/event/EventDispatcher.h"
 #include "engine/app/Director.h"
+#include "engine/event/EventDispatcher.h"
 #include "engine/io/FileUtils.h"
 #include "engine/scene/Sprite.h"
 
@@ -40,7 +40,9 @@ protected:
     }
     static CardVector makeCards(int n) {
         CardVector cards;
-        for (int i = 0; i < n; ++i) cards.push_back(Card::create(i / 13 % 4 * 100 + i * 5 % 13 + 1));  // mixed ranks: never completable
+        for (int i = 0; i < n; ++i)
+            cards.push_back(
+                Card::create(i / 13 % 4 * 100 + i * 5 % 13 + 1));  // mixed ranks: never completable
         return cards;
     }
     /// Draws every stock card onto the waste, as the stock does when it is tapped.
@@ -174,7 +176,8 @@ TEST_F(RecycleMarkTest, TouchesThatMayNotRecycleAreNotClaimed) {
         startGame(GameConfigManager::SCORING_RULE_STANDARD, 1, c.waste, c.stock);
         table_->getFSM()->changeState(c.state);
         engine::Sprite* mark = bg_->getMark(PILE_ID_STOCK);
-        engine::Vec2 at = c.inside ? markCentre() : markCentre() + engine::Vec2(mark->getContentSize().width, 0);
+        engine::Vec2 at =
+            c.inside ? markCentre() : markCentre() + engine::Vec2(mark->getContentSize().width, 0);
         touchDown(at);
         EXPECT_EQ(table_->getFSM()->getCurrentState(), c.state);
         step();

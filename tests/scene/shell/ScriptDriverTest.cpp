@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "ScriptDriver.h"
-#include "engine/event/EventDispatcher.h"
 #include "engine/app/Director.h"
+#include "engine/event/EventDispatcher.h"
 #include "engine/io/FileUtils.h"
-#include "engine/util/WallClock.h"
 #include "engine/scene/Scene.h"
+#include "engine/util/WallClock.h"
 #include "support/HeadlessApp.h"
 
 namespace {

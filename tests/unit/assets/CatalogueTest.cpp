@@ -26,7 +26,7 @@ TEST(PackagedCatalogue, EveryVersionIsTheDigestOfTheShippedFile) {
         EXPECT_EQ(MD5::getMD5ByFile(path), it->value.GetString())
             << key << " changed without its catalogue entry: run assets/build.sh --only catalogue";
     }
-    for (const char* required : {"config/normalconfig.json", "config/activityconfig.json", "data/game_text_en.json",
-                                 "level/level1.json"})
+    for (const char* required : {"config/normalconfig.json", "config/activityconfig.json",
+                                 "data/game_text_en.json", "level/level1.json"})
         EXPECT_TRUE(keys.count(required)) << required << " is not in the catalogue";
 }

@@ -16,7 +16,8 @@ TEST(CodeReferences, EveryNameInTheGameIsPackaged) {
     for (const auto& e : fs::directory_iterator(classes)) {
         std::string ext = e.path().extension().string();
         if (ext != ".cpp" && ext != ".h") continue;
-        for (const std::string& name : unresolvedReferences(stringLiterals(readFile(e.path().string())), index)) {
+        for (const std::string& name :
+             unresolvedReferences(stringLiterals(readFile(e.path().string())), index)) {
             problems.push_back(e.path().filename().string() + ": \"" + name + "\"");
         }
     }
@@ -41,7 +42,8 @@ TEST(CodeReferences, ScannerReadsLiteralsAndFlagsWhatIsMissing) {
     EXPECT_EQ(std::count(lits.begin(), lits.end(), "res/bg/BG_image.png"), 1);
 
     ResourceIndex index;
-    index.files = {"res/bg/BG_image.png", "res/audio/fold_1.mp3", "res/audio/fold_7.mp3", "res/level/level1.json"};
+    index.files = {"res/bg/BG_image.png", "res/audio/fold_1.mp3", "res/audio/fold_7.mp3",
+                   "res/level/level1.json"};
     index.frameNames = {"card_glow.png", "Heart_A.png", "water_anima00.png", "water_anima21.png"};
     index.remoteNames = {"sh1_win100.jpg"};
     std::vector<std::string> missing = unresolvedReferences(lits, index);

@@ -112,7 +112,8 @@ TEST(Sheets, FramesLieInsideTheirTexture) {
         EXPECT_LE(std::max(size->first, size->second), 2048);  // within every GLES 3 texture limit
         for (const auto& [name, f] : sheet.frames) {
             EXPECT_FALSE(f.rotated) << name;
-            EXPECT_TRUE(f.x >= 0 && f.y >= 0 && f.x + f.w <= sheet.textureW && f.y + f.h <= sheet.textureH) << name;
+            EXPECT_TRUE(f.x >= 0 && f.y >= 0 && f.x + f.w <= sheet.textureW && f.y + f.h <= sheet.textureH)
+                << name;
             EXPECT_TRUE(f.w <= f.sourceW && f.h <= f.sourceH && f.w > 0 && f.h > 0) << name;
         }
     }

@@ -1,10 +1,10 @@
 // The world description, the world maps, the burst definitions and the wait animation name only what exists
 // and carry what the map, the tutorials and the effects read from them.
 #include <gtest/gtest.h>
-#include <pugixml.hpp>
 #include <rapidjson/document.h>
 
 #include <filesystem>
+#include <pugixml.hpp>
 #include <set>
 
 #include "ResourceIndex.h"
@@ -24,10 +24,11 @@ rapidjson::Document json(const std::string& rel) {
 
 // The level-instruction tutorial's 25 holes (lower-left corners, relative to the map band): they lie on the
 // level buttons of the first page, whose tile map starts 45 units right of the page.
-const std::pair<int, int> kTutorialHoles[25] = {
-    {45, 90},   {135, 90},  {135, 180}, {135, 270}, {45, 270},  {45, 360},  {45, 450},  {45, 540},  {135, 540},
-    {225, 540}, {315, 540}, {405, 540}, {405, 450}, {405, 360}, {315, 360}, {315, 270}, {315, 180}, {315, 90},
-    {315, 0},   {405, 0},   {495, 0},   {495, 90},  {495, 180}, {585, 180}, {585, 90}};
+const std::pair<int, int> kTutorialHoles[25] = {{45, 90},   {135, 90},  {135, 180}, {135, 270}, {45, 270},
+                                                {45, 360},  {45, 450},  {45, 540},  {135, 540}, {225, 540},
+                                                {315, 540}, {405, 540}, {405, 450}, {405, 360}, {315, 360},
+                                                {315, 270}, {315, 180}, {315, 90},  {315, 0},   {405, 0},
+                                                {495, 0},   {495, 90},  {495, 180}, {585, 180}, {585, 90}};
 
 }  // namespace
 
@@ -43,8 +44,8 @@ TEST(Worlds, DescriptionNamesOnlyPackagedFiles) {
         ASSERT_TRUE(w.IsObject());
         ASSERT_TRUE(w.HasMember("worldType") && w["worldType"].IsInt());
         EXPECT_EQ(w["worldType"].GetInt(), 1);
-        for (const char* key : {"worldName", "worldResourceTmx", "upBackground", "middleBackground", "downBackground",
-                                "greenLand"}) {
+        for (const char* key : {"worldName", "worldResourceTmx", "upBackground", "middleBackground",
+                                "downBackground", "greenLand"}) {
             ASSERT_TRUE(w.HasMember(key) && w[key].IsString()) << key;
             if (std::string(key) != "worldName") {
                 EXPECT_TRUE(exists(w[key].GetString())) << w[key].GetString();
@@ -55,8 +56,8 @@ TEST(Worlds, DescriptionNamesOnlyPackagedFiles) {
         for (const auto& v : w["water"].GetArray()) EXPECT_TRUE(v.IsInt() && v.GetInt() > 0);
         ASSERT_TRUE(w.HasMember("decorate") && w["decorate"].IsArray());
         for (const auto& d : w["decorate"].GetArray()) {
-            ASSERT_TRUE(d.IsObject() && d["decorateRes"].IsString() && d["layer"].IsInt() && d["x"].IsNumber() &&
-                        d["y"].IsNumber());
+            ASSERT_TRUE(d.IsObject() && d["decorateRes"].IsString() && d["layer"].IsInt() &&
+                        d["x"].IsNumber() && d["y"].IsNumber());
             EXPECT_TRUE(exists(d["decorateRes"].GetString())) << d["decorateRes"].GetString();
             EXPECT_GE(d["layer"].GetInt(), 1);
             EXPECT_LE(d["layer"].GetInt(), 4);
@@ -132,5 +133,6 @@ TEST(WaitAnimation, FramesComeFromItsSheet) {
     EXPECT_TRUE(anim["loop"].GetBool());
     EXPECT_GT(anim["frameDuration"].GetDouble(), 0.0);
     ASSERT_GE(anim["frames"].Size(), 2u);
-    for (const auto& f : anim["frames"].GetArray()) EXPECT_TRUE(sheet.frames.count(f.GetString())) << f.GetString();
+    for (const auto& f : anim["frames"].GetArray())
+        EXPECT_TRUE(sheet.frames.count(f.GetString())) << f.GetString();
 }

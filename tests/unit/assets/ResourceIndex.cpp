@@ -1,10 +1,9 @@
 #include "ResourceIndex.h"
 
-#include <pugixml.hpp>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <pugixml.hpp>
 #include <regex>
 #include <sstream>
 
@@ -80,10 +79,16 @@ Sheet loadSheet(const std::string& plistPath) {
         std::vector<int> rect = numbers(valueOf(d, "frame").text().get());
         std::vector<int> source = numbers(valueOf(d, "sourceSize").text().get());
         if (rect.size() != 4 || source.size() != 2 || !valueOf(d, "offset") || !valueOf(d, "rotated")) {
-            sheet.error = std::string("frame ") + k.text().get() + " lacks frame, offset, rotated or sourceSize";
+            sheet.error =
+                std::string("frame ") + k.text().get() + " lacks frame, offset, rotated or sourceSize";
             return sheet;
         }
-        SheetFrame f{rect[0], rect[1], rect[2], rect[3], source[0], source[1],
+        SheetFrame f{rect[0],
+                     rect[1],
+                     rect[2],
+                     rect[3],
+                     source[0],
+                     source[1],
                      std::string(valueOf(d, "rotated").name()) == "true"};
         sheet.frames[k.text().get()] = f;
     }
@@ -125,8 +130,8 @@ std::optional<double> mp3Duration(const std::string& path) {
     std::string data = readFile(path);
     size_t pos = 0;
     if (data.compare(0, 3, "ID3") == 0 && data.size() > 10) {
-        size_t tag = (size_t(data[6] & 0x7f) << 21) | (size_t(data[7] & 0x7f) << 14) | (size_t(data[8] & 0x7f) << 7) |
-                     size_t(data[9] & 0x7f);
+        size_t tag = (size_t(data[6] & 0x7f) << 21) | (size_t(data[7] & 0x7f) << 14) |
+                     (size_t(data[8] & 0x7f) << 7) | size_t(data[9] & 0x7f);
         pos = 10 + tag;
     }
     static const int kbps[16] = {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 0};
@@ -205,7 +210,8 @@ std::string patternToRegex(const std::string& name) {
         char c = name[i];
         if (c == '%' && i + 1 < name.size()) {
             size_t j = i + 1;
-            while (j < name.size() && (std::isdigit(static_cast<unsigned char>(name[j])) || name[j] == '-')) ++j;
+            while (j < name.size() && (std::isdigit(static_cast<unsigned char>(name[j])) || name[j] == '-'))
+                ++j;
             if (j < name.size() && (name[j] == 'd' || name[j] == 'u' || name[j] == 'i')) {
                 out += "\\d+";
                 i = j;
@@ -245,12 +251,11 @@ bool endsWith(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-bool isPictureName(const std::string& s) {
-    return endsWith(s, ".png") || endsWith(s, ".jpg");
-}
+bool isPictureName(const std::string& s) { return endsWith(s, ".png") || endsWith(s, ".jpg"); }
 
 bool anyMatches(const std::set<std::string>& names, const std::regex& re) {
-    return std::any_of(names.begin(), names.end(), [&](const std::string& n) { return std::regex_match(n, re); });
+    return std::any_of(names.begin(), names.end(),
+                       [&](const std::string& n) { return std::regex_match(n, re); });
 }
 
 bool resolves(const std::string& lit, const ResourceIndex& index) {
@@ -273,7 +278,8 @@ bool resolves(const std::string& lit, const ResourceIndex& index) {
     if (index.remoteNames.count(lit)) return true;
     if (pattern) {
         std::regex re(patternToRegex(lit));
-        return anyMatches(index.frameNames, re) || anyMatches(index.files, std::regex("res/" + patternToRegex(lit)));
+        return anyMatches(index.frameNames, re) ||
+               anyMatches(index.files, std::regex("res/" + patternToRegex(lit)));
     }
     if (index.frameNames.count(lit) || index.files.count("res/" + lit)) return true;
     // A tail that the code joins to a prefix ("Heart_" + "A.png") must end some frame after an underscore.
@@ -283,7 +289,8 @@ bool resolves(const std::string& lit, const ResourceIndex& index) {
 
 }  // namespace
 
-std::vector<std::string> unresolvedReferences(const std::vector<std::string>& literals, const ResourceIndex& index) {
+std::vector<std::string> unresolvedReferences(const std::vector<std::string>& literals,
+                                              const ResourceIndex& index) {
     std::vector<std::string> out;
     for (const std::string& lit : literals) {
         bool looksLikeName = lit.find(' ') == std::string::npos && lit.find('\n') == std::string::npos;

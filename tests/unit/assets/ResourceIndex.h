@@ -57,15 +57,16 @@ std::string patternToRegex(const std::string& name);
 
 /// What the game names and what the resources hold, for the reference check.
 struct ResourceIndex {
-    std::set<std::string> files;         // "res/..." paths
-    std::set<std::string> frameNames;    // every frame of every sheet
-    std::set<std::string> remoteNames;   // names served by a remote host
+    std::set<std::string> files;        // "res/..." paths
+    std::set<std::string> frameNames;   // every frame of every sheet
+    std::set<std::string> remoteNames;  // names served by a remote host
 };
 
 /// Builds the index from res/ and the manifest's remote entries.
 ResourceIndex buildIndex();
 
 /// The names among literals that do not resolve to a packaged file or frame (empty when all resolve).
-std::vector<std::string> unresolvedReferences(const std::vector<std::string>& literals, const ResourceIndex& index);
+std::vector<std::string> unresolvedReferences(const std::vector<std::string>& literals,
+                                              const ResourceIndex& index);
 
 }  // namespace assets_test

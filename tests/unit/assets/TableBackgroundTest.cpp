@@ -26,7 +26,8 @@ TEST(TableBackground, BottomBarStripMatchesTheTableBehindIt) {
         int rows = int(std::lround(2 * b));
         ASSERT_LE(behindTop + rows, P);
         int differing = 0;
-        for (int r = 0; r < rows; ++r) differing += std::memcmp(row(stripTop + r), row(behindTop + r), size_t(W) * 4) != 0;
+        for (int r = 0; r < rows; ++r)
+            differing += std::memcmp(row(stripTop + r), row(behindTop + r), size_t(W) * 4) != 0;
         EXPECT_EQ(differing, 0);
     }
 }

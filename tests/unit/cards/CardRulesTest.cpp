@@ -18,16 +18,18 @@ protected:
     /// A pile of `id` holding `codes` bottom to top (all face up).
     static engine::RefPtr<Pile> pile(int id, std::initializer_list<int> codes = {}) {
         auto p = Pile::create(id, engine::Size(98, 136), nullptr);
-        for (int code : codes) p->addCards({card(code, PILE_ID_DEAL == id ? PILE_ID_NONE : PILE_ID_WASTE)}, false);
+        for (int code : codes)
+            p->addCards({card(code, PILE_ID_DEAL == id ? PILE_ID_NONE : PILE_ID_WASTE)}, false);
         return p;
     }
 };
 
 TEST(CardCode, FaceNamesSuitsAndColours) {
     const std::pair<int, const char*> names[] = {
-        {1, "Heart_A.png"},   {113, "Club_K.png"}, {210, "Diamond_10.png"}, {312, "Spade_Q.png"},
-        {311, "Spade_J.png"}, {207, "Diamond_7.png"}, {0, "Heart_"},       {14, "Heart_"},
-        {400, ""},            {-105, ""},
+        {1, "Heart_A.png"},   {113, "Club_K.png"},  {210, "Diamond_10.png"},
+        {312, "Spade_Q.png"}, {311, "Spade_J.png"}, {207, "Diamond_7.png"},
+        {0, "Heart_"},        {14, "Heart_"},       {400, ""},
+        {-105, ""},
     };
     for (const auto& [code, name] : names) EXPECT_EQ(CardCode::getFaceName(code), name) << code;
     EXPECT_FALSE(CardCode::isBlack(1));
@@ -51,7 +53,8 @@ TEST_F(CardRulesTest, CardStartsInNoPileFaceUpWithShadow) {
     c->setShadowVisible(false);
     EXPECT_EQ(c->getFaceNode()->getName(), "card_face_312_without_shadow");
     EXPECT_EQ(c->getBackNode()->getName(), "card_back_without_shadow");
-    EXPECT_EQ(c->getDescriptionText(), "<Card | Tag = -1 Suit = 3 Rank = 12 Code = 312 isShadowVisible = 0 isUp = 1");
+    EXPECT_EQ(c->getDescriptionText(),
+              "<Card | Tag = -1 Suit = 3 Rank = 12 Code = 312 isShadowVisible = 0 isUp = 1");
 }
 
 TEST_F(CardRulesTest, FlipWithoutDurationTurnsAtOnceAndKeepsTouch) {
@@ -64,11 +67,11 @@ TEST_F(CardRulesTest, FlipWithoutDurationTurnsAtOnceAndKeepsTouch) {
 }
 
 TEST_F(CardRulesTest, PileKindsAndCreation) {
-    const std::pair<int, PileType> kinds[] = {{0, PILE_TYPE_NONE},         {1, PILE_TYPE_DEAL},
-                                              {2, PILE_TYPE_WASTE},        {3, PILE_TYPE_STOCK},
-                                              {4, PILE_TYPE_TABLEAU},      {10, PILE_TYPE_TABLEAU},
-                                              {11, PILE_TYPE_FOUNDATION},  {14, PILE_TYPE_FOUNDATION},
-                                              {15, PILE_TYPE_NONE},        {-1, PILE_TYPE_NONE}};
+    const std::pair<int, PileType> kinds[] = {{0, PILE_TYPE_NONE},        {1, PILE_TYPE_DEAL},
+                                              {2, PILE_TYPE_WASTE},       {3, PILE_TYPE_STOCK},
+                                              {4, PILE_TYPE_TABLEAU},     {10, PILE_TYPE_TABLEAU},
+                                              {11, PILE_TYPE_FOUNDATION}, {14, PILE_TYPE_FOUNDATION},
+                                              {15, PILE_TYPE_NONE},       {-1, PILE_TYPE_NONE}};
     for (const auto& [id, type] : kinds) {
         EXPECT_EQ(Pile::PileID2PileType(id), type) << id;
         auto p = Pile::create(id, engine::Size(98, 136), nullptr);
@@ -90,17 +93,18 @@ TEST_F(CardRulesTest, TableauTakesKingsWhenEmptyAndAlternatingColoursDownward) {
         bool accepted;
     };
     const Case cases[] = {
-        {113, 12, true},    // queen of hearts on king of clubs
-        {313, 12, true},    // on king of spades
-        {213, 12, false},   // not on king of diamonds
-        {13, 12, false},    // nor on king of hearts
-        {113, 11, false},   // a jack does not go on a king
-        {108, 207, true},   // red seven on black eight
+        {113, 12, true},   // queen of hearts on king of clubs
+        {313, 12, true},   // on king of spades
+        {213, 12, false},  // not on king of diamonds
+        {13, 12, false},   // nor on king of hearts
+        {113, 11, false},  // a jack does not go on a king
+        {108, 207, true},  // red seven on black eight
         {108, 307, false},
     };
     for (const auto& c : cases) {
         auto column = pile(PILE_ID_TABLEAU_3, {c.top});
-        EXPECT_EQ(column->couldAddCards({card(c.moving, PILE_ID_TABLEAU_1)}), c.accepted) << c.top << " <- " << c.moving;
+        EXPECT_EQ(column->couldAddCards({card(c.moving, PILE_ID_TABLEAU_1)}), c.accepted)
+            << c.top << " <- " << c.moving;
     }
     // A run is judged by its first card.
     auto column = pile(PILE_ID_TABLEAU_3, {113});
@@ -130,10 +134,10 @@ TEST_F(CardRulesTest, TopRowPilesAcceptCardsOnlyFromWhereTheyMayCome) {
         bool accepted;
     };
     const Case cases[] = {
-        {PILE_ID_WASTE, PILE_ID_STOCK, true},   {PILE_ID_WASTE, PILE_ID_TABLEAU_1, false},
-        {PILE_ID_WASTE, PILE_ID_WASTE, false},  {PILE_ID_STOCK, PILE_ID_DEAL, true},
-        {PILE_ID_STOCK, PILE_ID_WASTE, true},   {PILE_ID_STOCK, PILE_ID_TABLEAU_2, false},
-        {PILE_ID_DEAL, PILE_ID_NONE, true},     {PILE_ID_DEAL, PILE_ID_STOCK, false},
+        {PILE_ID_WASTE, PILE_ID_STOCK, true},  {PILE_ID_WASTE, PILE_ID_TABLEAU_1, false},
+        {PILE_ID_WASTE, PILE_ID_WASTE, false}, {PILE_ID_STOCK, PILE_ID_DEAL, true},
+        {PILE_ID_STOCK, PILE_ID_WASTE, true},  {PILE_ID_STOCK, PILE_ID_TABLEAU_2, false},
+        {PILE_ID_DEAL, PILE_ID_NONE, true},    {PILE_ID_DEAL, PILE_ID_STOCK, false},
     };
     for (const auto& c : cases) {
         auto p = pile(c.pileId);

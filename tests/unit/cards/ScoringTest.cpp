@@ -11,8 +11,8 @@
 namespace {
 
 enum { STANDARD = 0, TIMED = 1, VEGAS = 2, VEGAS_CUMULATIVE = 3 };
-constexpr int W = PILE_ID_WASTE, S = PILE_ID_STOCK, D = PILE_ID_DEAL, T1 = PILE_ID_TABLEAU_1, T3 = PILE_ID_TABLEAU_3,
-              F1 = PILE_ID_FOUNDATION_1, F2 = PILE_ID_FOUNDATION_2;
+constexpr int W = PILE_ID_WASTE, S = PILE_ID_STOCK, D = PILE_ID_DEAL, T1 = PILE_ID_TABLEAU_1,
+              T3 = PILE_ID_TABLEAU_3, F1 = PILE_ID_FOUNDATION_1, F2 = PILE_ID_FOUNDATION_2;
 
 TEST(Scoring, EveryRowOfTheMoveTable) {
     struct Case {
@@ -50,7 +50,8 @@ TEST(Scoring, EveryRowOfTheMoveTable) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(CardsController::getScoreDelta(c.rule, c.from, c.to, c.hud, c.draw, c.restores), c.delta)
-            << "rule " << c.rule << " " << c.from << "->" << c.to << " draw " << c.draw << " restores " << c.restores;
+            << "rule " << c.rule << " " << c.from << "->" << c.to << " draw " << c.draw << " restores "
+            << c.restores;
 }
 
 TEST(Scoring, MovesThatTheCounterSkips) {

@@ -4,13 +4,13 @@
 #include <sqlite3.h>
 
 #include "BuildSettings.h"
-#include "DBUtils.h"
 #include "CDNUrls.h"
+#include "DBUtils.h"
 #include "GameConfigManager.h"
 #include "SecureMapStorageUtils.h"
+#include "engine/app/Director.h"
 #include "engine/core/Log.h"
 #include "engine/event/EventDispatcher.h"
-#include "engine/app/Director.h"
 #include "support/HeadlessApp.h"
 
 namespace {
@@ -40,7 +40,13 @@ protected:
         store();  // the table exists before counting
         sqlite3* db = DBUtils::getInstance()->getDB();
         int commits = 0;
-        sqlite3_commit_hook(db, [](void* n) { ++*static_cast<int*>(n); return 0; }, &commits);
+        sqlite3_commit_hook(
+            db,
+            [](void* n) {
+                ++*static_cast<int*>(n);
+                return 0;
+            },
+            &commits);
         fn();
         sqlite3_commit_hook(db, nullptr, nullptr);
         return commits;
@@ -105,7 +111,8 @@ TEST_F(GameConfigTest, EnteringCumulativeVegasStartsItsTotalAtZero) {
         store()->setItem("game_config_vegas_accumulate_score", "-75");
         config()->setScoringRule(c.to);
         EXPECT_EQ(config()->getScoringRule(), c.to);
-        EXPECT_EQ(store()->getItem("game_config_vegas_accumulate_score"), c.totalAfter) << c.from << "->" << c.to;
+        EXPECT_EQ(store()->getItem("game_config_vegas_accumulate_score"), c.totalAfter)
+            << c.from << "->" << c.to;
     }
 }
 
@@ -130,24 +137,29 @@ TEST_P(LayoutTest, PlacesEveryPileForBothHands) {
     config()->initialize();
     EXPECT_EQ(config()->getCardSize().width, 98);
     EXPECT_EQ(config()->getCardSize().height, 136);
-    for (int k = 0; k < 7; ++k) EXPECT_EQ(config()->getPilePosition(4 + k), Vec2(54.f + 102.f * k, c.tableauY));
+    for (int k = 0; k < 7; ++k)
+        EXPECT_EQ(config()->getPilePosition(4 + k), Vec2(54.f + 102.f * k, c.tableauY));
     const float rightFoundations[] = {54, 156, 258, 360}, leftFoundations[] = {360, 462, 564, 666};
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(config()->getPilePosition(11 + i), Vec2(rightFoundations[i], c.topY));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(config()->getPilePosition(11 + i), Vec2(rightFoundations[i], c.topY));
     EXPECT_EQ(config()->getPilePosition(2), Vec2(518, c.topY));
     EXPECT_EQ(config()->getPilePosition(3), Vec2(666, c.topY));
     EXPECT_EQ(config()->getPilePosition(1), Vec2(666, c.topY));
 
     config()->setHandHabit("left");
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(config()->getPilePosition(11 + i), Vec2(leftFoundations[i], c.topY));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(config()->getPilePosition(11 + i), Vec2(leftFoundations[i], c.topY));
     EXPECT_EQ(config()->getPilePosition(2), Vec2(202, c.topY));
     EXPECT_EQ(config()->getPilePosition(3), Vec2(54, c.topY));
     EXPECT_EQ(config()->getPilePosition(1), Vec2(54, c.topY));
-    for (int k = 0; k < 7; ++k) EXPECT_EQ(config()->getPilePosition(4 + k), Vec2(54.f + 102.f * k, c.tableauY));
+    for (int k = 0; k < 7; ++k)
+        EXPECT_EQ(config()->getPilePosition(4 + k), Vec2(54.f + 102.f * k, c.tableauY));
 }
 
 // 16:9 at two pixel densities (the same layout) and 4:3.
 INSTANTIATE_TEST_SUITE_P(Screens, LayoutTest,
-                         ::testing::Values(LayoutCase{720, 1280, 1102, 936}, LayoutCase{1080, 1920, 1102, 936},
+                         ::testing::Values(LayoutCase{720, 1280, 1102, 936},
+                                           LayoutCase{1080, 1920, 1102, 936},
                                            LayoutCase{720, 960, 842, 694}));
 
 TEST_F(GameConfigTest, HabitChangesMoveTheTopRowAndAnnounceIt) {
@@ -202,8 +214,10 @@ TEST_F(GameConfigTest, ContentAddressesFollowTheAccountNumber) {
         {"", ""},
     };
     for (const auto& [userId, url] : cases) {
-        if (*userId) store()->setItem("user_id", userId);
-        else store()->removeItem("user_id");
+        if (*userId)
+            store()->setItem("user_id", userId);
+        else
+            store()->removeItem("user_id");
         EXPECT_EQ(__getCDNDownloadFilterUrl(), url) << userId;
         EXPECT_EQ(__getCDNDownloadConfigUrl(), std::string(url) + "json/json") << userId;
     }

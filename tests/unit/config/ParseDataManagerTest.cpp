@@ -17,10 +17,19 @@ TEST(ParseDataManager, ConvertsScalarsToTexts) {
         "float": 1.5, "exp": 1e2, "unicode": "\u00e9t\u00e9"})"));
     ASSERT_TRUE(dict.has_value());
     const std::pair<const char*, const char*> cases[] = {
-        {"three", "3"},         {"half", "2.500000"},   {"yes", "1"},          {"no", "0"},
-        {"nothing", ""},        {"word", "text"},       {"negative", "-7"},    {"uint", "4294967295"},
-        {"int64", "-5000000000"}, {"uint64", "18446744073709551615"}, {"float", "1.500000"},
-        {"exp", "100.000000"},  {"unicode", "\xc3\xa9t\xc3\xa9"},
+        {"three", "3"},
+        {"half", "2.500000"},
+        {"yes", "1"},
+        {"no", "0"},
+        {"nothing", ""},
+        {"word", "text"},
+        {"negative", "-7"},
+        {"uint", "4294967295"},
+        {"int64", "-5000000000"},
+        {"uint64", "18446744073709551615"},
+        {"float", "1.500000"},
+        {"exp", "100.000000"},
+        {"unicode", "\xc3\xa9t\xc3\xa9"},
     };
     for (const auto& [key, text] : cases) {
         ASSERT_TRUE(dict->count(key)) << key;
@@ -45,7 +54,8 @@ TEST(ParseDataManager, KeepsNestingAsMapsAndLists) {
 }
 
 TEST(ParseDataManager, GivesNothingForWhatIsNotAnObject) {
-    for (const char* text : {"", "[1, 2]", "\"text\"", "3", "{\"a\": ", "{\"a\": 1} trailing", "{'a': 1}", "null"})
+    for (const char* text :
+         {"", "[1, 2]", "\"text\"", "3", "{\"a\": ", "{\"a\": 1} trailing", "{'a': 1}", "null"})
         EXPECT_FALSE(ParseDataManager::file2DictByContent(std::string(text)).has_value()) << text;
     EXPECT_FALSE(ParseDataManager::file2DictByContent(static_cast<const char*>(nullptr), 4).has_value());
     EXPECT_FALSE(ParseDataManager::file2DictByContent("{}", 0).has_value());

@@ -62,7 +62,8 @@ TEST_F(ActionsTest, SpawnRepeatAndForever) {
 
     Node* r = addNode();
     int count = 0;
-    r->runAction(Repeat::create(Sequence::create(DelayTime::create(0.1f), CallFunc::create([&] { ++count; })).get(), 3));
+    r->runAction(Repeat::create(
+        Sequence::create(DelayTime::create(0.1f), CallFunc::create([&] { ++count; })).get(), 3));
     advance(1.0f);
     EXPECT_EQ(count, 3);
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "engine/app/Director.h"
 #include "engine/core/Log.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/NotificationCenter.h"
-#include "engine/app/Director.h"
 #include "engine/scene/Scene.h"
 #include "support/HeadlessApp.h"
 
@@ -27,7 +27,8 @@ protected:
         Node* raw = n.get();
         l->onTouchBegan = [this, raw, claim](Touch* t, Event*) {
             began.push_back(raw->getName());
-            return claim && raw->getBoundingBox().containsPoint(raw->getParent()->convertToNodeSpace(t->getLocation()));
+            return claim && raw->getBoundingBox().containsPoint(
+                                raw->getParent()->convertToNodeSpace(t->getLocation()));
         };
         l->onTouchEnded = [this, raw](Touch*, Event*) { ended.push_back(raw->getName()); };
         dispatcher()->addEventListenerWithSceneGraphPriority(l.get(), n.get());
@@ -212,8 +213,10 @@ TEST_F(EventsTest, NotificationsBySenderAndRemoval) {
     int any = 0, only = 0;
     auto sender = Node::create();
     int targetA = 0, targetB = 0;
-    nc->addObserver(&targetA, [&](Ref*) { ++any; }, "event_gold_number_changed");
-    nc->addObserver(&targetB, [&](Ref*) { ++only; }, "event_gold_number_changed", sender.get());
+    nc->addObserver(
+        &targetA, [&](Ref*) { ++any; }, "event_gold_number_changed");
+    nc->addObserver(
+        &targetB, [&](Ref*) { ++only; }, "event_gold_number_changed", sender.get());
     nc->postNotification("event_gold_number_changed");
     nc->postNotification("event_gold_number_changed", sender.get());
     EXPECT_EQ(any, 2);

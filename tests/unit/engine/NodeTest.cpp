@@ -2,8 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Value.h"
-#include "engine/scene/SceneDump.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SceneDump.h"
 #include "support/HeadlessApp.h"
 
 using namespace engine;

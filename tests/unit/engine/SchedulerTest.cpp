@@ -46,7 +46,8 @@ TEST_F(SchedulerTest, AMinuteOfFramesIsAMinute) {
 TEST_F(SchedulerTest, RepeatCountsAndIntervals) {
     Node* n = addNode();
     std::vector<double> times;
-    n->schedule([&](float) { times.push_back(Director::getInstance()->getTotalTime()); }, 0.5f, 2, 1.0f, "rep");
+    n->schedule([&](float) { times.push_back(Director::getInstance()->getTotalTime()); }, 0.5f, 2, 1.0f,
+                "rep");
     advance(5);
     ASSERT_EQ(times.size(), 3u);  // repeat 2 means three calls
     EXPECT_NEAR(times[0], 1.0, 0.02);

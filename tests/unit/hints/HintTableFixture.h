@@ -18,23 +18,15 @@ namespace hintstest {
 using zvtest::Placed;
 
 /// A card laid face down.
-inline Placed down(int code) {
-    return {code, false};
-}
+inline Placed down(int code) { return {code, false}; }
 
 /// A position: pile identifier to its cards, bottom first.
 using zvtest::Layout;
 
 /// A move of `count` cards from position `start` of pile `from` to pile `to`.
-inline HintMove mv(int from, int to, int start, int count = 1) {
-    return HintMove{from, to, start, count};
-}
-inline HintStep one(const HintMove& m) {
-    return HintStep::of(m);
-}
-inline HintStep two(const HintMove& a, const HintMove& b) {
-    return HintStep::of(a, b);
-}
+inline HintMove mv(int from, int to, int start, int count = 1) { return HintMove{from, to, start, count}; }
+inline HintStep one(const HintMove& m) { return HintStep::of(m); }
+inline HintStep two(const HintMove& a, const HintMove& b) { return HintStep::of(a, b); }
 
 /// Readable form of steps for failure messages: "[4>11 @2x1] [11>5 @0x1, 6>5 @1x2]".
 std::string describe(const HintSteps& steps);

@@ -5,9 +5,7 @@
 namespace hintstest {
 namespace {
 
-Placed down(int code) {
-    return {code, false};
-}
+Placed down(int code) { return {code, false}; }
 
 std::vector<Placed> run(std::initializer_list<int> codes) {
     std::vector<Placed> out;

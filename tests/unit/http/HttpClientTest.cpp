@@ -11,8 +11,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine/net/CurlTransfer.h"
 #include "engine/app/Director.h"
+#include "engine/net/CurlTransfer.h"
 #include "engine/net/HttpClient.h"
 #include "support/HeadlessApp.h"
 
@@ -162,7 +162,8 @@ TEST(HttpHeaderLine, BreaksAreDroppedAtTheEndAndRefusedInside) {
     };
     const Case cases[] = {
         {"User-Agent:ANDROID V1.0.7 C1, m, stock, 14", "User-Agent:ANDROID V1.0.7 C1, m, stock, 14"},
-        {"If-Modified-Since: Wed, 21 Oct 2015 07:28:00 GMT\r", "If-Modified-Since: Wed, 21 Oct 2015 07:28:00 GMT"},
+        {"If-Modified-Since: Wed, 21 Oct 2015 07:28:00 GMT\r",
+         "If-Modified-Since: Wed, 21 Oct 2015 07:28:00 GMT"},
         {"X-A:b\r\n", "X-A:b"},
         {"X-A:b\r\nX-Injected:1", ""},
         {"X-A:b\nX-Injected:1", ""},
@@ -171,7 +172,8 @@ TEST(HttpHeaderLine, BreaksAreDroppedAtTheEndAndRefusedInside) {
         {"no colon here", ""},
         {"X-Empty;", "X-Empty;"},
     };
-    for (const Case& c : cases) EXPECT_EQ(engine::detail::CurlSession::sanitizeHeaderLine(c.in), c.out) << c.in;
+    for (const Case& c : cases)
+        EXPECT_EQ(engine::detail::CurlSession::sanitizeHeaderLine(c.in), c.out) << c.in;
 }
 
 }  // namespace

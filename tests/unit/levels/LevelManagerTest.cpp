@@ -24,7 +24,8 @@ std::string deckJson(const std::string& replaceFirst = {}) {
     for (int suit = 0; suit < 4; ++suit)
         for (int rank = 1; rank <= 13; ++rank) {
             if (!first) out << ",";
-            out << (first && !replaceFirst.empty() ? replaceFirst : "\"" + std::to_string(suit * 100 + rank) + "\"");
+            out << (first && !replaceFirst.empty() ? replaceFirst
+                                                   : "\"" + std::to_string(suit * 100 + rank) + "\"");
             first = false;
         }
     out << "]";
@@ -50,7 +51,8 @@ protected:
     /// Writes a downloaded level file "level<k>.json" with the given level members.
     void writeLevelFile(int k, const std::string& members) {
         std::filesystem::create_directories(dataDir() + "level");
-        std::ofstream(dataDir() + "level/level" + std::to_string(k) + ".json") << "{\"levelConfigs\":{" << members << "}}";
+        std::ofstream(dataDir() + "level/level" + std::to_string(k) + ".json")
+            << "{\"levelConfigs\":{" << members << "}}";
     }
     void win(int level, int stars, int score = 100, int moves = 90) {
         levels()->setLevelResult(LevelResult{level, moves, score, stars, true});
@@ -124,7 +126,8 @@ TEST_F(LevelManagerTest, StarRuleInSinglePrecision) {
     config.optimalMoves = 100;
     config.stars = {1.2f, 1.5f};
     const std::pair<int, int> cases[] = {{80, 3}, {120, 3}, {121, 2}, {150, 2}, {151, 1}, {1000, 1}};
-    for (const auto& [moves, stars] : cases) EXPECT_EQ(LevelManager::getStarsForMoves(config, moves), stars) << moves;
+    for (const auto& [moves, stars] : cases)
+        EXPECT_EQ(LevelManager::getStarsForMoves(config, moves), stars) << moves;
     // 0.1 is not exact in binary: 30 x 1.1f rounds to just above 33 in floats, so 33 moves still earn 3.
     config.optimalMoves = 30;
     config.stars = {1.1f, 1.3f};

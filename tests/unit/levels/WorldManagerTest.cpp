@@ -42,19 +42,22 @@ TEST_F(WorldManagerTest, IdsFollowPositionsAndSkipNonObjects) {
 }
 
 TEST_F(WorldManagerTest, OnlyIntegerTypesAreNormalWorlds) {
-    ASSERT_TRUE(worlds()->parse(R"({"worlds":[{"worldType":1},{"worldType":"1"},{"worldType":1.5},{"worldType":null}]})"));
+    ASSERT_TRUE(worlds()->parse(
+        R"({"worlds":[{"worldType":1},{"worldType":"1"},{"worldType":1.5},{"worldType":null}]})"));
     EXPECT_EQ(worlds()->getWorldType(1), 1);
     EXPECT_EQ(worlds()->getWorldType(2), 0);
     EXPECT_EQ(worlds()->getWorldType(3), 0);
     EXPECT_EQ(worlds()->getWorldType(4), 0);
     EXPECT_FALSE(WorldFactory::getInstance()->createWorld(2));
     bool called = false;
-    WorldFactory::getInstance()->createWorldAsync(3, [&](engine::Node*, void*) { called = true; }, nullptr);
+    WorldFactory::getInstance()->createWorldAsync(
+        3, [&](engine::Node*, void*) { called = true; }, nullptr);
     EXPECT_FALSE(called);
 }
 
 TEST_F(WorldManagerTest, WaterByGlobalDesertNumber) {
-    ASSERT_TRUE(worlds()->parse(R"({"worlds":[{"worldType":1,"water":[1,2,3,4]},{"worldType":1,"water":[50,60,70,80]},
+    ASSERT_TRUE(
+        worlds()->parse(R"({"worlds":[{"worldType":1,"water":[1,2,3,4]},{"worldType":1,"water":[50,60,70,80]},
                                               {"worldType":1,"water":[9]}]})"));
     EXPECT_EQ(worlds()->getWorldCount(), 3);
     EXPECT_EQ(worlds()->getWater(1), 1);

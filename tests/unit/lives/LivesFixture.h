@@ -14,10 +14,10 @@
 #include "EnergySystemManager.h"
 #include "LocaleManager.h"
 #include "UserInfoManager.h"
-#include "engine/event/NotificationCenter.h"
 #include "engine/audio/AudioEngine.h"
-#include "engine/util/WallClock.h"
+#include "engine/event/NotificationCenter.h"
 #include "engine/scene/Scene.h"
+#include "engine/util/WallClock.h"
 #include "support/HeadlessApp.h"
 
 namespace zvtest {

@@ -61,11 +61,13 @@ TEST_F(LocaleTest, ParseReplacesTheWholeTableOrNothing) {
 TEST_F(LocaleTest, DownloadsReplaceTheTableWhenTheyParse) {
     parseText(R"({"game_text": {"label_level": "Level"}})");
     const std::string good = R"({"game_text": {"label_level": "Stage"}})";
-    locale()->onCDNDownloadSuccess("data/game_text_en.json", reinterpret_cast<const unsigned char*>(good.data()),
+    locale()->onCDNDownloadSuccess("data/game_text_en.json",
+                                   reinterpret_cast<const unsigned char*>(good.data()),
                                    static_cast<uint32_t>(good.size()));
     EXPECT_EQ(locale()->getText("label_level"), "Stage");
     const std::string bad = "<html>502</html>";
-    locale()->onCDNDownloadSuccess("data/game_text_en.json", reinterpret_cast<const unsigned char*>(bad.data()),
+    locale()->onCDNDownloadSuccess("data/game_text_en.json",
+                                   reinterpret_cast<const unsigned char*>(bad.data()),
                                    static_cast<uint32_t>(bad.size()));
     locale()->onCDNDownloadSuccess("data/game_text_en.json", nullptr, 0);
     EXPECT_EQ(locale()->getText("label_level"), "Stage");
@@ -149,7 +151,8 @@ TEST(LocaleFormat, AcceptsOnlyConversionsThatMatchTheArguments) {
     };
     for (const auto& c : cases) {
         std::string out = "stale";
-        EXPECT_EQ(LocaleManager::formatChecked(c.format, c.args.data(), c.args.size(), out), c.ok) << c.format;
+        EXPECT_EQ(LocaleManager::formatChecked(c.format, c.args.data(), c.args.size(), out), c.ok)
+            << c.format;
         EXPECT_EQ(out, c.expected) << c.format;
     }
 }

@@ -69,7 +69,8 @@ TEST_F(LabelTest, AlignmentPlacesLinesInTheBox) {
         TextVAlignment v;
     };
     std::vector<Vec2> centres;
-    for (Case c : {Case{TextHAlignment::LEFT, TextVAlignment::TOP}, Case{TextHAlignment::CENTER, TextVAlignment::CENTER},
+    for (Case c : {Case{TextHAlignment::LEFT, TextVAlignment::TOP},
+                   Case{TextHAlignment::CENTER, TextVAlignment::CENTER},
                    Case{TextHAlignment::RIGHT, TextVAlignment::BOTTOM}}) {
         l->setAlignment(c.h, c.v);
         centres.push_back(l->getLetter(0)->getPosition());

@@ -31,7 +31,8 @@ inline engine::RefPtr<engine::Texture2D> solidTexture(int w, int h, engine::Colo
 
 /// A TrueType font for label tests: the game's own when present, else DejaVu Sans; empty when none.
 inline std::string testFontPath() {
-    for (const char* p : {ZV_SOURCE_ROOT "/res/font/tovik_QEL.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"})
+    for (const char* p :
+         {ZV_SOURCE_ROOT "/res/font/tovik_QEL.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"})
         if (std::filesystem::exists(p)) return p;
     return {};
 }

@@ -125,9 +125,11 @@ public:
         cmd_.func = [this](Renderer* r, const Mat4& mv) {
             ++runs;
             seenTransform = mv;
-            if (mesh) r->drawMesh(mesh.get(), GLProgramCache::getInstance()->getGLProgram(
-                                                  GLProgramCache::SHADER_POSITION_TEXTURE_COLOR),
-                                  nullptr, nullptr, BlendFunc::ALPHA_NON_PREMULTIPLIED, mv);
+            if (mesh)
+                r->drawMesh(mesh.get(),
+                            GLProgramCache::getInstance()->getGLProgram(
+                                GLProgramCache::SHADER_POSITION_TEXTURE_COLOR),
+                            nullptr, nullptr, BlendFunc::ALPHA_NON_PREMULTIPLIED, mv);
         };
         return true;
     }
@@ -145,7 +147,8 @@ TEST_F(RendererTest, CustomCommandRunsAtItsTurnBetweenBatches) {
     add(red_.get(), Vec2(50, 50));
     auto custom = createRef<CustomNode>();
     custom->setPosition(30, 40);
-    custom->mesh = Mesh::create(24, {{0, 3, MeshAttribute::FLOAT, 0}, {1, 4, MeshAttribute::UNSIGNED_BYTE_NORMALIZED, 12}});
+    custom->mesh = Mesh::create(
+        24, {{0, 3, MeshAttribute::FLOAT, 0}, {1, 4, MeshAttribute::UNSIGNED_BYTE_NORMALIZED, 12}});
     V3F_C4B_T2F verts[4] = {};
     custom->mesh->setVertices(verts, sizeof(verts));
     custom->mesh->setIndices({0, 1, 2, 3, 2, 1});
@@ -178,7 +181,8 @@ TEST_F(RendererTest, ClippingWritesTheStencilThenTestsChildren) {
     std::vector<std::string> stencilSteps;
     for (auto& e : null_->getEvents())
         if (e.rfind("clear", 0) != 0) stencilSteps.push_back(e);
-    EXPECT_EQ(stencilSteps, (std::vector<std::string>{"write 0", "test 0", "write 1 inverted", "test 1", "end 1", "end 0"}));
+    EXPECT_EQ(stencilSteps, (std::vector<std::string>{"write 0", "test 0", "write 1 inverted", "test 1",
+                                                      "end 1", "end 0"}));
     ASSERT_EQ(draws.size(), 4u);
     EXPECT_TRUE(draws[0].writingStencil);
     EXPECT_EQ(draws[1].texture, red_.get());
@@ -237,7 +241,8 @@ TEST_F(RendererTest, ProjectionsShowTheDesignPlaneAtNaturalSize) {
     Size win = Director::getInstance()->getWinSize();
     for (Projection p : {Projection::_2D, Projection::_3D}) {
         Mat4 m = Renderer::computeProjection(p, win);
-        for (Vec2 corner : {Vec2(0, 0), Vec2(win.width, win.height), Vec2(win.width / 4, win.height * 0.75f)}) {
+        for (Vec2 corner :
+             {Vec2(0, 0), Vec2(win.width, win.height), Vec2(win.width / 4, win.height * 0.75f)}) {
             float w = 1;
             Vec3 c = m.transformHomogeneous(Vec3(corner, 0), w);
             EXPECT_NEAR(c.x / w, corner.x / win.width * 2 - 1, 1e-4) << static_cast<int>(p);

@@ -3,8 +3,8 @@
 
 #include "RenderFixture.h"
 #include "engine/action/Animate.h"
-#include "engine/core/Log.h"
 #include "engine/app/AsyncTaskPool.h"
+#include "engine/core/Log.h"
 #include "engine/render/Image.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/NineSliceSprite.h"

@@ -12,8 +12,14 @@ namespace {
 
 TEST(Base64, EncodesAndDecodesTheStandardVectors) {
     const std::pair<std::string, std::string> cases[] = {
-        {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},         {"foo", "Zm9v"},
-        {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"}, {std::string("\xff\xfe\x00", 3), "//4A"},
+        {"", ""},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="},
+        {"fooba", "Zm9vYmE="},
+        {"foobar", "Zm9vYmFy"},
+        {std::string("\xff\xfe\x00", 3), "//4A"},
     };
     for (const auto& [plain, coded] : cases) {
         EXPECT_EQ(engine::base64Encode(plain), coded);
@@ -24,7 +30,8 @@ TEST(Base64, EncodesAndDecodesTheStandardVectors) {
 }
 
 TEST(Base64, RefusesWhatIsNotStrictBase64) {
-    for (const char* bad : {"Zg=", "Z===", "====", "Zg==Zg==", "Zm9v!A==", "=Zg=", "Zm 9", "Zm9v\n", "Z=g="}) {
+    for (const char* bad :
+         {"Zg=", "Z===", "====", "Zg==Zg==", "Zm9v!A==", "=Zg=", "Zm 9", "Zm9v\n", "Z=g="}) {
         std::string out = "junk";
         EXPECT_FALSE(engine::base64Decode(bad, out)) << bad;
         EXPECT_TRUE(out.empty());
@@ -96,7 +103,10 @@ protected:
 TEST_F(ProtectedFormTest, HasTheExactFormAndLengths) {
     // Lengths: 1 and 4 bytes give two words (12 base64 characters), 5 bytes three words (16).
     const std::pair<std::string, std::string> cases[] = {
-        {"a", "rr3NXYi1RXk="}, {"abcd", "UbPe9iFigb8="}, {"abcde", "PHveXHA1bk0b/par"}, {"user_id", "Eg9O8aggWYhg5y97"},
+        {"a", "rr3NXYi1RXk="},
+        {"abcd", "UbPe9iFigb8="},
+        {"abcde", "PHveXHA1bk0b/par"},
+        {"user_id", "Eg9O8aggWYhg5y97"},
     };
     for (const auto& [plain, form] : cases) {
         EXPECT_EQ(store_->encrypt(plain), form) << plain;
@@ -110,7 +120,8 @@ TEST_F(ProtectedFormTest, TextsThatDoNotDecodeComeBackAsGiven) {
     const std::string sealed = store_->encrypt("hello world");
     std::string damaged = sealed;
     damaged[3] = damaged[3] == 'A' ? 'B' : 'A';
-    for (const std::string& text : {damaged, std::string("not base64!"), std::string("Zm9v"), std::string("QUJD")})
+    for (const std::string& text :
+         {damaged, std::string("not base64!"), std::string("Zm9v"), std::string("QUJD")})
         EXPECT_EQ(store_->decrypt(text), text) << text;
 
     SecureMapStorageUtils::setKey("00000000000000000000000000000000");

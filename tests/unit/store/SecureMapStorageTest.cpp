@@ -42,8 +42,10 @@ TEST_F(SecureMapStorageTest, KeepsOneProtectedRowPerKeyInTheNamedTable) {
     RawDb raw(dbPath());
     EXPECT_EQ(raw.column("SELECT sql FROM sqlite_master WHERE name='SecureMapStorage';"),
               std::vector<std::string>{"CREATE TABLE SecureMapStorage(key TEXT PRIMARY KEY,value TEXT)"});
-    EXPECT_EQ(raw.column("SELECT key FROM SecureMapStorage;"), std::vector<std::string>{s->encrypt("level1_result")});
-    EXPECT_EQ(raw.column("SELECT value FROM SecureMapStorage;"), std::vector<std::string>{s->encrypt("second")});
+    EXPECT_EQ(raw.column("SELECT key FROM SecureMapStorage;"),
+              std::vector<std::string>{s->encrypt("level1_result")});
+    EXPECT_EQ(raw.column("SELECT value FROM SecureMapStorage;"),
+              std::vector<std::string>{s->encrypt("second")});
 }
 
 TEST_F(SecureMapStorageTest, SurvivesARestart) {

@@ -50,7 +50,9 @@ public:
         sqlite3_finalize(st);
         return out;
     }
-    bool exec(const std::string& sql) const { return sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK; }
+    bool exec(const std::string& sql) const {
+        return sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
     sqlite3* get() const { return db_; }
 
 private:

@@ -37,8 +37,6 @@ inline std::string toHex(const ByteVector& bytes) {
 }
 
 /// The bytes of a text, as hex.
-inline std::string textHex(std::string_view text) {
-    return toHex(ByteVector(text.begin(), text.end()));
-}
+inline std::string textHex(std::string_view text) { return toHex(ByteVector(text.begin(), text.end())); }
 
 }  // namespace wiretest
