@@ -21,6 +21,9 @@ endfunction()
 
 zv_classes_source_group("Card table"
   CardsLayer.h CardsLayer.cpp
+  CardTable.h CardTable.cpp
+  CardTableHUD.h CardTableHUD.cpp
+  CardTypes.h
   BGLayer.h BGLayer.cpp
   Card.h Card.cpp
   Pile.h Pile.cpp
@@ -42,6 +45,7 @@ zv_classes_source_group("HUD and in-game windows"
   HUDComponents.h HUDComponents.cpp
   UIGameSetting.h UIGameSetting.cpp
   GameSettingWindow.h GameSettingWindow.cpp
+  QuestionWindow.h QuestionWindow.cpp
   ExitWindow.h ExitWindow.cpp
   ConfirmExitWindow.h ConfirmExitWindow.cpp
   AutoCompleteWindow.h AutoCompleteWindow.cpp
@@ -50,6 +54,8 @@ zv_classes_source_group("HUD and in-game windows"
 
 zv_classes_source_group("Map and worlds"
   MapLayer.h MapLayer.cpp
+  MapScreen.h MapScreen.cpp
+  MapHUD.h MapHUD.cpp
   MapLevelButton.h MapLevelButton.cpp
   MapLevelWindow.h MapLevelWindow.cpp
   AppExitConfirmWindow.h AppExitConfirmWindow.cpp
@@ -68,7 +74,8 @@ zv_classes_source_group("Lives and gold"
   LifeFullWindow.h LifeFullWindow.cpp
   LifeNotFullWindow.h LifeNotFullWindow.cpp
   LifeInsufficientWindow.h LifeInsufficientWindow.cpp
-  LifeWindowLayout.h LifeWindowLayout.cpp
+  LifeWindow.h LifeWindow.cpp
+  RefillConfirmationWindow.h RefillConfirmationWindow.cpp
   RefillLivesButton.h RefillLivesButton.cpp
   RewardWindow.h RewardWindow.cpp
   MaskLayer.h MaskLayer.cpp
@@ -85,6 +92,7 @@ zv_classes_source_group("Storage and settings"
   DBUtils.h DBUtils.cpp
   SecureMapStorageUtils.h SecureMapStorageUtils.cpp
   GameConfigManager.h GameConfigManager.cpp
+  CDNUrls.h CDNUrls.cpp
   DeploymentSettings.h DeploymentSettings.cpp
   BuildSettings.h.in)
 
@@ -104,6 +112,9 @@ zv_classes_source_group("UI toolkit"
   UIExpandButton.h UIExpandButton.cpp
   PopupMessage.h PopupMessage.cpp
   PromptPopupWindow.h PromptPopupWindow.cpp
+  WindowOpener.h WindowOpener.cpp
+  GameWindowOpener.h GameWindowOpener.cpp
+  PressableButton.h PressableButton.cpp
   MyEaseElasticOut.h MyEaseElasticOut.cpp
   ParabolicMoveTo.h ParabolicMoveTo.cpp
   XAxisVariantDampedVibrationAction.h XAxisVariantDampedVibrationAction.cpp
