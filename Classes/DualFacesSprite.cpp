@@ -144,8 +144,13 @@ void DualFacesSprite::mapBuffers() {
 
 void DualFacesSprite::draw(engine::Renderer* renderer, const engine::Mat4& transform, uint32_t flags) {
     if (!renderer || !isVisible() || getDisplayedOpacity() == 0) return;
-    if (flags & engine::VISIT_TRANSFORM_DIRTY)
+    // A resized window or another projection can bring a card into view without moving it.
+    if ((flags & engine::VISIT_TRANSFORM_DIRTY) || cullWinSize_ != renderer->getWinSize() ||
+        cullProjection_ != renderer->getProjection()) {
+        cullWinSize_ = renderer->getWinSize();
+        cullProjection_ = renderer->getProjection();
         insideView_ = renderer->checkVisibility(transform, contentSize_);
+    }
     if (!insideView_) return;
     if (autoBake_) bake();
     if (buffersDirty_) mapBuffers();

@@ -86,4 +86,7 @@ private:
     bool autoBake_ = false;
     bool buffersDirty_ = true;
     bool insideView_ = true;
+    /// The window size and projection the last visibility check saw.
+    engine::Size cullWinSize_;
+    engine::Projection cullProjection_ = engine::Projection::_3D;
 };

@@ -150,6 +150,17 @@ TEST_F(DualFacesSpriteTest, DrawsOneMeshUnlessTransparentOrHidden) {
     EXPECT_EQ(dualFaceDraws(), 0u) << "off screen";
 }
 
+TEST_F(DualFacesSpriteTest, ATallerWindowBringsAStillCardIntoView) {
+    auto card = makeCard("card_face_1", "card_back_1");
+    card->setPosition(360, 1500);  // above a 720 x 1280 screen, inside a taller one
+    scene()->addChild(card.get());
+    frame();
+    EXPECT_EQ(dualFaceDraws(), 0u);
+    engine::Director::getInstance()->setFrameSize(engine::Size(1080, 2400));
+    frame();
+    EXPECT_EQ(dualFaceDraws(), 1u) << "the card never moved, but the window now shows it";
+}
+
 TEST_F(DualFacesSpriteTest, VerticesCarryTheDisplayedColourAndBothTextureCoordinates) {
     auto card = makeCard("card_face_1", "card_back_1");
     card->setColor({200, 100, 50});
