@@ -115,6 +115,8 @@ protected:
     void initLevNum();
     /// Buttons for `count` objects of "objectlev" from `first`; how many objects it went through.
     size_t initLevNum(size_t first, size_t count);
+    /// The object's "level" when it is an integer within this world's hundred, else 0 (with a log line).
+    int levelOfObject(const TMXObjectInfo& object) const;
     /// A background load builds its buttons a few at a time, then trees, then pools, a frame each.
     void initLevNumInSteps(size_t first);
     /// Runs a step at the start of the next frame, holding the world until then.
