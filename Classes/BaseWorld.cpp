@@ -773,13 +773,21 @@ void BaseWorld::setCircleVisble(int slot, bool visible) {
 // ---------------------------------------------------------------------------------------------------
 // Vertical moves and parallax
 
+namespace {
+float fallDepth = BaseWorld::MAP_FALL_DEPTH;
+}  // namespace
+
+void BaseWorld::setFallDepth(float depth) { fallDepth = std::max(depth, MAP_FALL_DEPTH); }
+
+float BaseWorld::getFallDepth() { return fallDepth; }
+
 void BaseWorld::playMapMoveAnimat(bool up, bool keepMap, bool immediate) {
     if (up != mapFall_) {
         // Already where it is asked to be.
         mapFall_ = !up;
         return;
     }
-    playMapAnimat(up ? Vec2::ZERO : Vec2(0, -MAP_FALL_DEPTH), keepMap, immediate);
+    playMapAnimat(up ? Vec2::ZERO : Vec2(0, -fallDepth), keepMap, immediate);
     mapFall_ = !up;
 }
 

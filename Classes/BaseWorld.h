@@ -34,8 +34,12 @@ public:
     /// Called once when an asynchronous load is complete, with the world id given to loadMapAsync.
     using LoadFinished = std::function<void(void* userData)>;
 
-    /// Units the content sinks when the map closes.
+    /// Units the content sinks when the map closes, at the least.
     static constexpr float MAP_FALL_DEPTH = 630;
+    /// How far every world's content sinks from now on (never less than MAP_FALL_DEPTH): a window
+    /// whose table reaches lower than the design's needs the lowered scenery further down.
+    static void setFallDepth(float depth);
+    static float getFallDepth();
     /// Parts an asynchronous load waits for: three bands, the green land and the tile map.
     static constexpr int ASYNC_PARTS = 5;
 

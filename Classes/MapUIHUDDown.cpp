@@ -38,7 +38,8 @@ bool MapUIHUDDown::init() {
     if (!Node::init()) return false;
     const Size& win = getWinSize();
     const float h = GameAuxiliary::getHUDBottomHeight();
-    background_ = engine::Sprite::create("res/bg/BG_image.png", engine::Rect(0, win.height / 2 + 640 - h, win.width, h));
+    background_ = engine::Sprite::create("res/bg/BG_image.png",
+                                         engine::Rect(0, win.height / 2 + 640 - h, win.width, h));
     setContentSize(background_ ? background_->getContentSize() : Size(win.width, h));
     setAnchorPoint(Vec2::ANCHOR_MIDDLE);
     setCascadeColorEnabled(true);
@@ -64,17 +65,19 @@ bool MapUIHUDDown::init() {
     relayout(isRightHanded(), false);
 
     auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
-    habitListener_ = engine::EventListenerCustom::create("event_hand_habit_changed",
-                                                         [this](engine::EventCustom* e) { onSettingButton(e); });
-    foregroundListener_ = engine::EventListenerCustom::create("applicationWillEnterForeground",
-                                                              [this](engine::EventCustom*) { updateButton(); });
+    habitListener_ = engine::EventListenerCustom::create(
+        "event_hand_habit_changed", [this](engine::EventCustom* e) { onSettingButton(e); });
+    foregroundListener_ = engine::EventListenerCustom::create(
+        "applicationWillEnterForeground", [this](engine::EventCustom*) { updateButton(); });
     if (!habitListener_ || !foregroundListener_) return false;
     dispatcher->addEventListenerWithSceneGraphPriority(habitListener_.get(), this);
     dispatcher->addEventListenerWithSceneGraphPriority(foregroundListener_.get(), this);
     return true;
 }
 
-bool MapUIHUDDown::isRightHanded() const { return GameConfigManager::getInstance()->getHandHabit() == "right"; }
+bool MapUIHUDDown::isRightHanded() const {
+    return GameConfigManager::getInstance()->getHandHabit() == "right";
+}
 
 void MapUIHUDDown::addButton(int key, engine::Node* button) {
     removeButton(key);
@@ -125,9 +128,9 @@ void MapUIHUDDown::relayout(bool fromRight, bool animated) {
 void MapUIHUDDown::updateButtonState() {
     if (!ask(getHooks().needShowUpdateButton) || getButton(KEY_UPDATE)) return;
     auto* locale = LocaleManager::getInstance();
-    auto update = TintButton::create("res/ui/icon/update.png", engine::Color3B(80, 255, 67),
-                                     engine::Color3B(80, 255, 67),
-                                     engine::TTFConfig{locale->getLocaleFontName(), 29}, locale->getText("button_update"));
+    auto update = TintButton::create(
+        "res/ui/icon/update.png", engine::Color3B(80, 255, 67), engine::Color3B(80, 255, 67),
+        engine::TTFConfig{locale->getLocaleFontName(), 29}, locale->getText("button_update"));
     if (!update) return;
     update->setName("button_update");
     update->setTouchEvent([this] { btnUpdateCallback(); });

@@ -64,7 +64,8 @@ bool MapUIHUDUp::init(bool interactive) {
     auto* center = engine::NotificationCenter::getInstance();
     center->removeAllObservers(this);
     center->addObserver(
-        this, [this](engine::Ref* o) { onEnergyCountChanged(o); }, UserInfoManager::EVENT_ENERGY_COUNT_CHANGED);
+        this, [this](engine::Ref* o) { onEnergyCountChanged(o); },
+        UserInfoManager::EVENT_ENERGY_COUNT_CHANGED);
     center->addObserver(
         this, [this](engine::Ref* o) { onEnergyTimeChanged(o); },
         EnergySystemManager::EVENT_ENERGY_REST_TIME_UPDATED);
@@ -87,8 +88,9 @@ bool MapUIHUDUp::init(bool interactive) {
 }
 
 RefPtr<MapUIHUDUpButton> MapUIHUDUp::makeButton(const char* icon, float x) {
-    auto button = MapUIHUDUpButton::create(engine::TTFConfig{LocaleManager::getInstance()->getLocaleFontName(), 41},
-                                           "", engine::Color4F(engine::Color3B(87, 145, 36)), 180, 80);
+    auto button =
+        MapUIHUDUpButton::create(engine::TTFConfig{LocaleManager::getInstance()->getLocaleFontName(), 41}, "",
+                                 engine::Color4F(engine::Color3B(87, 145, 36)), 180, 80);
     if (!button || !button->redefinedUI(icon)) return nullptr;
     button->setPosition(x, rowY_);
     button->setScale(k_);
@@ -154,9 +156,9 @@ void MapUIHUDUp::showSeedAnimation() {
     lives_->stopAllActions();
     lives_->setVisible(true);
     lives_->setScale(0);
-    lives_->runAction(engine::Sequence::create(engine::DelayTime::create(SLIDE_SECONDS),
-                                               engine::ScaleTo::create(0.1f, k_))
-                          .get());
+    lives_->runAction(
+        engine::Sequence::create(engine::DelayTime::create(SLIDE_SECONDS), engine::ScaleTo::create(0.1f, k_))
+            .get());
 }
 
 void MapUIHUDUp::hideSeedAnimation() {

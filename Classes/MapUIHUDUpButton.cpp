@@ -20,8 +20,9 @@ constexpr int kPlusActionTag = 0x504c;
 
 }  // namespace
 
-RefPtr<MapUIHUDUpButton> MapUIHUDUpButton::create(const engine::TTFConfig& fontConfig, const std::string& text,
-                                                  const Color4F& color, float width, float height) {
+RefPtr<MapUIHUDUpButton> MapUIHUDUpButton::create(const engine::TTFConfig& fontConfig,
+                                                  const std::string& text, const Color4F& color, float width,
+                                                  float height) {
     return engine::createRef<MapUIHUDUpButton>(fontConfig, text, color, width, height);
 }
 
@@ -34,7 +35,8 @@ bool MapUIHUDUpButton::redefinedUI(const std::string& iconFile) {
     vertices_.emplace_back(0, 0);
     for (int degrees = 270; degrees <= 450; ++degrees) {
         const double a = degrees * std::numbers::pi / 180;
-        vertices_.emplace_back(100 + 20 * static_cast<float>(std::cos(a)), 20 + 20 * static_cast<float>(std::sin(a)));
+        vertices_.emplace_back(100 + 20 * static_cast<float>(std::cos(a)),
+                               20 + 20 * static_cast<float>(std::sin(a)));
     }
     vertices_.emplace_back(0, 40);
     capsule_ = engine::DrawNode::create();
@@ -85,8 +87,9 @@ void MapUIHUDUpButton::setPlusIconVisible(bool visible) {
     if (!plus_) return;
     stopActionByTag(kPlusActionTag);
     RefPtr<engine::Sprite> plus = plus_;
-    auto change = engine::Sequence::create(engine::DelayTime::create(kPlusDelay),
-                                           engine::CallFunc::create([plus, visible] { plus->setVisible(visible); }));
+    auto change =
+        engine::Sequence::create(engine::DelayTime::create(kPlusDelay),
+                                 engine::CallFunc::create([plus, visible] { plus->setVisible(visible); }));
     change->setTag(kPlusActionTag);
     runAction(change.get());
 }

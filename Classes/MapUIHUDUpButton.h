@@ -20,8 +20,9 @@ public:
     static constexpr const char* PLUS_ICON = "res/ui/icon/plus_icon.png";
 
     /// A plain button body as `UIComponentButton::create`; `redefinedUI` gives it its look.
-    static engine::RefPtr<MapUIHUDUpButton> create(const engine::TTFConfig& fontConfig, const std::string& text,
-                                                   const engine::Color4F& color, float width, float height);
+    static engine::RefPtr<MapUIHUDUpButton> create(const engine::TTFConfig& fontConfig,
+                                                   const std::string& text, const engine::Color4F& color,
+                                                   float width, float height);
 
     /// Hides the button's own face and puts the icon, its plus sign, the capsule and the labels on it.
     bool redefinedUI(const std::string& iconFile);

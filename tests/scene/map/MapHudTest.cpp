@@ -163,10 +163,12 @@ TEST_F(MapHudTest, TheUpdateAndRatingSlotsFillWhenTheirOwnersAskAndGoWhenTheyNoL
     EXPECT_TRUE(down()->getButton(MapUIHUDDown::KEY_UPDATE));
     EXPECT_FALSE(down()->getButton(MapUIHUDDown::KEY_SPACER));
     rating = true;
-    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("applicationWillEnterForeground");
+    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(
+        "applicationWillEnterForeground");
     EXPECT_EQ(down()->getButtons().size(), 3u);
     rating = false;
-    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("applicationWillEnterForeground");
+    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(
+        "applicationWillEnterForeground");
     EXPECT_FALSE(down()->getButton(MapUIHUDDown::KEY_RATING));
     EXPECT_EQ(down()->getButtons().size(), 2u);
     hooks = {};
