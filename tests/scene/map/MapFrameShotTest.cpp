@@ -6,8 +6,8 @@
 
 #include "BaseWorld.h"
 #include "CardsLayer.h"
-#include "Pile.h"
 #include "MapLayer.h"
+#include "Pile.h"
 #include "UILayer.h"
 #include "WorldManager.h"
 #include "engine/app/Director.h"
@@ -39,7 +39,8 @@ protected:
         auto backend = engine::createGLRenderBackend(options);
         ASSERT_TRUE(backend);
         gl_ = std::make_unique<engine::Renderer>(std::move(backend));
-        director->setFrameSize(engine::Size(static_cast<float>(shape.width), static_cast<float>(shape.height)));
+        director->setFrameSize(
+            engine::Size(static_cast<float>(shape.width), static_cast<float>(shape.height)));
         director->setDesignResolutionSize(720, 1280, engine::ResolutionPolicy::FIXED_WIDTH);
         director->attachRenderer(gl_.get());
         WorldManager::getInstance()->parse(zvtest::shippedWorldsJson({{20, 20, 20, 20}, {20, 20, 20, 20}}));
