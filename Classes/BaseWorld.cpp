@@ -377,6 +377,25 @@ void BaseWorld::loadTileMap(CustomTMXTiledMap* map) {
 
 void BaseWorld::initLevNum() { initLevNum(0, SIZE_MAX); }
 
+int BaseWorld::levelOfObject(const TMXObjectInfo& object) const {
+    const Value& property = object.getProperty("level");
+    const auto type = property.getType();
+    if (type != Value::Type::INTEGER && type != Value::Type::INT64) {
+        engine::log("BaseWorld: world %d: object %d has no integer \"level\"; skipped", worldId_, object.id);
+        return 0;
+    }
+    // World w holds levels 100(w - 1) + 1 .. 100w; a number outside would shadow another world's button.
+    const int64_t level = property.asInt64();
+    const int64_t first = 100 * static_cast<int64_t>(worldId_ - 1) + 1;
+    if (level < first || level >= first + 100) {
+        engine::log("BaseWorld: world %d: object %d holds level %lld outside %lld..%lld; skipped", worldId_,
+                    object.id, static_cast<long long>(level), static_cast<long long>(first),
+                    static_cast<long long>(first + 99));
+        return 0;
+    }
+    return static_cast<int>(level);
+}
+
 size_t BaseWorld::initLevNum(size_t first, size_t count) {
     if (!ENGINE_CHECK(tileMap_, "initLevNum")) return 0;
     const TMXObjectGroupInfo* group = tileMap_->getObjectGroup("objectlev");
@@ -385,12 +404,18 @@ size_t BaseWorld::initLevNum(size_t first, size_t count) {
     const Size tile = tileMap_->getTileSize();
     for (size_t i = first; i < end; ++i) {
         const TMXObjectInfo& object = group->objects[i];
-        const int level = object.getProperty("level").asInt();
+        const int level = levelOfObject(object);
+        if (level == 0) continue;
+        char name[32];
+        std::snprintf(name, sizeof name, "level_%d", level);
+        if (tileMap_->getChildByName(name)) {
+            engine::log("BaseWorld: world %d: object %d repeats level %d; skipped", worldId_, object.id,
+                        level);
+            continue;
+        }
         auto button = MapLevelButton::create(level);
         if (!button) continue;
         button->setPosition(object.x + tile.width / 2, object.y + tile.height / 2);
-        char name[32];
-        std::snprintf(name, sizeof name, "level_%d", level);
         button->setName(name);
         tileMap_->addChild(button.get(), 2);
     }
@@ -748,13 +773,21 @@ void BaseWorld::setCircleVisble(int slot, bool visible) {
 // ---------------------------------------------------------------------------------------------------
 // Vertical moves and parallax
 
+namespace {
+float fallDepth = BaseWorld::MAP_FALL_DEPTH;
+}  // namespace
+
+void BaseWorld::setFallDepth(float depth) { fallDepth = std::max(depth, MAP_FALL_DEPTH); }
+
+float BaseWorld::getFallDepth() { return fallDepth; }
+
 void BaseWorld::playMapMoveAnimat(bool up, bool keepMap, bool immediate) {
     if (up != mapFall_) {
         // Already where it is asked to be.
         mapFall_ = !up;
         return;
     }
-    playMapAnimat(up ? Vec2::ZERO : Vec2(0, -MAP_FALL_DEPTH), keepMap, immediate);
+    playMapAnimat(up ? Vec2::ZERO : Vec2(0, -fallDepth), keepMap, immediate);
     mapFall_ = !up;
 }
 

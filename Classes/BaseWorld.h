@@ -34,8 +34,12 @@ public:
     /// Called once when an asynchronous load is complete, with the world id given to loadMapAsync.
     using LoadFinished = std::function<void(void* userData)>;
 
-    /// Units the content sinks when the map closes.
+    /// Units the content sinks when the map closes, at the least.
     static constexpr float MAP_FALL_DEPTH = 630;
+    /// How far every world's content sinks from now on (never less than MAP_FALL_DEPTH): a window
+    /// whose table reaches lower than the design's needs the lowered scenery further down.
+    static void setFallDepth(float depth);
+    static float getFallDepth();
     /// Parts an asynchronous load waits for: three bands, the green land and the tile map.
     static constexpr int ASYNC_PARTS = 5;
 
@@ -115,6 +119,8 @@ protected:
     void initLevNum();
     /// Buttons for `count` objects of "objectlev" from `first`; how many objects it went through.
     size_t initLevNum(size_t first, size_t count);
+    /// The object's "level" when it is an integer within this world's hundred, else 0 (with a log line).
+    int levelOfObject(const TMXObjectInfo& object) const;
     /// A background load builds its buttons a few at a time, then trees, then pools, a frame each.
     void initLevNumInSteps(size_t first);
     /// Runs a step at the start of the next frame, holding the world until then.

@@ -510,25 +510,6 @@ bool UIGameSettingStandIn::init() {
     return true;
 }
 
-bool MapUIHUDUpStandIn::init() {
-    if (!Node::init()) return false;
-    const float k = (18 * getScreenRatio() - 2) / 30;
-    setContentSize(Size(getWinSize().width, 104 * k));
-    setAnchorPoint(Vec2::ANCHOR_MIDDLE);
-    setCascadeColorEnabled(true);
-    setCascadeOpacityEnabled(true);
-    return true;
-}
-
-bool MapUIHUDDownStandIn::init() {
-    if (!Node::init()) return false;
-    setContentSize(Size(getWinSize().width, GameAuxiliary::getHUDBottomHeight()));
-    setAnchorPoint(Vec2::ANCHOR_MIDDLE);
-    setCascadeColorEnabled(true);
-    setCascadeOpacityEnabled(true);
-    return true;
-}
-
 bool MapUIRightStandIn::init() {
     if (!Node::init()) return false;
     setContentSize(getWinSize());

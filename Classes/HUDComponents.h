@@ -228,23 +228,7 @@ public:
 };
 
 // ---------------------------------------------------------------------------------------------------
-// Stand-ins for the map's bars, with the roles and sizes of the real ones, until the map HUD exists.
-
-/// Stand-in for the map's top bar: an empty W x 104k node (k = (18r - 2) / 30).
-class MapUIHUDUpStandIn : public engine::Node {
-public:
-    ENGINE_CREATE_FUNC(MapUIHUDUpStandIn)
-    bool init() override;
-    const char* getDescription() const override { return "MapUIHUDUpStandIn"; }
-};
-
-/// Stand-in for the map's bottom bar: an empty W x (85.5r - 54) node.
-class MapUIHUDDownStandIn : public engine::Node {
-public:
-    ENGINE_CREATE_FUNC(MapUIHUDDownStandIn)
-    bool init() override;
-    const char* getDescription() const override { return "MapUIHUDDownStandIn"; }
-};
+// The map's right-hand panel (the top and bottom bars are MapUIHUDUp and MapUIHUDDown).
 
 /// Stand-in for the map's right-hand panel: an empty screen-sized node that shows and hides.
 class MapUIRightStandIn : public engine::Node {

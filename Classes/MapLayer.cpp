@@ -9,10 +9,12 @@
 #include "AppExitConfirmWindow.h"
 #include "AudioCues.h"
 #include "AudioManager.h"
+#include "CardTable.h"
 #include "GameAuxiliary.h"
 #include "LevelManager.h"
 #include "LocaleManager.h"
 #include "MapLevelWindow.h"
+#include "Pile.h"
 #include "PopupMessage.h"
 #include "WorldFactory.h"
 #include "WorldManager.h"
@@ -36,6 +38,8 @@ constexpr const char* kPublicSheet = "res/map/worlds/public/worlds_public_tex.pl
 constexpr const char* kLockSheet = "res/map/worlds/public/lock.plist";
 constexpr const char* kWaterDropSheet = "res/ui/waterDrop.plist";
 constexpr const char* kBaseDesertFile = "res/map/worlds/public/base_desert.png";
+/// The table's own backdrop.
+constexpr const char* kCoverFile = "res/bg/BG_image.png";
 constexpr const char* kCloudFrames[4] = {"cloud_01.png", "cloud_02.png", "cloud_03.png", "cloud_04.png"};
 // Frames the map keeps alive for its whole life, so they stay in the caches across world switches.
 constexpr const char* kPreloadedFrames[] = {
@@ -140,6 +144,15 @@ bool MapLayer::init() {
     }
     preWorld_ = curWorld_;
 
+    // Behind the worlds, the open map hides the card table (its empty piles and marks) with the same
+    // backdrop the table lies on; the map's bars and bands frame it on every window shape.
+    cover_ = Sprite::create(kCoverFile);
+    if (cover_) {
+        const Size& win = Director::getInstance()->getWinSize();
+        cover_->setPosition(win.width / 2, win.height / 2);
+        cover_->setName("map_cover");
+        addChild(cover_.get(), -1);
+    }
     container_ = Node::create();
     addChild(container_.get());
     const int w = static_cast<int>(curWorld_);
@@ -447,7 +460,7 @@ bool MapLayer::nextPage(float& duration, bool animate, bool lockMessage, bool im
             preWorld_ = curWorld_;
             curWorld_ = pageWorld;
             if (BaseWorld* world = getWorld(static_cast<int>(curWorld_)))
-                world->playMapAnimat(openMap_ ? Vec2::ZERO : Vec2(0, -BaseWorld::MAP_FALL_DEPTH), true, true);
+                world->playMapAnimat(openMap_ ? Vec2::ZERO : Vec2(0, -BaseWorld::getFallDepth()), true, true);
             const int current = static_cast<int>(curWorld_);
             if (current > 2) {
                 removeWorld(current - 2);
@@ -605,6 +618,7 @@ void MapLayer::openTileMap(bool withMusic, bool immediate, bool checkTutorial) {
         if (BaseWorld* world = getWorld(static_cast<int>(curWorld_)))
             world->updateRation(isParallaxPage(curPage_), isFromLeftPage(curPage_));
         updateTileMap(true, immediate);
+        if (cover_) cover_->setVisible(true);
         touchEnabled_ = false;
         playCloudDriftAnimation();
         enableResponseGo2Parent(this);
@@ -626,11 +640,42 @@ void MapLayer::openTileMap(bool withMusic, bool immediate, bool checkTutorial) {
 }
 
 void MapLayer::closeTileMap() {
+    fitFallDepthToTable();
+    if (cover_) cover_->setVisible(false);
     updateTileMap(false, false);
     disableResponseGo2Parent();
     removeCloud();
     openMap_ = false;
     AudioManager::getInstance()->stopBackgroundMusic(AudioCues::MAP_MUSIC);
+}
+
+float MapLayer::getSceneryTop() const {
+    float top = 0;
+    BaseWorld* world = getWorld(static_cast<int>(curWorld_));
+    if (!world) return top;
+    for (Node* part : {static_cast<Node*>(world->getFarBand()), static_cast<Node*>(world->getMiddleBand()),
+                       static_cast<Node*>(world->getBaseDesert()), world->getBoardNode()}) {
+        if (!part) continue;
+        // A part's own children (the upper band on the base desert, the boards) count with it.
+        const engine::Rect box = part->getBoundingBox();
+        Node* parent = part->getParent();
+        top = std::max(top, parent ? parent->convertToWorldSpace(Vec2(0, box.getMaxY())).y : box.getMaxY());
+        for (const auto& child : part->getChildren())
+            top = std::max(top, part->convertToWorldSpace(Vec2(0, child->getBoundingBox().getMaxY())).y);
+    }
+    // Measured while the map is up; a lowered world adds back how far it sank.
+    return world->getMapFall() ? top + BaseWorld::getFallDepth() : top;
+}
+
+void MapLayer::fitFallDepthToTable() {
+    CardTable* table = CardTable::getRunning();
+    Pile* column = table ? table->getPile(PILE_ID_TABLEAU_1) : nullptr;
+    if (!column) return;
+    // The deepest column the deal can make: six cards face down under thirteen face up.
+    constexpr float kCardHeight = 136, kFaceDownStep = 16, kFaceUpStep = 46;
+    const float columnTop = column->convertToWorldSpace(Vec2(0, column->getContentSize().height)).y;
+    const float deepest = columnTop - kCardHeight - 6 * kFaceDownStep - 12 * kFaceUpStep;
+    BaseWorld::setFallDepth(getSceneryTop() - deepest);
 }
 
 void MapLayer::startMapWindow(unsigned level) {

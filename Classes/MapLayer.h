@@ -75,6 +75,8 @@ public:
     void openTileMap(bool withMusic, bool immediate, bool checkTutorial) override;
     /// Lowers and hides the map (a level window opens).
     void closeTileMap() override;
+    /// The highest point of the current world's scenery while the map is up (0 without a world).
+    float getSceneryTop() const;
     void updateTileMap(bool up, bool immediate);
     /// Opens the level window of a level over the running scene.
     void startMapWindow(unsigned level) override;
@@ -146,6 +148,10 @@ protected:
     engine::Vec2 touchStart_, containerStart_;
     bool moved_ = false, resisting_ = false, dragged_ = false;
     engine::RefPtr<engine::Node> container_;
+    /// Lowers the closed map far enough that its scenery stays under the deepest column of the table.
+    void fitFallDepthToTable();
+    /// The backdrop behind the worlds that hides the card table while the map is open.
+    engine::RefPtr<engine::Sprite> cover_;
     std::list<engine::RefPtr<engine::Sprite>> preloaded_;
     unsigned curPage_ = 1;
     unsigned curWorld_ = 1, preWorld_ = 1;

@@ -43,6 +43,9 @@ zv_classes_source_group("Hints"
 zv_classes_source_group("HUD and in-game windows"
   UILayer.h UILayer.cpp
   HUDComponents.h HUDComponents.cpp
+  MapUIHUDUp.h MapUIHUDUp.cpp
+  MapUIHUDUpButton.h MapUIHUDUpButton.cpp
+  MapUIHUDDown.h MapUIHUDDown.cpp
   UIGameSetting.h UIGameSetting.cpp
   GameSettingWindow.h GameSettingWindow.cpp
   QuestionWindow.h QuestionWindow.cpp

@@ -32,8 +32,8 @@ float getSlideDuration(const engine::Node* bar, float targetY) {
 
 bool UILayer::init() {
     if (!Layer::init()) return false;
-    mapUp_ = MapUIHUDUpStandIn::create();
-    mapDown_ = MapUIHUDDownStandIn::create();
+    mapUp_ = MapUIHUDUp::create(true);
+    mapDown_ = MapUIHUDDown::create();
     mapRight_ = MapUIRightStandIn::create();
     gameUp_ = GameUIHUDUp::create();
     gameDown_ = GameUIHUDDown::create();

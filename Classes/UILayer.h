@@ -9,6 +9,8 @@
 #include "CardTableHUD.h"
 #include "HUDComponents.h"
 #include "MapHUD.h"
+#include "MapUIHUDDown.h"
+#include "MapUIHUDUp.h"
 #include "engine/scene/Scene.h"
 
 /// The HUD layer; its bars are made once and only slide.
@@ -23,8 +25,8 @@ public:
     /// Remembers the tutorial base point, slides the map bars in and announces "event_user_info_updated".
     void onEnter() override;
 
-    virtual MapUIHUDUpStandIn* getMapUIHUDUp() const { return mapUp_.get(); }
-    virtual MapUIHUDDownStandIn* getMapUIHUDDown() const { return mapDown_.get(); }
+    virtual MapUIHUDUp* getMapUIHUDUp() const { return mapUp_.get(); }
+    virtual MapUIHUDDown* getMapUIHUDDown() const { return mapDown_.get(); }
     virtual GameUIHUDUp* getGameUIHUDUp() const { return gameUp_.get(); }
     virtual GameUIHUDDown* getGameUIHUDDown() const { return gameDown_.get(); }
     virtual MapUIRightStandIn* getMapUIRight() const { return mapRight_.get(); }
@@ -71,8 +73,8 @@ private:
     /// Loads and starts a tutorial when it is still to be shown.
     bool startTutorial(const std::string& key, int actionId);
 
-    engine::RefPtr<MapUIHUDUpStandIn> mapUp_;
-    engine::RefPtr<MapUIHUDDownStandIn> mapDown_;
+    engine::RefPtr<MapUIHUDUp> mapUp_;
+    engine::RefPtr<MapUIHUDDown> mapDown_;
     engine::RefPtr<MapUIRightStandIn> mapRight_;
     engine::RefPtr<GameUIHUDUp> gameUp_;
     engine::RefPtr<GameUIHUDDown> gameDown_;

@@ -1,7 +1,8 @@
 """The world description res/map/worlds/worlds.json and one TMX map per world.
 
 Each TMX map is an orthogonal map of 32 x 8 tiles of 90 x 90 (four 720-wide desert pages) with one object
-group, "objectlev": 100 tile-sized objects, one per level, with an integer property "level". Object x and y
+group, "objectlev": 100 tile-sized objects, one per level, with an integer property "level"; world k holds
+levels 100(k - 1) + 1 .. 100k. Object x and y
 follow the TMX convention (y measured from the top of the map to the object's top edge); a loader that
 works bottom-up turns them into (x, mapHeight - y - height), the lower-left corner of the level's tile.
 """
@@ -15,12 +16,14 @@ TILES_X, TILES_Y = 32, 8
 MAP_H = TILES_Y * CELL
 
 
-def level_objects():
-    """[(level in world, x, y bottom-up)]: the lower-left corners on the tile map (page offset 45 removed)."""
+def level_objects(world_index):
+    """[(level, x, y bottom-up)]: world k (index k - 1) holds levels 100(k - 1) + 1 .. 100k; the corners are
+    the lower-left ones on the tile map (page offset 45 removed)."""
+    first = world_index * 100 + 1
     out = []
     for page in range(4):
         for k, (mx, my) in enumerate(LEVEL_CELLS):
-            out.append((page * 25 + k + 1, page * 720 + mx - 45, my))
+            out.append((first + page * 25 + k, page * 720 + mx - 45, my))
     return out
 
 
@@ -32,7 +35,7 @@ def tmx_text(world_index):
              ' <properties>', '  <property name="world" type="int" value="%d"/>' % (world_index + 1),
              ' </properties>',
              ' <objectgroup id="1" name="objectlev">']
-    for oid, (level, x, y) in enumerate(level_objects(), start=1):
+    for oid, (level, x, y) in enumerate(level_objects(world_index), start=1):
         top = MAP_H - y - CELL
         lines += ['  <object id="%d" name="level_%d" x="%d" y="%d" width="%d" height="%d">' % (
             oid, level, x, top, CELL, CELL),

@@ -68,7 +68,9 @@ TEST(Worlds, DescriptionNamesOnlyPackagedFiles) {
 TEST(Worlds, EachMapHoldsItsHundredLevelsOnTheTutorialPlaces) {
     rapidjson::Document doc = json("res/map/worlds/worlds.json");
     ASSERT_TRUE(doc.IsObject() && doc["worlds"].IsArray());
+    int world = 0;
     for (const auto& w : doc["worlds"].GetArray()) {
+        ++world;
         std::string tmx = w["worldResourceTmx"].GetString();
         SCOPED_TRACE(tmx);
         pugi::xml_document map;
@@ -86,7 +88,7 @@ TEST(Worlds, EachMapHoldsItsHundredLevelsOnTheTutorialPlaces) {
             ASSERT_TRUE(p);
             int level = p.attribute("value").as_int();
             levels.insert(level);
-            int page = (level - 1) / 25, k = (level - 1) % 25;
+            int page = (level - 1) % 100 / 25, k = (level - 1) % 25;
             // bottom-up lower-left corner, back on the page and the map band
             int x = o.attribute("x").as_int() - 720 * page + 45;
             int y = mapH - o.attribute("y").as_int() - o.attribute("height").as_int();
@@ -95,9 +97,10 @@ TEST(Worlds, EachMapHoldsItsHundredLevelsOnTheTutorialPlaces) {
             EXPECT_EQ(o.attribute("width").as_int(), tileW);
             EXPECT_EQ(o.attribute("height").as_int(), tileH);
         }
+        // world w holds 100(w - 1) + 1 .. 100w, each once
         EXPECT_EQ(levels.size(), 100u);
-        EXPECT_EQ(*levels.begin(), 1);
-        EXPECT_EQ(*levels.rbegin(), 100);
+        EXPECT_EQ(*levels.begin(), 100 * (world - 1) + 1);
+        EXPECT_EQ(*levels.rbegin(), 100 * world);
     }
 }
 

@@ -87,7 +87,9 @@ TEST_F(TmxMapTest, RefusesWhatIsNotAMap) {
     for (const auto& [what, path] : cases) EXPECT_FALSE(CustomTMXTiledMap::create(path)) << what;
 }
 
-TEST_F(TmxMapTest, ShippedWorldMapsHoldEveryLevelOnce) {
+// World w numbers its hundred levels 100(w - 1) + 1 .. 100w: a map numbered 1..100 again would put a
+// second button under every name and leave the later levels out of reach.
+TEST_F(TmxMapTest, ShippedWorldMapsHoldEachOfTheirOwnLevelsOnce) {
     for (int world = 1; world <= 8; ++world) {
         const std::string file =
             "res/map/worlds/world" + std::to_string(world) + "/world" + std::to_string(world) + ".tmx";
@@ -95,17 +97,20 @@ TEST_F(TmxMapTest, ShippedWorldMapsHoldEveryLevelOnce) {
         ASSERT_TRUE(map) << file;
         const TMXObjectGroupInfo* group = map->getObjectGroup("objectlev");
         ASSERT_TRUE(group) << file;
-        std::set<int> levels;
+        std::set<int> levels, want;
+        for (int level = 100 * (world - 1) + 1; level <= 100 * world; ++level) want.insert(level);
         for (const auto& o : group->objects) {
-            levels.insert(o.getProperty("level").asInt());
+            ASSERT_EQ(o.getProperty("level").getType(), engine::Value::Type::INTEGER)
+                << file << " " << o.name;
+            EXPECT_TRUE(levels.insert(o.getProperty("level").asInt()).second)
+                << file << " repeats " << o.name;
+            EXPECT_EQ(o.name, "level_" + std::to_string(o.getProperty("level").asInt())) << file;
             // Every level lies on the map's four pages.
             EXPECT_GE(o.x, 0) << file << " " << o.name;
             EXPECT_LE(o.x + o.width, map->getContentSize().width) << file << " " << o.name;
             EXPECT_GE(o.y, 0) << file << " " << o.name;
         }
-        EXPECT_EQ(levels.size(), 100u) << file;
-        EXPECT_EQ(*levels.begin(), 1) << file;
-        EXPECT_EQ(*levels.rbegin(), 100) << file;
+        EXPECT_EQ(levels, want) << file;
     }
 }
 

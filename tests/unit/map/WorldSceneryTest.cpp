@@ -2,6 +2,9 @@
 // bands and their parallax holders, sinking and rising, and the background load.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+
 #include "AudioCues.h"
 #include "BaseWorld.h"
 #include "MapLevelButton.h"
@@ -338,6 +341,54 @@ TEST_F(WorldSceneryTest, LevelButtonsSitOnTheirTilesAndDecorationsOnEveryPage) {
     for (const auto& d : data->decorate) perLayer[d.layer] += 4;
     for (const auto& [layer, count] : perLayer)
         EXPECT_EQ(world->getDecorationLayer(layer)->getChildrenCount(), count) << "layer " << layer;
+}
+
+TEST_F(WorldSceneryTest, ObjectsWithoutAUsableLevelOfTheirOwnWorldAreSkippedWithALogLine) {
+    const std::string tmx = dataDir() + "bad_world2.tmx";
+    std::ofstream(tmx) << R"(<?xml version="1.0" encoding="UTF-8"?>
+<map version="1.2" orientation="orthogonal" width="32" height="8" tilewidth="90" tileheight="90">
+ <objectgroup id="1" name="objectlev">
+  <object id="1" x="0" y="540" width="90" height="90">
+   <properties><property name="level" type="int" value="101"/></properties></object>
+  <object id="2" x="90" y="540" width="90" height="90"/>
+  <object id="3" x="90" y="450" width="90" height="90">
+   <properties><property name="level" type="int" value="101"/></properties></object>
+  <object id="4" x="90" y="360" width="90" height="90">
+   <properties><property name="level" type="int" value="5"/></properties></object>
+  <object id="5" x="0" y="360" width="90" height="90">
+   <properties><property name="level" type="int" value="201"/></properties></object>
+  <object id="6" x="0" y="270" width="90" height="90">
+   <properties><property name="level" value="102"/></properties></object>
+  <object id="7" x="0" y="180" width="90" height="90">
+   <properties><property name="level" type="int" value="200"/></properties></object>
+ </objectgroup>
+</map>)";
+    std::string json = maptest::makeWorldsJson({{20, 20, 20, 20}, {20, 20, 20, 20}});
+    const std::string shipped = "res/map/worlds/world2/world2.tmx";
+    json.replace(json.find(shipped), shipped.size(), tmx);
+    WorldManager::getInstance()->parse(json);
+
+    std::vector<std::string> lines;
+    engine::setLogSink([&lines](const std::string& line) { lines.push_back(line); });
+    auto world = NormalWorld::create(2);
+    engine::setLogSink({});
+    ASSERT_TRUE(world);
+    std::vector<std::string> buttons;
+    for (const auto& child : world->getTileMap()->getChildren())
+        if (dynamic_cast<MapLevelButton*>(child.get())) buttons.push_back(child->getName());
+    EXPECT_EQ(buttons, (std::vector<std::string>{"level_101", "level_200"}));
+    // The first object of a level wins; each skipped object says why.
+    EXPECT_EQ(world->getTileMap()->getChildByName("level_101")->getPosition(), engine::Vec2(45, 90 + 45));
+    const char* reasons[] = {"object 2 has no integer", "object 3 repeats level 101",
+                             "object 4 holds level 5 outside 101..200", "object 5 holds level 201",
+                             "object 6 has no integer"};
+    for (const char* reason : reasons) {
+        EXPECT_EQ(
+            std::count_if(lines.begin(), lines.end(),
+                          [reason](const std::string& l) { return l.find(reason) != std::string::npos; }),
+            1)
+            << reason;
+    }
 }
 
 TEST_F(WorldSceneryTest, BackgroundLoadBuildsTheSameWorldAndCallsBackOnce) {
