@@ -4,7 +4,9 @@
 #include "GameAuxiliary.h"
 #include "GameLoadingScene.h"
 #include "GameWindowOpener.h"
+#include "GlobalManager.h"
 #include "HUDComponents.h"
+#include "InAppEventManager.h"
 #include "NetworkManager.h"
 #include "UILayer.h"
 #include "engine/app/Director.h"
@@ -13,6 +15,12 @@
 #include "engine/io/FileUtils.h"
 
 namespace {
+void reportWake() {
+    const int64_t now = GameAuxiliary::getTimeInMilliseconds();
+    NetworkManager::getInstance()->postMessage<RidazoredIvu::BIAppWake>({now}, NetworkManager::PRIORITY_HIGH);
+    InAppEventManager::sendInAppEvent("BIAppWake", {{"Time", std::to_string(now)}});
+}
+
 unsigned& launchLevel() {
     static unsigned level = 0;
     return level;
@@ -45,8 +53,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     auto scene = GameLoadingScene::create();
     if (!scene) return false;
     director->runWithScene(scene.get());
-    NetworkManager::getInstance()->postMessage<RidazoredIvu::BIAppWake>(
-        {GameAuxiliary::getTimeInMilliseconds()}, NetworkManager::PRIORITY_HIGH);
+    reportWake();
     return true;
 }
 
@@ -56,15 +63,18 @@ void AppDelegate::applicationDidEnterBackground() {
         if (GameUIHUDUp* up = hud->getGameUIHUDUp()) up->stopTiming();
     engine::Director::getInstance()->stopAnimation();
     AudioManager::getInstance()->pauseAll();
-    NetworkManager::getInstance()->postMessage<RidazoredIvu::BIAppSleep>(
-        {GameAuxiliary::getTimeInMilliseconds()}, NetworkManager::PRIORITY_NORMAL);
+    const int64_t now = GameAuxiliary::getTimeInMilliseconds();
+    NetworkManager::getInstance()->postMessage<RidazoredIvu::BIAppSleep>({now},
+                                                                         NetworkManager::PRIORITY_NORMAL);
+    InAppEventManager::sendInAppEvent("BIAppSleep", {{"Time", std::to_string(now)}});
 }
 
 void AppDelegate::applicationWillEnterForeground() {
     auto* director = engine::Director::getInstance();
     director->startAnimation();
     AudioManager::getInstance()->resumeAll();
-    NetworkManager::getInstance()->postMessage<RidazoredIvu::BIAppWake>(
-        {GameAuxiliary::getTimeInMilliseconds()}, NetworkManager::PRIORITY_HIGH);
+    // A device that could not sign on at start (no network) tries again each time it comes back.
+    if (GlobalManager::getInstance()->isInitialized()) GlobalManager::getInstance()->registerUserWithServer();
+    reportWake();
     director->getEventDispatcher()->dispatchCustomEvent("applicationWillEnterForeground");
 }

@@ -12,6 +12,7 @@
 #include "FSM.h"
 #include "GameAuxiliary.h"
 #include "GameConfigManager.h"
+#include "InAppEventManager.h"
 #include "LocaleManager.h"
 #include "NetworkManager.h"
 #include "Pile.h"
@@ -53,18 +54,23 @@ EventParams getPlayReportEvent(const RidazoredIvu::PlayReport& report) {
             {"Operation", getPlayOperationsJson(report.Operation)}};
 }
 
-// The reports go to the message queue; the same events go to the host's analytics channel once the
-// host bridge carries them (the outcome keeps their parameters meanwhile).
+void sendEvent(const char* name, const EventParams& params) {
+    InAppEventManager::sendInAppEvent(name, InAppEventManager::EventMap(params.begin(), params.end()));
+}
+
+// Each report goes to the message queue and, with the same values, to the host's analytics channel.
 void postLevelUpdate(const GameOutcome& outcome) {
     auto* queue = NetworkManager::getInstance();
     if (queue && queue->isReady())
         queue->postMessage<RidazoredIvu::BLUpdLevel>(outcome.levelUpdate, NetworkManager::PRIORITY_HIGH);
+    sendEvent("BLUpdLevel", outcome.levelUpdateEvent);
 }
 
 void postPlayReport(const GameOutcome& outcome) {
     auto* queue = NetworkManager::getInstance();
     if (queue && queue->isReady())
         queue->postMessage<RidazoredIvu::BIRptPlay>(outcome.playReport, NetworkManager::PRIORITY_NORMAL);
+    sendEvent("BIRptPlay", outcome.playReportEvent);
 }
 
 void giveLifeBack() { EnergySystemManager::getInstance()->addEnergyCount(1); }

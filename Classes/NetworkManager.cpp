@@ -3,7 +3,6 @@
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
-#include <sys/utsname.h>
 
 #include <algorithm>
 #include <climits>
@@ -14,7 +13,9 @@
 #include "BuildSettings.h"
 #include "DBUtils.h"
 #include "DeploymentSettings.h"
+#include "DeviceInfo.h"
 #include "GameAuxiliary.h"
+#include "InAppEventManager.h"
 #include "SecureMapStorageUtils.h"
 #include "engine/app/Director.h"
 #include "engine/app/Scheduler.h"
@@ -33,7 +34,6 @@ const char* kKeyBearerToken = "key_user_bearer_token";
 const char* kKeySavedInfo = "key_msg_saved_info";
 const char* kKeySavedSize = "key_msg_saved_size";
 const char* kKeyDelayInfo = "key_msg_delay_info";
-const char* kKeyUserId = "user_id";
 const char* kTimerKey = "postMsgScheduler";
 
 SecureMapStorageUtils* store() { return SecureMapStorageUtils::getInstance(); }
@@ -79,17 +79,6 @@ bool parseId(const char* text, int& id) {
 std::string bytesToText(const ByteVector& bytes) { return std::string(bytes.begin(), bytes.end()); }
 ByteVector textToBytes(const std::string& text) { return ByteVector(text.begin(), text.end()); }
 
-void defaultDeviceFacts(std::string& model, std::string& os) {
-    utsname u{};
-    if (uname(&u) == 0) {
-        model = u.machine;
-        os = std::string(u.sysname) + " " + u.release;
-    } else {
-        model = "unknown";
-        os = "unknown";
-    }
-}
-
 }  // namespace
 
 NetworkManager* NetworkManager::getInstance() {
@@ -97,7 +86,7 @@ NetworkManager* NetworkManager::getInstance() {
     return instance;
 }
 
-NetworkManager::NetworkManager() : tokenTime_(now()) { defaultDeviceFacts(deviceModel_, osVersion_); }
+NetworkManager::NetworkManager() : tokenTime_(now()) {}
 
 void NetworkManager::reset() {
     engine::Director::getInstance()->getScheduler()->unschedule(kTimerKey, this);
@@ -129,12 +118,30 @@ bool NetworkManager::initialize() {
 }
 
 int NetworkManager::getNextMsgID() {
-    int id = static_cast<int>(parseInt(store()->getItem(kKeyMsgId))) + 1;
+    const int64_t last = parseInt(store()->getItem(kKeyMsgId));
+    if (last >= INT_MAX) {
+        // Wrapping around would hand out ids the server already holds.
+        ENGINE_ASSERT_LOG("NetworkManager::getNextMsgID", "the message ids are used up");
+        return 0;
+    }
+    const int id = static_cast<int>(std::max<int64_t>(last, INT_MIN)) + 1;
     setMsgID(id);
     return id;
 }
 
 void NetworkManager::setMsgID(int id) { store()->setItem(kKeyMsgId, std::to_string(id)); }
+
+bool NetworkManager::adoptServerMsgID(uint64_t lastMsgId) {
+    const int64_t stored = parseInt(store()->getItem(kKeyMsgId));
+    if (lastMsgId > static_cast<uint64_t>(INT_MAX)) {
+        engine::log("NetworkManager: the server's last message id %llu does not fit; keeping %lld",
+                    static_cast<unsigned long long>(lastMsgId), static_cast<long long>(stored));
+        return false;
+    }
+    if (static_cast<int64_t>(lastMsgId) <= stored) return false;
+    setMsgID(static_cast<int>(lastMsgId));
+    return true;
+}
 
 void NetworkManager::sendAndSaveMsg(int id, const ByteVector& bytes, Priority priority) {
     DBUtils::getInstance()->beginDB();
@@ -284,8 +291,9 @@ void NetworkManager::updateHttpUserHeaders() {
     headers_.clear();
     // "User-Agent:ANDROID V1.0.7 C1, <model>, stock, <os>": single spaces first, then comma and space.
     headers_.push_back(std::string("User-Agent:") + "ANDROID" + " " + build_settings::kVersion + " " + "C" +
-                       std::to_string(build_settings::kPlatform) + ", " + deviceModel_ + ", " +
-                       (rooted_ ? "root" : "stock") + ", " + osVersion_);
+                       std::to_string(build_settings::kPlatform) + ", " + DeviceInfo::getDeviceModel() +
+                       ", " + (DeviceInfo::isJailbroken() ? "root" : "stock") + ", " +
+                       DeviceInfo::getOSVersion());
     std::string token = store()->getItem(kKeyBearerToken);
     if (!token.empty()) headers_.push_back("Authorization:Basic " + engine::base64Encode(token));
 }
@@ -298,29 +306,39 @@ void NetworkManager::setBearerToken(const std::string& token) {
 
 void NetworkManager::refreshUserToken() {
     if (refreshing_) return;
-    RidazoredIvu::DeviceIdInfo info = deviceIdBuilder_ ? deviceIdBuilder_() : RidazoredIvu::DeviceIdInfo{};
+    RidazoredIvu::DeviceIdInfo info = DeviceInfo::createDeviceIdInfo();
     info.Time = now();
     refreshing_ = true;
     bool sent = sendMessage<RidazoredIvu::SODevLogin>(
         info, [this](bool success, const RidazoredIvu::LoginResult& result, const std::string&) {
             refreshing_ = false;
-            if (!success) return;
-            store()->setItem(kKeyUserId, std::to_string(result.UserId));
-            if (signOnListener_) signOnListener_(result);
+            if (!success || !isUsableSignOn(result)) return;
+            if (signOnListener_)
+                signOnListener_(result);
+            else
+                engine::log("NetworkManager: a refreshed sign-on has no listener to keep its account number");
             setBearerToken(result.Token);
         });
     if (!sent) {
         refreshing_ = false;
         return;
     }
-    sendEvent("SODevLogin", {{"Time", std::to_string(info.Time)},
-                             {"AppId", std::to_string(info.AppId)},
-                             {"VendorId", info.VendorId},
-                             {"OpenId", info.OpenId},
-                             {"IMEI", info.IMEI},
-                             {"IMSI", info.IMSI},
-                             {"IDFA", info.IDFA},
-                             {"DeviceConfiguration", info.DeviceConfiguration}});
+    sendSignOnEvent(info);
+}
+
+bool NetworkManager::isUsableSignOn(const RidazoredIvu::LoginResult& result) {
+    return result.UserId != 0 && !result.Token.empty();
+}
+
+void NetworkManager::sendSignOnEvent(const RidazoredIvu::DeviceIdInfo& info) {
+    InAppEventManager::sendInAppEvent("SODevLogin", {{"Time", std::to_string(info.Time)},
+                                                     {"AppId", std::to_string(info.AppId)},
+                                                     {"VendorId", info.VendorId},
+                                                     {"OpenId", info.OpenId},
+                                                     {"IMEI", info.IMEI},
+                                                     {"IMSI", info.IMSI},
+                                                     {"IDFA", info.IDFA},
+                                                     {"DeviceConfiguration", info.DeviceConfiguration}});
 }
 
 void NetworkManager::storeRequestDelayInfo(int64_t delay) {
@@ -358,10 +376,10 @@ void NetworkManager::storeRequestDelayInfo(int64_t delay) {
     stats.AvgValue = static_cast<uint32_t>(mean);
     stats.Variance = static_cast<uint64_t>(variance);
     postMessage<RidazoredIvu::BIDelayStats>(stats, PRIORITY_NORMAL);
-    sendEvent("BIDelayStats", {{"Time", std::to_string(stats.Time)},
-                               {"AvgTimes", std::to_string(stats.AvgTimes)},
-                               {"AvgValue", std::to_string(stats.AvgValue)},
-                               {"Variance", std::to_string(stats.Variance)}});
+    InAppEventManager::sendInAppEvent("BIDelayStats", {{"Time", std::to_string(stats.Time)},
+                                                       {"AvgTimes", std::to_string(stats.AvgTimes)},
+                                                       {"AvgValue", std::to_string(stats.AvgValue)},
+                                                       {"Variance", std::to_string(stats.Variance)}});
     settings->setStringForKey(kKeyDelayInfo, "");
     settings->flush();
 }
@@ -396,17 +414,4 @@ std::string NetworkManager::composeServiceUrl(const std::string& hostOrUrl, SERV
     bool hasPort = host.find(':', hostStart) != std::string::npos;
     if (!hasPort) host += ":" + std::to_string(RidazoredIvu::getServicePort(service));
     return host + std::string(RidazoredIvu::getServicePath(service));
-}
-
-void NetworkManager::setDeviceDescription(const std::string& model, const std::string& osVersion,
-                                          bool rooted) {
-    deviceModel_ = model;
-    osVersion_ = osVersion;
-    rooted_ = rooted;
-    if (ready_) updateHttpUserHeaders();
-}
-
-void NetworkManager::sendEvent(const std::string& name,
-                               const std::map<std::string, std::string>& values) const {
-    if (eventSender_) eventSender_(name, values);
 }

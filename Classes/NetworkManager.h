@@ -24,8 +24,6 @@ public:
     enum Priority { PRIORITY_NORMAL = 0, PRIORITY_HIGH = 1 };
     /// Stored handler of a request/response message: (success, body, error text).
     using ResponseHandler = std::function<bool(bool, const RidazoredIvu::ByteVector&, const std::string&)>;
-    /// Sends one analytics event (name, flat text map); the event manager plugs in here.
-    using EventSender = std::function<void(const std::string&, const std::map<std::string, std::string>&)>;
 
     /// Saved bodies may total at most this many bytes minus one.
     static constexpr int64_t SAVED_SIZE_LIMIT = 20971520;
@@ -48,10 +46,14 @@ public:
     /// True once initialize has run; before that every message is dropped.
     bool isReady() const { return ready_; }
 
-    /// The next message id (the stored last id plus one, stored back).
+    /// The next message id (the stored last id plus one, stored back); 0, and nothing stored, once the
+    /// stored id is the largest int, so that no id is ever used twice.
     int getNextMsgID();
-    /// Stores the last used message id (after the server's user data arrived).
+    /// Stores the last used message id.
     void setMsgID(int id);
+    /// Takes the server's highest message id as the last used one when it fits an int and is above the
+    /// stored id, so ids keep increasing; false when it was not taken.
+    bool adoptServerMsgID(uint64_t lastMsgId);
 
     /// Posts a report that is saved until the server answers 200; ids below 20 go at high priority.
     template <class M>
@@ -100,18 +102,16 @@ public:
     /// already has a path is kept as it is.
     static std::string composeServiceUrl(const std::string& hostOrUrl, RidazoredIvu::SERVICE service);
 
-    /// Device facts of the User-Agent line (the host supplies them).
-    void setDeviceDescription(const std::string& model, const std::string& osVersion, bool rooted);
-    /// Builds the device identity of a token refresh (the host's device queries).
-    void setDeviceIdInfoBuilder(std::function<RidazoredIvu::DeviceIdInfo()> builder) {
-        deviceIdBuilder_ = std::move(builder);
-    }
-    /// Called after a successful token refresh stored the account number (the content service starts).
+    /// Takes a token refresh's answer before the new token is stored: it stores the account number
+    /// through the account values and tells the content service (the start-up chain installs it).
     void setSignOnListener(std::function<void(const RidazoredIvu::LoginResult&)> listener) {
         signOnListener_ = std::move(listener);
     }
-    /// Where analytics events go; none drops them.
-    void setEventSender(EventSender sender) { eventSender_ = std::move(sender); }
+    /// True when a sign-on answer carries an account number and a token (a cut or garbage body read
+    /// as a record does not).
+    static bool isUsableSignOn(const RidazoredIvu::LoginResult& result);
+    /// Sends the analytics event of a sign-on with the identity it carries.
+    static void sendSignOnEvent(const RidazoredIvu::DeviceIdInfo& info);
 
     /// True while the message of this id is in flight.
     bool isInFlight(int id) const { return pending_.count(id) != 0; }
@@ -124,8 +124,6 @@ public:
 
 private:
     NetworkManager();
-    void sendEvent(const std::string& name, const std::map<std::string, std::string>& values) const;
-
     bool ready_ = false;
     std::vector<std::string> headers_;
     std::map<int, int64_t> pending_;
@@ -133,11 +131,7 @@ private:
     int64_t tokenTime_ = 0;
     bool refreshing_ = false;
     std::string urlOverrides_[3];
-    std::string deviceModel_, osVersion_;
-    bool rooted_ = false;
-    std::function<RidazoredIvu::DeviceIdInfo()> deviceIdBuilder_;
     std::function<void(const RidazoredIvu::LoginResult&)> signOnListener_;
-    EventSender eventSender_;
 };
 
 template <class M>
@@ -145,6 +139,7 @@ void NetworkManager::postMessage(const typename M::RequestType& request, Priorit
     static_assert(M::kKind == RidazoredIvu::MESSAGE_KIND::POSTED, "postMessage takes posted messages");
     if (!ready_) return;
     int id = getNextMsgID();
+    if (id <= 0) return;
     RidazoredIvu::ByteVector bytes;
     // The 32-bit id travels sign-extended.
     if (!RidazoredIvu::writeMessage<M>(static_cast<unsigned long long>(static_cast<long long>(id)), request,
@@ -161,6 +156,7 @@ bool NetworkManager::sendMessage(
     static_assert(M::kKind == RidazoredIvu::MESSAGE_KIND::REQUEST_RESPONSE, "sendMessage takes questions");
     if (!ready_) return false;
     int id = getNextMsgID();
+    if (id <= 0) return false;
     RidazoredIvu::ByteVector bytes;
     if (!RidazoredIvu::writeMessage<M>(static_cast<unsigned long long>(static_cast<long long>(id)), request,
                                        bytes))
@@ -178,8 +174,12 @@ bool NetworkManager::userCallbackAdapter(
     const std::function<void(bool, const typename M::ResponseType&, const std::string&)>& callback,
     bool success, const RidazoredIvu::ByteVector& body, const std::string& error) {
     typename M::ResponseType record{};
-    // A short body leaves the remaining fields at their initial values; the transport's flag stands.
-    RidazoredIvu::readRecord(body, record);
+    // A body that does not read as a whole record (cut short, or not ours) is a failed answer, with
+    // the record left empty rather than half-read.
+    if (success && !RidazoredIvu::readRecord(body, record)) {
+        if (callback) callback(false, typename M::ResponseType{}, "the answer could not be read");
+        return true;
+    }
     if (callback) callback(success, record, error);
     return true;
 }

@@ -173,7 +173,7 @@ struct LoginResult {
 /// The answer to "BLGetUser": the account as the server holds it.
 struct UserInfo {
     uint64_t LastMsgId = 0;          ///< VarUInt, highest message id the server holds
-    uint32_t Balance = 0;            ///< VarUInt, gold
+    uint64_t Balance = 0;            ///< VarUInt, gold (read whole, so an out-of-range value can be told)
     std::vector<PlayResult> Levels;  ///< sequence
 
     /// Writes the fields in wire order.

@@ -89,7 +89,17 @@ zv_classes_source_group("Server messaging"
   QelSerDes_STLMessageHeader.h QelSerDes_STLMessageHeader.cpp
   RidazoredIvuRecords.h RidazoredIvuRecords.cpp
   RidazoredIvu.h RidazoredIvu.cpp
-  NetworkManager.h NetworkManager.cpp)
+  NetworkManager.h NetworkManager.cpp
+  InAppEventManager.h InAppEventManager.cpp
+  BIActionModel.h BIActionModel.cpp
+  ShareBIManager.h ShareBIManager.cpp)
+
+zv_classes_source_group("Host bridge"
+  HostInterface.h HostInterface.cpp
+  DeviceInfo.h DeviceInfo.cpp
+  PlatformInterface.h PlatformInterface.cpp
+  MobileDevice.h MobileDevice.cpp
+  PlatformInterfacePurchase.h PlatformInterfacePurchase.cpp)
 
 zv_classes_source_group("Storage and settings"
   DBUtils.h DBUtils.cpp

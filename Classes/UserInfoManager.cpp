@@ -9,6 +9,7 @@
 #include "AudioCues.h"
 #include "AudioManager.h"
 #include "GameAuxiliary.h"
+#include "InAppEventManager.h"
 #include "NetworkManager.h"
 #include "RidazoredIvu.h"
 #include "SecureMapStorageUtils.h"
@@ -117,12 +118,16 @@ void UserInfoManager::subtractGold(unsigned n) {
 
 void UserInfoManager::restoreCurUserGold(unsigned n) { storeGold(n); }
 
+uint32_t UserInfoManager::clampRestoredGold(uint64_t wireBalance) {
+    if (static_cast<int64_t>(wireBalance) < 0) return 0;  // a negative number sent sign-extended
+    return static_cast<uint32_t>(std::min<uint64_t>(wireBalance, UINT32_MAX));
+}
+
 void UserInfoManager::sendGoldChangedBI() {
     const uint32_t balance = getStoredGold();
     const int64_t now = GameAuxiliary::getTimeInMilliseconds();
     postGoldChanged(balance, now);
-    // The analytics event "BLUpdGold" ("Time" in decimal milliseconds, "Balance") is sent from here
-    // through InAppEventManager::sendInAppEvent once the event manager is part of the game.
+    InAppEventManager::sendInAppEvent("BLUpdGold", {{"Time", num2str(now)}, {"Balance", num2str(balance)}});
 }
 
 void UserInfoManager::postGoldChanged(uint32_t balance, int64_t timeMs) {

@@ -74,6 +74,9 @@ public:
     void subtractGold(unsigned n);
     /// Replaces the balance with the server's copy: stores and announces, without sound or report.
     void restoreCurUserGold(unsigned n);
+    /// A balance as the server sent it (64 bits on the wire): one that reads as negative gives 0, one
+    /// beyond the largest balance gives the largest.
+    static uint32_t clampRestoredGold(uint64_t wireBalance);
     /// Reports the balance now to the game server and to analytics.
     void sendGoldChangedBI();
 

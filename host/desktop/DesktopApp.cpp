@@ -15,6 +15,7 @@
 
 #include "AppDelegate.h"
 #include "DeploymentSettings.h"
+#include "DesktopHost.h"
 #include "DesktopWindow.h"
 #include "GameConfigManager.h"
 #include "LoadingLayer.h"
@@ -146,6 +147,10 @@ int runDesktopApp(const DesktopOptions& options, const std::string& programPath)
     };
     setUpFiles(options, programPath);
     loadDeploymentSettings();
+    DesktopHost host(loadDesktopHostOptions(engine::FileUtils::getInstance()->getWritablePath(),
+                                            options.headless,
+                                            [](const char* name) { return std::getenv(name); }));
+    HostInterface::install(&host);
     stepDone("settings");
     AppDelegate::setLaunchLevel(options.level);
 

@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "RidazoredIvu.h"
 #include "engine/app/Director.h"
 #include "engine/net/HttpClient.h"
 
@@ -230,6 +231,21 @@ private:
     std::string dataDir_, contentDir_;
     std::string game_, signOn_, pay_, content_;
 };
+
+/// Signs a device key on with a blocking request of the test's own (the game's message ids stay as they
+/// are); the account's token, empty when the sign-on failed.
+inline std::string signOnDirectly(const DevServer& server, const std::string& deviceKey) {
+    RidazoredIvu::DeviceIdInfo info;
+    info.VendorId = deviceKey;
+    RidazoredIvu::ByteVector bytes;
+    if (!RidazoredIvu::writeMessage<RidazoredIvu::SODevLogin>(900000, info, bytes)) return {};
+    HttpResult result = httpRequest("POST", server.signOnUrl(), std::string(bytes.begin(), bytes.end()));
+    RidazoredIvu::LoginResult login;
+    if (result.status != 200 ||
+        !RidazoredIvu::readRecord(RidazoredIvu::ByteVector(result.body.begin(), result.body.end()), login))
+        return {};
+    return login.Token;
+}
 
 /// One devserver for the whole test program, started on first use.
 inline DevServer& sharedServer() {

@@ -143,10 +143,13 @@ ProtocolAnswer GameProtocol::handle(SERVICE service, const QelSerDes_STL::Messag
         return answer;
     }
 
-    // Sign-on is how a client with a lost or stale token gets a new one, so it needs none.
+    // Sign-on is how a client with a lost or stale token gets a new one, so it needs none. Every other
+    // message needs a valid token: one without is refused, so the client keeps it and delivers it after
+    // signing on, instead of it being acknowledged and lost.
     std::optional<Account> account;
-    if (name != SODevLogin::kName && !authorization.empty()) {
-        account = store_.findAccountByToken(decodeBasicToken(authorization));
+    if (name != SODevLogin::kName) {
+        const std::string token = decodeBasicToken(authorization);
+        if (!token.empty()) account = store_.findAccountByToken(token);
         if (!account) {
             answer.status = 401;
             return answer;
@@ -166,7 +169,13 @@ ProtocolAnswer GameProtocol::handle(SERVICE service, const QelSerDes_STL::Messag
     if (name == SODevLogin::kName) {
         DeviceIdInfo info;
         if (!decode(info)) return answer;
-        auto [acct, created] = store_.findOrCreateAccount(deviceKeyOf(info));
+        const std::string deviceKey = deviceKeyOf(info);
+        if (deviceKey.empty()) {
+            // Without a device key every sign-on would make a fresh, empty account.
+            answer.status = 400;
+            return answer;
+        }
+        auto [acct, created] = store_.findOrCreateAccount(deviceKey);
         answer.userId = acct.userId;
         LoginResult result;
         result.AccountState = created ? ACCOUNT_STATE_NEW : ACCOUNT_STATE_EXISTING;
@@ -180,10 +189,6 @@ ProtocolAnswer GameProtocol::handle(SERVICE service, const QelSerDes_STL::Messag
     if (name == BLGetUser::kName) {
         TimeStamp request;
         if (!decode(request)) return answer;
-        if (!account) {
-            answer.status = 401;
-            return answer;
-        }
         store_.noteMessageId(account->userId, header.MsgId);
         account = store_.findAccount(account->userId);
         UserInfo info;
@@ -200,7 +205,7 @@ ProtocolAnswer GameProtocol::handle(SERVICE service, const QelSerDes_STL::Messag
         Order order;
         if (!decode(order)) return answer;
         OrderInfo info;
-        info.OrderId = store_.createOrder(account ? account->userId : 0, answer.fieldsJson);
+        info.OrderId = store_.createOrder(account->userId, answer.fieldsJson);
         answer.body = encode(info);
     } else if (name == ACPaid::kName) {
         PaidReceipt receipt;
@@ -209,14 +214,12 @@ ProtocolAnswer GameProtocol::handle(SERVICE service, const QelSerDes_STL::Messag
     } else if (name == BLUpdGold::kName) {
         GoldBalance gold;
         if (!decode(gold)) return answer;
-        if (account) store_.setGold(account->userId, gold.Balance);
+        store_.setGold(account->userId, gold.Balance);
     } else if (name == BLUpdLevel::kName) {
         PlayResult r;
         if (!decode(r)) return answer;
-        if (account) {
-            store_.saveLevel(account->userId, LevelRow{r.Level, r.GlobalId, r.GlobalRev, r.StartTime,
-                                                       r.DurationMs, r.Moves, r.Trees, r.Score});
-        }
+        store_.saveLevel(account->userId, LevelRow{r.Level, r.GlobalId, r.GlobalRev, r.StartTime,
+                                                   r.DurationMs, r.Moves, r.Trees, r.Score});
     } else if (name == BIAppWake::kName || name == BIAppSleep::kName) {
         TimeStamp r;
         if (!decode(r)) return answer;
@@ -236,7 +239,7 @@ ProtocolAnswer GameProtocol::handle(SERVICE service, const QelSerDes_STL::Messag
         ShareLog r;
         if (!decode(r)) return answer;
     }
-    if (account) store_.noteMessageId(account->userId, header.MsgId);
+    store_.noteMessageId(account->userId, header.MsgId);
     return answer;
 }
 

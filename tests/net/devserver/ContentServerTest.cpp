@@ -9,6 +9,7 @@
 
 #include "../NetTestSupport.h"
 #include "RidazoredIvu.h"
+#include "engine/util/Base64.h"
 
 namespace {
 
@@ -157,13 +158,20 @@ TEST_F(ContentServerTest, ServicesCheckNamesTokensAndBodies) {
         std::vector<std::string> headers;
         long status;
     };
+    const std::string token = nettest::signOnDirectly(*server_, "content-test-device");
+    ASSERT_FALSE(token.empty());
+    const std::string auth = "Authorization: Basic " + engine::base64Encode(token);
+    const std::string sleep = encode(BIAppSleep{}, TimeStamp{1});
     const Case cases[] = {
         {server_->gameUrl(), getUser, {}, 401},                                 // needs an account
         {server_->gameUrl(), getUser, {"Authorization: Basic bm9wZQ=="}, 401},  // unknown token
+        {server_->gameUrl(), sleep, {}, 401},  // a report without a token is refused, not dropped
+        {server_->payUrl(), encode(ACPaid{}, PaidReceipt{}), {}, 401},
         {server_->gameUrl(), std::string(unknown.begin(), unknown.end()), {}, 404},
-        {server_->payUrl(), getUser, {}, 404},                                 // wrong service
-        {server_->gameUrl(), getUser.substr(0, getUser.size() - 1), {}, 400},  // cut record
-        {server_->gameUrl(), encode(BIAppSleep{}, TimeStamp{1}), {}, 200},
+        {server_->payUrl(), getUser, {}, 404},                                     // wrong service
+        {server_->gameUrl(), getUser.substr(0, getUser.size() - 1), {auth}, 400},  // cut record
+        {server_->signOnUrl(), encode(SODevLogin{}, DeviceIdInfo{}), {}, 400},     // no device key
+        {server_->gameUrl(), sleep, {auth}, 200},
     };
     for (const Case& c : cases)
         EXPECT_EQ(httpRequest("POST", c.url, c.body, c.headers).status, c.status)

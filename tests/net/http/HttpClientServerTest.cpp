@@ -6,6 +6,7 @@
 
 #include "../NetTestSupport.h"
 #include "RidazoredIvu.h"
+#include "engine/util/Base64.h"
 #include "support/HeadlessApp.h"
 
 namespace {
@@ -117,8 +118,12 @@ TEST_F(HttpServerTest, ErrorStatusesStillCountAsTransportSuccess) {
         {server().contentUrl() + "/tovik/md5CDN/f_gp_odd/level/level1.json/00.level1.json",
          HttpRequest::Type::GET, "", 404},
     };
+    // Game messages need a signed-on device's token.
+    const std::string token = nettest::signOnDirectly(server(), "http-test-device");
+    ASSERT_FALSE(token.empty());
+    const std::vector<std::string> headers = {"Authorization:Basic " + engine::base64Encode(token)};
     for (const Case& c : cases) {
-        Answer a = exchange(c.type, c.url, c.body);
+        Answer a = exchange(c.type, c.url, c.body, headers);
         EXPECT_TRUE(a.succeed) << c.url << " " << a.error;
         EXPECT_EQ(a.code, c.code) << c.url;
     }

@@ -6,14 +6,17 @@
 #include <rapidjson/document.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "../NetTestSupport.h"
+#include "GlobalManager.h"
 #include "NetworkManager.h"
 #include "SecureMapStorageUtils.h"
 #include "engine/util/WallClock.h"
 #include "support/HeadlessApp.h"
+#include "support/StubHost.h"
 
 namespace queuetest {
 
@@ -27,17 +30,13 @@ public:
         server().reset();
         nm()->reset();
         pointAt(server());
-        nm()->setDeviceDescription("TestPhone", "14", false);
-        nm()->setDeviceIdInfoBuilder([] {
-            RidazoredIvu::DeviceIdInfo info;
-            info.OpenId = "queue-test-device";
-            info.DeviceConfiguration = "en_US,en";
-            return info;
-        });
-        nm()->setEventSender(
-            [this](const std::string& name, const std::map<std::string, std::string>& values) {
-                events_.push_back({name, values});
-            });
+        host_ = std::make_unique<zvtest::StubHost>();
+        host_->texts[HostInterface::DeviceText::VENDOR_ID] = "queue-test-device";
+        token_ = nettest::signOnDirectly(server(), "queue-fixture-device");
+        ASSERT_FALSE(token_.empty());
+        // Game messages need a token; setting it here leaves the message ids untouched.
+        setItem("key_user_bearer_token", token_);
+        nm()->setSignOnListener(GlobalManager::onTokenRefreshed);
         ASSERT_TRUE(nm()->initialize());
     }
 
@@ -45,8 +44,7 @@ public:
         server().clearFaults();
         nettest::pumpUntilIdle(30);
         nm()->reset();
-        nm()->setEventSender({});
-        nm()->setDeviceIdInfoBuilder({});
+        host_.reset();
         SecureMapStorageUtils::destroyInstance();
         zvtest::HeadlessTest::TearDown();
     }
@@ -105,11 +103,11 @@ public:
         return ids;
     }
 
-    struct Event {
-        std::string name;
-        std::map<std::string, std::string> values;
-    };
-    std::vector<Event> events_;
+    /// The analytics events that reached the host.
+    const std::vector<zvtest::StubHost::Event>& events() const { return host_->events; }
+
+    std::unique_ptr<zvtest::StubHost> host_;
+    std::string token_;
 };
 
 }  // namespace queuetest

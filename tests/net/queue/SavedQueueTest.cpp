@@ -174,7 +174,8 @@ TEST_F(QueueTest, ManagerThatIsNotReadyDropsEverything) {
     ASSERT_TRUE(settle());
     EXPECT_TRUE(item("key_msg_id").empty());
     EXPECT_FALSE(called);
-    EXPECT_EQ(server().count(), 0u);
+    EXPECT_EQ(server().count("BIAppSleep"), 0u);
+    EXPECT_EQ(server().count("BLGetUser"), 0u);
 }
 
 TEST(ServiceUrl, HostAloneGetsTheShippedPortAndPath) {

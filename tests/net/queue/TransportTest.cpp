@@ -109,13 +109,14 @@ TEST_F(QueueTest, FailedQuestionGetsFalseAndAnEmptyRecordOnce) {
 }
 
 TEST_F(QueueTest, HeaderLinesHaveTheirExactSpacing) {
-    nm()->setDeviceDescription("Pixel 7", "14", false);
+    setItem("key_user_bearer_token", "");
+    host_->texts[HostInterface::DeviceText::DEVICE_MODEL] = "Pixel 7";
+    nm()->updateHttpUserHeaders();
     ASSERT_EQ(nm()->getHttpHeaders().size(), 1u);
     EXPECT_EQ(nm()->getHttpHeaders()[0], "User-Agent:ANDROID V1.0.7 C1, Pixel 7, stock, 14");
-    nm()->setDeviceDescription("Pixel 7", "14", true);
     nm()->setBearerToken("tok");
     ASSERT_EQ(nm()->getHttpHeaders().size(), 2u);
-    EXPECT_EQ(nm()->getHttpHeaders()[0], "User-Agent:ANDROID V1.0.7 C1, Pixel 7, root, 14");
+    EXPECT_EQ(nm()->getHttpHeaders()[0], "User-Agent:ANDROID V1.0.7 C1, Pixel 7, stock, 14");
     EXPECT_EQ(nm()->getHttpHeaders()[1], "Authorization:Basic dG9r");
 }
 
@@ -149,9 +150,18 @@ TEST_F(QueueTest, RejectedTokenIsRefreshedOnlyAMinuteAfterTheLastChange) {
         EXPECT_FALSE(item("user_id").empty());
         EXPECT_EQ(nm()->getTokenTime(), 1700000000000 + c.afterMs);
         EXPECT_EQ(nm()->getHttpHeaders().back(), "Authorization:Basic " + engine::base64Encode(token));
-        ASSERT_FALSE(events_.empty());
-        EXPECT_EQ(events_.back().name, "SODevLogin");
-        EXPECT_EQ(events_.back().values.at("OpenId"), "queue-test-device");
+        ASSERT_FALSE(events().empty());
+        EXPECT_EQ(events().back().name, "SODevLogin");
+        EXPECT_EQ(events().back().values.at("VendorId"), "queue-test-device");
+        // The refresh carries the device's real identity, so the server finds the device's account.
+        auto logins = server().messages("SODevLogin");
+        ASSERT_EQ(logins["messages"].Size(), 1u);
+        const auto& sent = logins["messages"][0]["fields"];
+        EXPECT_STREQ(sent["VendorId"].GetString(), "queue-test-device");
+        EXPECT_STREQ(sent["DeviceConfiguration"].GetString(), "en_US,en");
+        EXPECT_STREQ(sent["IMSI"].GetString(), "26201");
+        EXPECT_EQ(item("user_id"), std::to_string(logins["messages"][0]["user_id"].GetInt64()));
+        EXPECT_EQ(engine::SettingsStore::getInstance()->getStringForKey("user_id"), item("user_id"));
         // The timer repeats the message with the new token.
         advance(60.5f);
         ASSERT_TRUE(settle());
@@ -192,9 +202,9 @@ TEST_F(QueueTest, TwentiethDelayPostsOneStatisticsReport) {
     EXPECT_EQ(f["AvgTimes"].GetUint64(), 20u);
     EXPECT_EQ(f["AvgValue"].GetUint64(), 102u);   // 2050 / 20, truncated
     EXPECT_EQ(f["Variance"].GetUint64(), 1619u);  // (18 * 2^2 + 148^2 + 102^2) / 20
-    ASSERT_FALSE(events_.empty());
-    EXPECT_EQ(events_.back().name, "BIDelayStats");
-    EXPECT_EQ(events_.back().values.at("AvgValue"), "102");
+    ASSERT_FALSE(events().empty());
+    EXPECT_EQ(events().back().name, "BIDelayStats");
+    EXPECT_EQ(events().back().values.at("AvgValue"), "102");
     // The list was emptied; only the report's own answer has been noted since.
     EXPECT_EQ(settings->getStringForKey("key_msg_delay_info"), "0,");
 }
@@ -242,7 +252,8 @@ TEST_F(QueueTest, NormalRunNeverRepeatsAnAcknowledgedMessage) {
     for (const auto& m : all["messages"].GetArray()) {
         if (m["status"].GetInt() != 200) continue;
         ++acknowledged[m["msg_id"].GetUint64()];
-        if (std::string(m["name"].GetString()) != "BIDelayStats") ++posted;
+        const std::string name = m["name"].GetString();
+        if (name != "BIDelayStats" && name != "SODevLogin") ++posted;  // the fixture's own sign-on
         EXPECT_FALSE(m["duplicate"].GetBool()) << m["name"].GetString() << " " << m["msg_id"].GetUint64();
     }
     EXPECT_EQ(posted, 25u);  // besides the delay statistics the answers themselves caused
