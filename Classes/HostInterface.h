@@ -54,8 +54,8 @@ public:
     /// Starts a store purchase; the answer arrives later through the purchase handler.
     virtual void purchaseProduct(int payMethod, const std::string& productId, const std::string& orderId) = 0;
     /// Shares a link; the result arrives later through the share handler.
-    virtual void shareContent(const std::string& link, const std::string& title, const std::string& description,
-                              const std::string& picture, bool flag) = 0;
+    virtual void shareContent(const std::string& link, const std::string& title,
+                              const std::string& description, const std::string& picture, bool flag) = 0;
     /// Hands one analytics event (a name and a compact JSON object of texts) to the analytics channel.
     virtual void sendInAppEvent(const std::string& name, const std::string& json) = 0;
     /// The same for a purchase event that carries a price.

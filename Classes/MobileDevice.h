@@ -7,7 +7,8 @@
 class MobileDevice {
 public:
     /// Opens the feedback mail: recipient, subject, body.
-    static void sendEmailForFeedback(const std::string& to, const std::string& subject, const std::string& body);
+    static void sendEmailForFeedback(const std::string& to, const std::string& subject,
+                                     const std::string& body);
     /// Opens a web or store page.
     static void openUrl(const std::string& url);
     /// The path unchanged (packaged files are found by the file search paths).

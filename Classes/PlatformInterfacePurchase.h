@@ -7,5 +7,6 @@
 class PlatformInterfacePurchase {
 public:
     /// Starts the host's store for a product and order (payment method 1); false with no host.
-    static bool callPaySdkForPurchase(int payMethod, const std::string& productId, const std::string& orderId);
+    static bool callPaySdkForPurchase(int payMethod, const std::string& productId,
+                                      const std::string& orderId);
 };

@@ -146,7 +146,8 @@ const std::string& DesktopHost::getDeviceId() {
     } else {
         deviceId_ = makeDeviceId();
         if (!files->writeStringToFile(deviceId_ + "\n", path))
-            engine::log("host: cannot keep the device id in %s; it will change at the next start", path.c_str());
+            engine::log("host: cannot keep the device id in %s; it will change at the next start",
+                        path.c_str());
     }
     return deviceId_;
 }
@@ -239,8 +240,8 @@ void DesktopHost::runLater(const std::function<void()>& fn) {
 }
 
 void DesktopHost::purchaseProduct(int payMethod, const std::string& productId, const std::string& orderId) {
-    engine::log("host: store purchase of %s (order %s, method %d) will %s", productId.c_str(), orderId.c_str(),
-                payMethod, outcomeName(options_.storeAnswer));
+    engine::log("host: store purchase of %s (order %s, method %d) will %s", productId.c_str(),
+                orderId.c_str(), payMethod, outcomeName(options_.storeAnswer));
     PurchaseAnswer answer;
     answer.outcome = options_.storeAnswer;
     answer.productId = productId;
@@ -251,9 +252,12 @@ void DesktopHost::purchaseProduct(int payMethod, const std::string& productId, c
 
 void DesktopHost::shareContent(const std::string& link, const std::string& title, const std::string&,
                                const std::string&, bool) {
-    engine::log("host: share \"%s\" (%s) will %s", title.c_str(), link.c_str(), outcomeName(options_.shareAnswer));
+    engine::log("host: share \"%s\" (%s) will %s", title.c_str(), link.c_str(),
+                outcomeName(options_.shareAnswer));
     // The share service's codes: 100 shared, 0 cancelled, anything else an error.
-    int code = options_.shareAnswer == Outcome::SUCCEEDED ? 100 : options_.shareAnswer == Outcome::CANCELLED ? 0 : -1;
+    int code = options_.shareAnswer == Outcome::SUCCEEDED   ? 100
+               : options_.shareAnswer == Outcome::CANCELLED ? 0
+                                                            : -1;
     runLater([code] { HostInterface::deliverShare(code); });
 }
 
@@ -280,7 +284,8 @@ void DesktopHost::sendInAppEvent(const std::string& name, const std::string& jso
 void DesktopHost::sendInAppPurchaseEvent(float price, const std::string& json) {
     char number[32];
     std::snprintf(number, sizeof number, "%.2f", std::isfinite(price) ? static_cast<double>(price) : 0.0);
-    appendAnalyticsLine(std::string("{\"event\":\"purchase\",\"price\":") + number + ",\"params\":" + json + "}");
+    appendAnalyticsLine(std::string("{\"event\":\"purchase\",\"price\":") + number + ",\"params\":" + json +
+                        "}");
 }
 
 }  // namespace desktop

@@ -57,7 +57,8 @@ public:
     /// The path of the analytics file.
     std::string getAnalyticsPath() const { return options_.dataDir + "analytics.jsonl"; }
     /// "mailto:" with the recipient and the percent-encoded subject and body.
-    static std::string buildMailtoUrl(const std::string& to, const std::string& subject, const std::string& body);
+    static std::string buildMailtoUrl(const std::string& to, const std::string& subject,
+                                      const std::string& body);
 
 private:
     void appendAnalyticsLine(const std::string& line);
