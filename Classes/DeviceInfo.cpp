@@ -40,3 +40,7 @@ RidazoredIvu::DeviceIdInfo DeviceInfo::createDeviceIdInfo() {
     info.Time = GameAuxiliary::getTimeInMilliseconds();
     return info;
 }
+
+bool DeviceInfo::hasDeviceKey(const RidazoredIvu::DeviceIdInfo& info) {
+    return !info.OpenId.empty() || !info.VendorId.empty() || !info.IMEI.empty() || !info.IDFA.empty();
+}

@@ -33,4 +33,7 @@ public:
 
     /// The identity of a sign-on: locale "," language, the device's ids, MCC followed by MNC, now.
     static RidazoredIvu::DeviceIdInfo createDeviceIdInfo();
+    /// True when the identity names the device at all (an open id, vendor id, IMEI or advertising id);
+    /// without one the account service cannot tell this device from any other.
+    static bool hasDeviceKey(const RidazoredIvu::DeviceIdInfo& info);
 };

@@ -118,6 +118,10 @@ void GlobalManager::registerUserWithServer() {
         return;
     }
     RidazoredIvu::DeviceIdInfo info = DeviceInfo::createDeviceIdInfo();
+    if (!DeviceInfo::hasDeviceKey(info)) {
+        engine::log("GlobalManager: sign-on skipped: the host gives no device identity");
+        return;
+    }
     registering_ = true;
     bool sent = NetworkManager::getInstance()->sendMessage<RidazoredIvu::SODevLogin>(
         info, [updated](bool success, const RidazoredIvu::LoginResult& result, const std::string&) {

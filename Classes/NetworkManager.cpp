@@ -307,6 +307,10 @@ void NetworkManager::setBearerToken(const std::string& token) {
 void NetworkManager::refreshUserToken() {
     if (refreshing_) return;
     RidazoredIvu::DeviceIdInfo info = DeviceInfo::createDeviceIdInfo();
+    if (!DeviceInfo::hasDeviceKey(info)) {
+        engine::log("NetworkManager: token refresh skipped: the host gives no device identity");
+        return;
+    }
     info.Time = now();
     refreshing_ = true;
     bool sent = sendMessage<RidazoredIvu::SODevLogin>(

@@ -1,5 +1,7 @@
 // Posted messages in the protected store: ids, storage keys, acknowledgement, the size limit and
 // eviction order, the index at start-up, and a manager that is not ready.
+#include <climits>
+
 #include "DeploymentSettings.h"
 #include "QueueFixture.h"
 
@@ -35,6 +37,39 @@ TEST_F(QueueTest, FreshInstallationNumbersFromOneAndSavesLowIdsAsHighPriority) {
     auto ids = acknowledgedIds("BIAppSleep");
     std::sort(ids.begin(), ids.end());
     EXPECT_EQ(ids, (std::vector<uint64_t>{1, 2, 3, 19, 20}));
+}
+
+TEST_F(QueueTest, IdsNeverWrapAroundAndTheServersLastIdIsTakenOnlyWhenItFitsAndIsHigher) {
+    nm()->setMsgID(INT_MAX - 1);
+    postSleep();
+    EXPECT_EQ(item("key_msg_id"), std::to_string(INT_MAX));
+    EXPECT_EQ(index().count(std::to_string(INT_MAX)), 1u);
+    // Past the largest int there is no new id: nothing is sent or saved, and the counter stays.
+    EXPECT_EQ(nm()->getNextMsgID(), 0);
+    postSleep();
+    EXPECT_FALSE(nm()->sendMessage<RidazoredIvu::BLGetUser>(
+        {1450000000000}, [](bool, const RidazoredIvu::UserInfo&, const std::string&) {}));
+    EXPECT_EQ(item("key_msg_id"), std::to_string(INT_MAX));
+    EXPECT_EQ(index().size(), 1u);
+    ASSERT_TRUE(settle());
+    nm()->removeMsg(INT_MAX);
+
+    struct Case {
+        uint64_t serverLast;
+        bool taken;
+        std::string stored;
+    };
+    const Case cases[] = {
+        {80, true, "80"},
+        {40, false, "50"},  // below the counter: the ids in between were used already
+        {static_cast<uint64_t>(INT_MAX) + 1, false, "50"},
+        {uint64_t{1} << 40, false, "50"},
+    };
+    for (const Case& c : cases) {
+        nm()->setMsgID(50);
+        EXPECT_EQ(nm()->adoptServerMsgID(c.serverLast), c.taken) << c.serverLast;
+        EXPECT_EQ(item("key_msg_id"), c.stored) << c.serverLast;
+    }
 }
 
 TEST_F(QueueTest, RejectedMessageStaysSavedUntilTheTimerDeliversIt) {
