@@ -66,7 +66,8 @@ TEST_F(SignOnTest, EveryAnalyticsEventReachesTheFileWithTheSevenCommonKeys) {
         EXPECT_STREQ(params["deviceType"].GetString(), "ANDROID") << line;
         EXPECT_STREQ(params["clientVer"].GetString(), "V1.0.7") << line;
         EXPECT_STREQ(params["platform"].GetString(), "C1") << line;
-        EXPECT_EQ(params["deviceModel"].GetString(), host.getDeviceText(HostInterface::DeviceText::DEVICE_MODEL));
+        EXPECT_EQ(params["deviceModel"].GetString(),
+                  host.getDeviceText(HostInterface::DeviceText::DEVICE_MODEL));
         EXPECT_STREQ(params["rootSts"].GetString(), "stock") << line;
         EXPECT_EQ(params["osVer"].GetString(), host.getDeviceText(HostInterface::DeviceText::OS_VERSION));
         // The first sign-on is reported before its answer arrives.
@@ -123,13 +124,12 @@ TEST_F(SignOnTest, HeadlessGameSignsOnWithinItsFirstSeconds) {
     zvtest::TempDir data;
     const std::string script = data.path() + "/run.txt";
     std::ofstream(script) << "wait 3\nquit\n";
-    std::vector<std::string> args = {ZV_GAME_PATH, "--headless", "--script", script, "--data-dir",
-                                     data.path() + "/game"};
-    std::vector<std::string> env = {"ZOVAVEZAD_GAME_URL=" + server().gameUrl(),
-                                    "ZOVAVEZAD_SIGNON_URL=" + server().signOnUrl(),
-                                    "ZOVAVEZAD_PAY_URL=" + server().payUrl(),
-                                    "ZOVAVEZAD_INSTALL_URL=" + server().contentUrl(),
-                                    "ZOVAVEZAD_CONTENT_HOST=" + server().contentUrl()};
+    std::vector<std::string> args = {ZV_GAME_PATH, "--headless", "--script",
+                                     script,       "--data-dir", data.path() + "/game"};
+    std::vector<std::string> env = {
+        "ZOVAVEZAD_GAME_URL=" + server().gameUrl(), "ZOVAVEZAD_SIGNON_URL=" + server().signOnUrl(),
+        "ZOVAVEZAD_PAY_URL=" + server().payUrl(), "ZOVAVEZAD_INSTALL_URL=" + server().contentUrl(),
+        "ZOVAVEZAD_CONTENT_HOST=" + server().contentUrl()};
     for (char** e = environ; *e; ++e)
         if (std::string(*e).rfind("ZOVAVEZAD_", 0) != 0) env.emplace_back(*e);
     std::vector<char*> argv, envp;
