@@ -17,6 +17,7 @@
 #include "engine/app/Director.h"
 #include "engine/io/FileUtils.h"
 #include "engine/net/HttpClient.h"
+#include "support/StubHost.h"
 
 namespace cardstest {
 namespace {
@@ -170,6 +171,7 @@ TEST_F(FlowTest, AllCardsHomeOnEnteringStableGoesStraightToTheBalance) {
 }
 
 TEST_F(FlowTest, AWonLevelStoresItsResultAndReportsIt) {
+    zvtest::StubHost host;
     startQueue();
     startLevel(2);
     const int64_t start = table()->getLevelStartTime();
@@ -212,6 +214,16 @@ TEST_F(FlowTest, AWonLevelStoresItsResultAndReportsIt) {
     EXPECT_EQ(param(out->playReportEvent, "Operation").rfind("[{\"DelayMs\":", 0), 0u);
     const auto saved = savedMessages();
     EXPECT_EQ(saved.size(), 2u) << "the level update and the play report are posted";
+    // The same values reach the host's analytics channel, with the common keys added.
+    const auto updates = host.eventsNamed("BLUpdLevel");
+    const auto reports = host.eventsNamed("BIRptPlay");
+    ASSERT_EQ(updates.size(), 1u);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(updates[0].values.at("Moves"), "53");
+    EXPECT_EQ(updates[0].memberCount, 8u + 7u);
+    EXPECT_EQ(reports[0].values.at("Passed"), "1");
+    EXPECT_EQ(reports[0].values.at("Operation"), param(out->playReportEvent, "Operation"));
+    EXPECT_EQ(reports[0].values.at("deviceModel"), "TestPhone");
 
     EXPECT_EQ(countSound(AudioCues::YOU_WIN), 1);
     // The text needs the locale's font, which comes with the packaged pictures and fonts.
