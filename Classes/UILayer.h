@@ -40,8 +40,9 @@ public:
     /// Refreshes one desert of the right panel.
     void updateRightData(int index) override;
 
-    /// The tutorial starters; each answers whether its tutorial was shown.
+    /// The tutorial starters; each answers whether its tutorial was shown. The level instructions.
     bool createTutorial();
+    /// The step counter, pointing at the move counter.
     bool createStepTutorial();
     bool createMagicTreeTutorial() override;
     /// When not shown, the map music starts instead.
