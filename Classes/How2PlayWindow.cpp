@@ -73,8 +73,8 @@ bool How2PlayWindow::init() {
     TTFConfig font;
     font.fontFilePath = locale->getLocaleFontName();
     font.fontSize = 56;
-    backButton_ =
-        UIComponentButton::create(font, locale->getText("button_back"), Color4F(Color3B(87, 145, 36)), 200, 80);
+    backButton_ = UIComponentButton::create(font, locale->getText("button_back"),
+                                            Color4F(Color3B(87, 145, 36)), 200, 80);
     if (!bar_ || !backButton_) return false;
     bar_->setCascadeOpacityEnabled(true);
     bar_->setPosition(0, 0);
@@ -109,7 +109,8 @@ bool How2PlayWindow::init() {
         dragging_ = false;
         velocity_ = 0;
     };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener_.get(), this);
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener_.get(),
+                                                                                          this);
     scheduleUpdate();
     enableResponseGo2Parent(this);
     return true;

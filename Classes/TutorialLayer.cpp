@@ -73,7 +73,8 @@ bool TutorialLayer::init() {
     if (!listener_) return false;
     listener_->setSwallowTouches(true);
     listener_->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchBegan(touch, event); };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener_.get(), this);
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener_.get(),
+                                                                                          this);
     scheduleUpdate();
     return true;
 }
@@ -104,8 +105,8 @@ void TutorialLayer::nextStepHandler() {
     tapAnywhere_ = false;
     stopAllActions();
     const float fade = firstStep_ ? 0 : 0.2f;
-    runAction(Sequence::create(FadeTo::create(fade, 0), CallFunc::create([this] { nextStepPreHandler(); }))
-                  .get());
+    runAction(
+        Sequence::create(FadeTo::create(fade, 0), CallFunc::create([this] { nextStepPreHandler(); })).get());
 }
 
 void TutorialLayer::nextStepPreHandler() {
@@ -113,7 +114,8 @@ void TutorialLayer::nextStepPreHandler() {
     firstStep_ = false;
     if (TutorialManager::getInstance()->popTutorialStep(step_)) {
         runAction(Sequence::create(DelayTime::create(step_.stepDelay),
-                                   CallFunc::create([this] { nextStepPostHandler(); }), FadeTo::create(0.2f, 255))
+                                   CallFunc::create([this] { nextStepPostHandler(); }),
+                                   FadeTo::create(0.2f, 255))
                       .get());
         return;
     }
@@ -219,9 +221,9 @@ void TutorialLayer::showHand(const Vec2& base) {
     hand_->setOpacity(0);
     hand_->setPosition(base + step_.handPosition);
     auto point = Sequence::create(MoveBy::create(0.4f, Vec2(-65, 30)), MoveBy::create(0.4f, Vec2(65, -30)));
-    hand_->runAction(Sequence::create(DelayTime::create(3.5f), FadeIn::create(0.3f),
-                                      RepeatForever::create(point.get()))
-                         .get());
+    hand_->runAction(
+        Sequence::create(DelayTime::create(3.5f), FadeIn::create(0.3f), RepeatForever::create(point.get()))
+            .get());
 }
 
 bool TutorialLayer::onTouchBegan(Touch* touch, Event* /*event*/) {

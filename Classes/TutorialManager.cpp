@@ -124,7 +124,8 @@ void TutorialManager::loadLevInst() {
     resetConfig();
     setBasePos(getHudBottomBase());
 
-    TutorialStep welcome = makeStep(1, "tutorial_dreamland", Vec2(360, 165), 240, Vec2(33, 0), Vec2(33, 32), true);
+    TutorialStep welcome =
+        makeStep(1, "tutorial_dreamland", Vec2(360, 165), 240, Vec2(33, 0), Vec2(33, 32), true);
     welcome.entrance = 1;
     welcome.buttonText = "button_next";
     welcome.stepDelay = 2.3f;

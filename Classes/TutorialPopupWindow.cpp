@@ -20,6 +20,8 @@ constexpr const char* kBranch = "res/tutorial/branch.png";
 constexpr const char* kPaws = "res/tutorial/Paws_113_16.png";
 constexpr const char* kWaving = "res/tutorial/tovik_wave.png";
 constexpr uint8_t kArrowOpacity = 204;
+/// The font never shrinks below this to fit a text in its box.
+constexpr float kSmallestFontSize = 20;
 /// Room kept between the text and a mascot standing in the panel.
 constexpr float kTextGap = 12;
 
@@ -110,10 +112,20 @@ void TutorialPopupWindow::layOutText(const PopupWindow& popup, float mascotWidth
         boxWidth = std::min(boxWidth, width_ - x - (mascotLeft ? kTextGap : mascotWidth + kTextGap));
     }
     boxWidth = std::min(boxWidth, width_ - x - kTextGap);
-    label_->setTTFConfig(localeFont(popup.kind == 5 ? 47 : 35));
-    label_->setString("");
+    const float boxHeight = height_ * popup.textBoxY;
     label_->setPosition(x, height_ - 30 + popup.textOffset.y);
-    label_->setDimensions(std::max(boxWidth, 1.f), height_ * popup.textBoxY);
+    label_->setDimensions(std::max(boxWidth, 1.f), 0);
+    // A text longer than its box (another language, a narrow popup) gets a smaller font instead of
+    // running out of the panel.
+    float size = popup.kind == 5 ? 47 : 35;
+    label_->setTTFConfig(localeFont(size));
+    label_->setString(text_);
+    while (size > kSmallestFontSize && label_->getContentSize().height > boxHeight) {
+        size -= 2;
+        label_->setTTFConfig(localeFont(size));
+    }
+    label_->setString("");
+    label_->setDimensions(std::max(boxWidth, 1.f), boxHeight);
 }
 
 void TutorialPopupWindow::updateContent(const std::string& textKey, const Vec2& point,
@@ -134,6 +146,7 @@ void TutorialPopupWindow::updateContent(const std::string& textKey, const Vec2& 
 
     auto* locale = LocaleManager::getInstance();
     text_ = locale->getText(textKey);
+    if (text_.empty()) log("TutorialPopupWindow: no text for %s", textKey.c_str());
     layOutText(popup, getMascotSpan(popup));
 
     button_->setTouchEvent(std::move(callback));
@@ -223,9 +236,10 @@ void TutorialPopupWindow::placeBesideMascot(const PopupWindow& popup, float d) {
     if (earth_) {
         const float h = earth_->getContentSize().height * earth_->getScale();
         earth_->setPosition(rest - Vec2(0, h));
-        earth_->runAction(Sequence::create(DelayTime::create(d + 0.01f),
-                                           EaseElasticOut::create(MoveBy::create(0.2f, Vec2(0, h)).get(), 0.6f))
-                              .get());
+        earth_->runAction(
+            Sequence::create(DelayTime::create(d + 0.01f),
+                             EaseElasticOut::create(MoveBy::create(0.2f, Vec2(0, h)).get(), 0.6f))
+                .get());
     }
 }
 
@@ -241,8 +255,10 @@ void TutorialPopupWindow::placeFigures(const PopupWindow& popup) {
 
     switch (popup.kind) {
         case 1:
-            if (mascot_) placeBesideMascot(popup, d);
-            else hide(earth_.get());
+            if (mascot_)
+                placeBesideMascot(popup, d);
+            else
+                hide(earth_.get());
             break;
         case 2: {
             hide(mascot_.get());
@@ -268,9 +284,8 @@ void TutorialPopupWindow::placeFigures(const PopupWindow& popup) {
                 figures_->addChild(paws.get(), 2);
                 // The paws wave on their own once the mascot has arrived.
                 auto wave = Sequence::create(RotateBy::create(0.3f, 12), RotateBy::create(0.3f, -12));
-                paws->runAction(Sequence::create(DelayTime::create(d + 0.5f),
-                                                 RepeatForever::create(wave.get()))
-                                    .get());
+                paws->runAction(
+                    Sequence::create(DelayTime::create(d + 0.5f), RepeatForever::create(wave.get())).get());
             }
             figures_->setPosition(mascotPoint_ + Vec2(pawsWidth + 100, -100));
             figures_->runAction(
@@ -301,8 +316,7 @@ void TutorialPopupWindow::placeFigures(const PopupWindow& popup) {
 }
 
 void TutorialPopupWindow::removeWindow() {
-    background_->runAction(Sequence::create(RotateBy::create(1.2f, 270), CallFunc::create([this] {
-                                                removeFromParent();
-                                            }))
-                               .get());
+    background_->runAction(
+        Sequence::create(RotateBy::create(1.2f, 270), CallFunc::create([this] { removeFromParent(); }))
+            .get());
 }

@@ -29,6 +29,14 @@ float getSlideDuration(const engine::Node* bar, float targetY) {
     return h > 0 ? std::abs(bar->getPositionY() - targetY) * UILayer::SLIDE_SECONDS_PER_HEIGHT / h : 0;
 }
 
+/// A game is on the table: dealt, played or finishing on its own.
+bool isGameInProgress() {
+    CardTable* table = CardTable::getRunning();
+    if (!table || !table->getFSM()) return false;
+    const int state = table->getFSM()->getCurrentState();
+    return state >= FSM_STATE_GAME_START && state <= FSM_STATE_BALANCE;
+}
+
 }  // namespace
 
 bool UILayer::init() {
@@ -152,17 +160,12 @@ bool UILayer::startTutorial(const std::string& key, int actionId) {
         return false;
     }
     if (!tutorials->startTutorial(key, actionId, this, load, mapAudio)) return false;
-    if (key == TutorialManager::KEY_STEP) {
-        // The step counter is explained over a game; once the game is over there is nothing to show.
-        if (auto* layer = dynamic_cast<TutorialLayer*>(tutorials->getLastTutorial()))
-            layer->setEndCondition([] {
-                CardTable* table = CardTable::getRunning();
-                if (!table || !table->getFSM()) return true;
-                const int state = table->getFSM()->getCurrentState();
-                return state == FSM_STATE_GAME_WIN || state == FSM_STATE_GAME_LOSE ||
-                       state == FSM_STATE_INVALID;
-            });
-    }
+    auto* layer = dynamic_cast<TutorialLayer*>(tutorials->getLastTutorial());
+    if (!layer) return true;
+    // Each tutorial explains one screen; once that screen has gone there is nothing to show. The step
+    // counter belongs to a game, the others to the map.
+    const bool inGame = key == TutorialManager::KEY_STEP;
+    layer->setEndCondition([inGame] { return isGameInProgress() != inGame; });
     return true;
 }
 

@@ -90,7 +90,10 @@ TEST_F(TutorialManagerTest, EveryScriptHandsOutItsStepsInOrder) {
         std::vector<int> kinds;
     };
     const std::vector<Case> cases = {
-        {"level instructions", [] { manager()->loadLevInst(); }, {"tutorial_dreamland", "tutorial_aim"}, {1, 1}},
+        {"level instructions",
+         [] { manager()->loadLevInst(); },
+         {"tutorial_dreamland", "tutorial_aim"},
+         {1, 1}},
         {"step counter", [] { manager()->loadStepTutorialConfig(); }, {"tutorial_step"}, {2}},
         {"water drop", [] { manager()->loadWaterTipConfig(); }, {"tutorial_water_drop"}, {1}},
         {"magic tree", [] { manager()->loadMagicTreeConfig(); }, {"tutorial_big_tree"}, {1}},
@@ -205,8 +208,9 @@ TEST_F(TutorialManagerTest, AStartedTutorialSpendsItsFlagAndShowsItsFirstStepOnc
     TutorialScreen::setFactory([] { return engine::RefPtr<engine::Ref>(FakeScreen::create()); });
     auto parent = engine::Node::create();
     int loads = 0;
-    ASSERT_TRUE(manager()->startTutorial(TutorialManager::KEY_LEV_ORDER, TutorialManager::ACTION_LEV_ORDER,
-                                         parent.get(), [&] { ++loads; }, true));
+    ASSERT_TRUE(manager()->startTutorial(
+        TutorialManager::KEY_LEV_ORDER, TutorialManager::ACTION_LEV_ORDER, parent.get(), [&] { ++loads; },
+        true));
     EXPECT_EQ(loads, 1);
     ASSERT_EQ(parent->getChildren().size(), 1u);
     auto* screen = dynamic_cast<FakeScreen*>(parent->getChildren()[0].get());
