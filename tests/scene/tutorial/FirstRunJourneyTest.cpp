@@ -12,6 +12,8 @@
 #include "AudioCues.h"
 #include "AutoCompleteWindow.h"
 #include "CardsController.h"
+#include "ExitWindow.h"
+#include "GameConfigManager.h"
 #include "GamePlayScene.h"
 #include "LevelManager.h"
 #include "MapLayer.h"
@@ -199,8 +201,8 @@ TEST_F(FirstRunJourneyTest, TheFirstTutorialsRunWhereTheyBelongAndNeverAgain) {
     EXPECT_TRUE(gear->isOpen());
     ASSERT_EQ(howTo->getTouchableArea().size(), 1u);
     DualFacesButton* toggle = gear->getSettingWindow()->getHow2PlayButton();
-    EXPECT_TRUE(howTo->getTouchableArea()[0].containsPoint(
-        toggle->convertToWorldSpace(Vec2(toggle->getContentSize().width / 2, toggle->getContentSize().height / 2))))
+    EXPECT_TRUE(howTo->getTouchableArea()[0].containsPoint(toggle->convertToWorldSpace(
+        Vec2(toggle->getContentSize().width / 2, toggle->getContentSize().height / 2))))
         << "the hole lies on the how-to-play toggle";
     advance(0.5f);
     ASSERT_TRUE(howTo->isTapAnywhere());
@@ -260,9 +262,31 @@ TEST_F(FirstRunJourneyTest, TheFirstTutorialsRunWhereTheyBelongAndNeverAgain) {
     tap(Vec2(360, 640));
     advance(0.5f);
     EXPECT_TRUE(tutorials().empty());
-    for (const char* key : {TutorialManager::KEY_LEV_INST, TutorialManager::KEY_HOW_TO_PLAY,
-                            TutorialManager::KEY_WATER_DRIP, TutorialManager::KEY_LEV_ORDER, TutorialManager::KEY_STEP})
+    for (const char* key :
+         {TutorialManager::KEY_LEV_INST, TutorialManager::KEY_HOW_TO_PLAY, TutorialManager::KEY_WATER_DRIP,
+          TutorialManager::KEY_LEV_ORDER, TutorialManager::KEY_STEP})
         EXPECT_FALSE(manager->isTutorialPending(key)) << key;
+}
+
+TEST_F(FirstRunJourneyTest, TheBackKeyDuringTheHowToPlayTipFoldsThePanelAndTakesTheTipWithIt) {
+    GameConfigManager::getInstance()->setItem(TutorialManager::KEY_LEV_INST, "NO");
+    startGameProcess();
+    advance(1.0f);
+    openAndStart(1);
+    TutorialLayer* howTo = waitForStep("tutorial_how_to_play", 4);
+    ASSERT_TRUE(howTo);
+    auto* gear = dynamic_cast<UIGameSetting*>(howTo->getParent());
+    ASSERT_TRUE(gear);
+    key(6);
+    advance(0.2f);
+    EXPECT_FALSE(gear->isOpen()) << "the open panel answers the back key first";
+    EXPECT_TRUE(tutorials().empty()) << "no overlay stays without the panel it explains";
+    EXPECT_FALSE(findOpenWindow<ExitWindow>());
+    // The next back key is the table's again, once the deal is done.
+    for (int i = 0; i < 100 && state() != FSM_STATE_STABLE; ++i) advance(0.05f);
+    key(6);
+    advance(0.5f);
+    EXPECT_TRUE(findOpenWindow<ExitWindow>());
 }
 
 }  // namespace
