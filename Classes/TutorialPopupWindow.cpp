@@ -22,6 +22,9 @@ constexpr const char* kWaving = "res/tutorial/tovik_wave.png";
 constexpr uint8_t kArrowOpacity = 204;
 /// The font never shrinks below this to fit a text in its box.
 constexpr float kSmallestFontSize = 20;
+/// The popup button's size.
+constexpr float kButtonWidth = 200;
+constexpr float kButtonHeight = 80;
 /// Room kept between the text and a mascot standing in the panel.
 constexpr float kTextGap = 12;
 
@@ -54,7 +57,7 @@ bool TutorialPopupWindow::init() {
 
     auto* locale = LocaleManager::getInstance();
     button_ = UIComponentButton::create(localeFont(56), locale->getText("button_next"),
-                                        Color4F(Color3B(87, 145, 36)), 200, 80);
+                                        Color4F(Color3B(87, 145, 36)), kButtonWidth, kButtonHeight);
     label_ = createCaptionLabel(localeFont(35), "");
     if (!button_ || !label_) return false;
     button_->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
@@ -112,8 +115,14 @@ void TutorialPopupWindow::layOutText(const PopupWindow& popup, float mascotWidth
         boxWidth = std::min(boxWidth, width_ - x - (mascotLeft ? kTextGap : mascotWidth + kTextGap));
     }
     boxWidth = std::min(boxWidth, width_ - x - kTextGap);
-    const float boxHeight = height_ * popup.textBoxY;
-    label_->setPosition(x, height_ - 30 + popup.textOffset.y);
+    const float top = height_ - 30 + popup.textOffset.y;
+    float boxHeight = height_ * popup.textBoxY;
+    // A button below the text keeps the text above it.
+    const float bx = popup.buttonPosition.x;
+    if (popup.buttonShown && bx < x + boxWidth && bx + kButtonWidth > x)
+        boxHeight = std::max(kSmallestFontSize,
+                             std::min(boxHeight, top - popup.buttonPosition.y - kButtonHeight - kTextGap));
+    label_->setPosition(x, top);
     label_->setDimensions(std::max(boxWidth, 1.f), 0);
     // A text longer than its box (another language, a narrow popup) gets a smaller font instead of
     // running out of the panel.

@@ -147,7 +147,7 @@ bool UILayer::startTutorial(const std::string& key, int actionId) {
         load = [tutorials] { tutorials->loadLevInst(); };
     } else if (key == TutorialManager::KEY_STEP) {
         load = [this, tutorials] {
-            tutorials->setBasePos(tutorialBasePoint_);
+            tutorials->setBasePos(getStepTutorialBasePoint());
             tutorials->loadStepTutorialConfig();
         };
     } else if (key == TutorialManager::KEY_MAGIC_TREE) {
@@ -167,6 +167,16 @@ bool UILayer::startTutorial(const std::string& key, int actionId) {
     const bool inGame = key == TutorialManager::KEY_STEP;
     layer->setEndCondition([inGame] { return isGameInProgress() != inGame; });
     return true;
+}
+
+Vec2 UILayer::getStepTutorialBasePoint() const {
+    // The bar is still sliding in: the counter is taken where it stands once the bar has arrived, and
+    // the script's hole (whose opening lies in the upper part of its picture) is placed from a point
+    // one bar height below it.
+    const float h = getHeight(gameUp_.get());
+    const float restY = engine::Director::getInstance()->getWinSize().height - h / 2;
+    const Vec2 label = gameUp_->getMoveElement()->getMoveLabWorldPos();
+    return label - Vec2(0, gameUp_->getPositionY() - restY) - Vec2(0, h);
 }
 
 bool UILayer::createTutorial() {

@@ -258,7 +258,13 @@ TEST_F(FirstRunJourneyTest, TheFirstTutorialsRunWhereTheyBelongAndNeverAgain) {
     ASSERT_TRUE(steps);
     EXPECT_EQ(manager->getCount(TutorialManager::COUNT_ENTER_GAME), 2);
     EXPECT_EQ(tutorials().size(), 1u);
+    ASSERT_EQ(steps->getHoles()->getChildren().size(), 1u);
+    UILayer* hud = findHudLayer();
+    ASSERT_TRUE(hud);
     advance(1.0f);
+    EXPECT_TRUE(steps->getHoles()->getChildren()[0]->getBoundingBox().containsPoint(
+        hud->getGameUIHUDUp()->getMoveElement()->getMoveLabWorldPos()))
+        << "the hole lies on the move counter";
     tap(Vec2(360, 640));
     advance(0.5f);
     EXPECT_TRUE(tutorials().empty());

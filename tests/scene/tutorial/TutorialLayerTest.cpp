@@ -221,7 +221,8 @@ TEST_F(TutorialLayerTest, TheRulesPageScrollsAndTheBackKeyFadesItOut) {
     page->scrollBy(1e6f);
     EXPECT_FLOAT_EQ(page->getScrollOffset(), page->getMaxScroll()) << "no bounce past the end";
     // The back key as the play scene's monitor raises it.
-    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(UIGo2ParentBase::EVENT_GO2PARENT);
+    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(
+        UIGo2ParentBase::EVENT_GO2PARENT);
     EXPECT_TRUE(page->isClosing());
     advance(0.25f);
     EXPECT_FALSE(inScene(page.get()));
