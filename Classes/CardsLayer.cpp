@@ -14,6 +14,7 @@
 #include "HintManager.h"
 #include "LocaleManager.h"
 #include "NoUsefulMovesWindow.h"
+#include "TutorialManager.h"
 #include "engine/action/Actions.h"
 #include "engine/app/Director.h"
 #include "engine/core/Log.h"
@@ -141,7 +142,9 @@ void CardsLayer::createCards() {
 
 bool CardsLayer::startGame(int level) {
     HintLayer::removeFromRunningScene();
-    // The tutorials count entered games here once they exist.
+    // The HUD's tutorials of a new game read this count (how to play at the first, the step counter at
+    // the second).
+    TutorialManager::getInstance()->addCount(TutorialManager::COUNT_ENTER_GAME);
     engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kCardSheet);
     setVisible(true);
     levelConfig_.level = level;

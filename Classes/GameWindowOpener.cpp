@@ -6,6 +6,7 @@
 #include "NoConnectionWindow.h"
 #include "RefillConfirmationWindow.h"
 #include "SettlementWindow.h"
+#include "TutorialLayer.h"
 #include "engine/app/Director.h"
 #include "engine/scene/Scene.h"
 
@@ -39,4 +40,6 @@ void GameWindowOpener::openSettlementAfterWin(const LevelResult& result, int wat
 void GameWindowOpener::install() {
     static GameWindowOpener opener;
     WindowOpener::setInstance(&opener);
+    // The tutorials' layers are the other presentation the lower parts ask for.
+    TutorialLayer::install();
 }

@@ -14,6 +14,6 @@ public:
     void openRefillConfirmation() override;
     void openSettlementAfterWin(const LevelResult& result, int water) override;
 
-    /// Makes the one process-wide opener the one in use.
+    /// Makes the one process-wide opener the one in use, and tutorial layers the tutorials' presentation.
     static void install();
 };

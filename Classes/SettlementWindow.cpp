@@ -16,6 +16,7 @@
 #include "MapLevelWindow.h"
 #include "MapScreen.h"
 #include "PromptPopupWindow.h"
+#include "TutorialManager.h"
 #include "WorldManager.h"
 #include "engine/action/Actions.h"
 #include "engine/action/Ease.h"
@@ -198,9 +199,22 @@ void SettlementWindow::showAfterWin(const LevelResult& result, int water) {
 bool SettlementWindow::createTutorial() {
     // The water tip points at the water number, so it needs one.
     if (!waterNumLabel_) return false;
-    // The water tip is loaded and started here once the tutorial manager and its layer are part of
-    // the game; until then it counts as not shown.
-    return false;
+    auto* tutorials = TutorialManager::getInstance();
+    return tutorials->startTutorial(TutorialManager::KEY_WATER_DRIP, TutorialManager::ACTION_WATER_DRIP, this,
+                                    [this, tutorials] {
+                                        tutorials->setBasePos(getWaterNumRestWorldPos());
+                                        tutorials->loadWaterTipConfig();
+                                    });
+}
+
+Vec2 SettlementWindow::getWaterNumRestWorldPos() const {
+    // Where the number stands once the panel has come to rest in the centre; the tip's first step
+    // waits longer than the panel's entrance takes.
+    const Vec2 now = content_->getPosition();
+    content_->setPosition(getRestPosition());
+    const Vec2 at = content_->convertToWorldSpace(waterNumLabel_->getPosition());
+    content_->setPosition(now);
+    return at;
 }
 
 bool SettlementWindow::onTouchBegan(Touch* touch, Event* event) {
@@ -336,7 +350,7 @@ void SettlementWindow::cancelButtonCallback() {
     const bool firstTree = map && map->isFirstMagicTreeDevelop(water_);
     // The magic-tree tutorial is about to start: the map must not start its level-order tutorial over it.
     const bool checkTutorial =
-        !(firstTree && GameConfigManager::getInstance()->getItem("tutorialMagicTree") != "NO");
+        !(firstTree && TutorialManager::getInstance()->isTutorialPending(TutorialManager::KEY_MAGIC_TREE));
     if (map) map->openTileMap(true, false, checkTutorial);
     if (auto* table = CardTable::getRunning()) table->endGame();
     if (auto* hud = MapHUD::getRunning()) hud->showMapUI();

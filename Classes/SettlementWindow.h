@@ -87,6 +87,8 @@ private:
     int getDesert() const { return (level_ - 1) / LevelManager::LEVELS_PER_DESERT + 1; }
     /// The last level of the last desert.
     int getLastLevel() const;
+    /// The water number's world position with the panel at rest (the water tip's base point).
+    engine::Vec2 getWaterNumRestWorldPos() const;
     /// Opens the level window of the next level over the running scene.
     void openNextLevelWindow();
 

@@ -55,6 +55,16 @@ zv_classes_source_group("HUD and in-game windows"
   NoUsefulMovesWindow.h NoUsefulMovesWindow.cpp
   SettlementWindow.h SettlementWindow.cpp)
 
+zv_classes_source_group("Tutorials"
+  TutorialManager.h TutorialManager.cpp
+  TutorialConfig.h
+  TutorialStep.h
+  OpenArea.h
+  TutorialScreen.h TutorialScreen.cpp
+  TutorialLayer.h TutorialLayer.cpp
+  TutorialPopupWindow.h TutorialPopupWindow.cpp
+  How2PlayWindow.h How2PlayWindow.cpp)
+
 zv_classes_source_group("Map and worlds"
   MapLayer.h MapLayer.cpp
   MapScreen.h MapScreen.cpp

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 #include "AudioCues.h"
 #include "AudioManager.h"
@@ -11,7 +12,10 @@
 #include "FSM.h"
 #include "GameAuxiliary.h"
 #include "GameConfigManager.h"
+#include "How2PlayWindow.h"
 #include "LocaleManager.h"
+#include "TutorialLayer.h"
+#include "TutorialManager.h"
 #include "engine/action/Actions.h"
 #include "engine/action/Ease.h"
 #include "engine/app/Director.h"
@@ -27,6 +31,7 @@ constexpr int kScaleTag = 0x5347;
 constexpr int kTintTag = 0x5354;
 constexpr int kMoveTag = 0x534d;
 constexpr int kPressTag = 0x5350;
+constexpr int kTutorialTag = 0x5455;
 
 void runTagged(Node* node, RefPtr<FiniteTimeAction> action, int tag) {
     node->stopAllActionsByTag(tag);
@@ -39,6 +44,8 @@ void playTap() { AudioManager::getInstance()->playAudioEffect(AudioCues::OPEN_CL
 
 UIGameSetting::~UIGameSetting() {
     auto* dispatcher = Director::getInstance()->getEventDispatcher();
+    if (tutorialListener_ && tutorialListener_->isRegistered())
+        dispatcher->removeEventListener(tutorialListener_.get());
     if (gearListener_ && gearListener_->isRegistered()) dispatcher->removeEventListener(gearListener_.get());
     if (panelListener_ && panelListener_->isRegistered())
         dispatcher->removeEventListener(panelListener_.get());
@@ -143,7 +150,10 @@ bool UIGameSetting::init() {
     };
     dispatcher->addEventListenerWithSceneGraphPriority(gearListener_.get(), container_.get());
 
-    // The how-to-play tutorial's listener ("tutorialHowToPlay") joins here once the tutorials exist.
+    tutorialListener_ = EventListenerCustom::create(
+        TutorialManager::EVENT_HOW_TO_PLAY, [this](EventCustom* event) { onCreateTutorialHTP(event); });
+    if (!tutorialListener_) return false;
+    dispatcher->addEventListenerWithSceneGraphPriority(tutorialListener_.get(), this);
     enableResponseGo2Parent(this);
     identity_ = IDENTITY_MAP;
     return true;
@@ -275,8 +285,53 @@ void UIGameSetting::onUserInfoTouched() {
 }
 
 void UIGameSetting::onHow2PlayTouched() {
-    // The illustrated rules window opens here once it is part of the game.
+    Scene* scene = Director::getInstance()->getRunningScene();
+    if (auto page = How2PlayWindow::create(); page && scene) scene->addChild(page.get());
     onSettingTouched();
+}
+
+void UIGameSetting::onCreateTutorialHTP(EventCustom* /*event*/) {
+    if (identity_ != IDENTITY_GAME) return;
+    if (!TutorialManager::getInstance()->isTutorialPending(TutorialManager::KEY_HOW_TO_PLAY)) return;
+    stopAllActionsByTag(kTutorialTag);
+    auto later = Sequence::create(DelayTime::create(TUTORIAL_DELAY),
+                                  CallFunc::create([this] { startHowToPlayTutorial(); }));
+    later->setTag(kTutorialTag);
+    runAction(later.get());
+}
+
+bool UIGameSetting::startHowToPlayTutorial() {
+    if (!isRunning() || !enabled_) return false;
+    if (!open_) openWindow();
+    // The tutorial is laid out on the panel as it stands once unfolded (the unfolding has just begun).
+    const Vec2 holder = holder_->getPosition();
+    const float containerScale = container_->getScale(), panelScale = panel_->getScale();
+    container_->setScale(1.0f);
+    holder_->setPosition(getHolderRestPosition(0.4f));
+    panel_->setScale(1.0f);
+    const Vec2 origin = panel_->convertToWorldSpace(Vec2::ZERO);
+    const Vec2 unit = panel_->convertToWorldSpace(Vec2(1, 0)) - origin;
+    const float s = std::sqrt(unit.x * unit.x + unit.y * unit.y);
+    DualFacesButton* toggle = panel_->getHow2PlayButton();
+    const Vec2 toggleAt = panel_->convertToWorldSpace(toggle->getPosition());
+    container_->setScale(containerScale);
+    holder_->setPosition(holder);
+    panel_->setScale(panelScale);
+
+    auto* tutorials = TutorialManager::getInstance();
+    const bool started =
+        tutorials->startTutorial(TutorialManager::KEY_HOW_TO_PLAY, TutorialManager::ACTION_HOW_TO_PLAY, this,
+                                 [tutorials, s, toggleAt] {
+                                     // The script's hole is a disc of 105.6 s whose corner lies at (-55, 202) s from the base point:
+                                     // the base point goes where that disc sits on the how-to-play toggle.
+                                     tutorials->setBasePos(toggleAt - Vec2(-2.2f, 254.8f) * s);
+                                     tutorials->loadHowToPlayConfig(s);
+                                 });
+    // Folding the panel (the back key, a tap elsewhere) ends the tutorial that explains it.
+    if (started)
+        if (auto* layer = dynamic_cast<TutorialLayer*>(tutorials->getLastTutorial()))
+            layer->setEndCondition([this] { return !open_; });
+    return started;
 }
 
 void UIGameSetting::onHandHabitTouched() {

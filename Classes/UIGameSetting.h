@@ -25,6 +25,8 @@ public:
     static constexpr float FOLDED_SCALE = 0.7f;
     /// Scale of the panel while folded.
     static constexpr float PANEL_FOLDED_SCALE = 0.01f;
+    /// Seconds from the first game's start to the how-to-play tutorial.
+    static constexpr float TUTORIAL_DELAY = 1.26f;
 
     ENGINE_CREATE_FUNC(UIGameSetting)
     ~UIGameSetting() override;
@@ -57,6 +59,11 @@ public:
     void onHandHabitTouched();
     void onMusicTouched();
     void onSoundTouched();
+    /// The first game has started: the in-game gear unfolds its panel and explains the how-to-play
+    /// toggle 1.26 s later, unless that tutorial was shown before.
+    void onCreateTutorialHTP(engine::EventCustom* event);
+    /// Unfolds the panel and starts the how-to-play tutorial on it; whether it started.
+    bool startHowToPlayTutorial();
 
     bool isOpen() const { return open_; }
     /// The gear's world position when the panel last opened (the how-to-play tutorial's base point).
@@ -86,6 +93,7 @@ protected:
     engine::RefPtr<GameSettingWindow> panel_;
     engine::RefPtr<engine::EventListenerTouchOneByOne> gearListener_;
     engine::RefPtr<engine::EventListenerTouchOneByOne> panelListener_;
+    engine::RefPtr<engine::EventListenerCustom> tutorialListener_;
     int identity_ = IDENTITY_MAP;
     bool open_ = false;
     bool pressed_ = false;

@@ -6,19 +6,20 @@
 #include "AudioCues.h"
 #include "AudioManager.h"
 #include "CardTable.h"
+#include "FSM.h"
 #include "GameConfigManager.h"
 #include "LevelManager.h"
+#include "TutorialLayer.h"
+#include "TutorialManager.h"
 #include "engine/action/Actions.h"
 #include "engine/action/Ease.h"
 #include "engine/app/Director.h"
+#include "engine/core/Log.h"
 #include "engine/event/EventDispatcher.h"
 
 using engine::Vec2;
 
 namespace {
-
-/// Tutorial counter of the levels started (kept by the card table).
-constexpr const char* kEnterGameCount = "enterGameCount";
 
 float getHeight(const engine::Node* bar) { return bar->getContentSize().height; }
 
@@ -26,6 +27,14 @@ float getHeight(const engine::Node* bar) { return bar->getContentSize().height; 
 float getSlideDuration(const engine::Node* bar, float targetY) {
     const float h = getHeight(bar);
     return h > 0 ? std::abs(bar->getPositionY() - targetY) * UILayer::SLIDE_SECONDS_PER_HEIGHT / h : 0;
+}
+
+/// A game is on the table: dealt, played or finishing on its own.
+bool isGameInProgress() {
+    CardTable* table = CardTable::getRunning();
+    if (!table || !table->getFSM()) return false;
+    const int state = table->getFSM()->getCurrentState();
+    return state >= FSM_STATE_GAME_START && state <= FSM_STATE_BALANCE;
 }
 
 }  // namespace
@@ -107,15 +116,17 @@ void UILayer::swapBars(engine::Node* leavingTop, engine::Node* leavingBottom, en
 void UILayer::showGameUI() {
     swapBars(mapUp_.get(), mapDown_.get(), gameUp_.get(), gameDown_.get());
     mapRight_->isShow(false);
-    if (CardTable* table = CardTable::getRunning()) table->setSkipAutoHint();
 
-    // The card table has already counted this game.
-    const int games = std::atoi(GameConfigManager::getInstance()->getItem(kEnterGameCount).c_str());
+    // The card table has already counted this game. The first two games teach instead of hinting.
+    const int games = TutorialManager::getInstance()->getCount(TutorialManager::COUNT_ENTER_GAME);
+    CardTable* table = CardTable::getRunning();
     if (games == 1) {
-        engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("tutorialHowToPlay");
-        // The card table skips its automatic hint here once hints exist.
+        engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(
+            TutorialManager::EVENT_HOW_TO_PLAY);
+        if (table) table->setSkipAutoHint();
     } else if (games == 2) {
         createStepTutorial();
+        if (table) table->setSkipAutoHint();
     }
 }
 
@@ -128,20 +139,60 @@ void UILayer::updateAllRightData() { mapRight_->updateAllDate(); }
 
 void UILayer::updateRightData(int index) { mapRight_->updateCellData(index); }
 
-bool UILayer::startTutorial(const std::string& /*key*/, int /*actionId*/) {
-    // Tutorials are loaded and started here once the tutorial manager and layer exist; until then
-    // every tutorial counts as not shown.
-    return false;
+bool UILayer::startTutorial(const std::string& key, int actionId) {
+    auto* tutorials = TutorialManager::getInstance();
+    std::function<void()> load;
+    bool mapAudio = false;
+    if (key == TutorialManager::KEY_LEV_INST) {
+        load = [tutorials] { tutorials->loadLevInst(); };
+    } else if (key == TutorialManager::KEY_STEP) {
+        load = [this, tutorials] {
+            tutorials->setBasePos(getStepTutorialBasePoint());
+            tutorials->loadStepTutorialConfig();
+        };
+    } else if (key == TutorialManager::KEY_MAGIC_TREE) {
+        load = [tutorials] { tutorials->loadMagicTreeConfig(); };
+    } else if (key == TutorialManager::KEY_LEV_ORDER) {
+        load = [tutorials] { tutorials->loadLevOrderConfig(); };
+        mapAudio = true;
+    } else {
+        ENGINE_ASSERT_LOG("startTutorial", key);
+        return false;
+    }
+    if (!tutorials->startTutorial(key, actionId, this, load, mapAudio)) return false;
+    auto* layer = dynamic_cast<TutorialLayer*>(tutorials->getLastTutorial());
+    if (!layer) return true;
+    // Each tutorial explains one screen; once that screen has gone there is nothing to show. The step
+    // counter belongs to a game, the others to the map.
+    const bool inGame = key == TutorialManager::KEY_STEP;
+    layer->setEndCondition([inGame] { return isGameInProgress() != inGame; });
+    return true;
 }
 
-bool UILayer::createTutorial() { return startTutorial("tutorialLevInst", 1); }
+Vec2 UILayer::getStepTutorialBasePoint() const {
+    // The bar is still sliding in: the counter is taken where it stands once the bar has arrived, and
+    // the script's hole (whose opening lies in the upper part of its picture) is placed from a point
+    // one bar height below it.
+    const float h = getHeight(gameUp_.get());
+    const float restY = engine::Director::getInstance()->getWinSize().height - h / 2;
+    const Vec2 label = gameUp_->getMoveElement()->getMoveLabWorldPos();
+    return label - Vec2(0, gameUp_->getPositionY() - restY) - Vec2(0, h);
+}
 
-bool UILayer::createStepTutorial() { return startTutorial("tutorialStep", 2); }
+bool UILayer::createTutorial() {
+    return startTutorial(TutorialManager::KEY_LEV_INST, TutorialManager::ACTION_LEV_INST);
+}
 
-bool UILayer::createMagicTreeTutorial() { return startTutorial("tutorialMagicTree", 4); }
+bool UILayer::createStepTutorial() {
+    return startTutorial(TutorialManager::KEY_STEP, TutorialManager::ACTION_STEP);
+}
+
+bool UILayer::createMagicTreeTutorial() {
+    return startTutorial(TutorialManager::KEY_MAGIC_TREE, TutorialManager::ACTION_MAGIC_TREE);
+}
 
 bool UILayer::createLevOrderTutorial() {
-    if (startTutorial("tutorialLevOrder", 5)) return true;
+    if (startTutorial(TutorialManager::KEY_LEV_ORDER, TutorialManager::ACTION_LEV_ORDER)) return true;
     AudioManager::getInstance()->playBackgroundMusic(AudioCues::MAP_MUSIC, 1.0f);
     return false;
 }

@@ -40,8 +40,9 @@ public:
     /// Refreshes one desert of the right panel.
     void updateRightData(int index) override;
 
-    /// The tutorial starters; each answers whether its tutorial was shown.
+    /// The tutorial starters; each answers whether its tutorial was shown. The level instructions.
     bool createTutorial();
+    /// The step counter, pointing at the move counter.
     bool createStepTutorial();
     bool createMagicTreeTutorial() override;
     /// When not shown, the map music starts instead.
@@ -70,6 +71,8 @@ private:
     /// Slides the leaving pair out and then the arriving pair in.
     void swapBars(engine::Node* leavingTop, engine::Node* leavingBottom, engine::Node* arrivingTop,
                   engine::Node* arrivingBottom);
+    /// The step-counter tutorial's base point: one bar height below the move counter in place.
+    engine::Vec2 getStepTutorialBasePoint() const;
     /// Loads and starts a tutorial when it is still to be shown.
     bool startTutorial(const std::string& key, int actionId);
 

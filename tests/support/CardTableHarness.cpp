@@ -80,6 +80,8 @@ void CardTableHarness::SetUp() {
     AudioManager::getInstance()->end();
     ASSERT_TRUE(AudioManager::getInstance()->initialize());
     GameConfigManager::getInstance()->initialize();
+    // Tables, bars and windows are tested without the first-run tutorials over them.
+    markTutorialsShown(true);
     LocaleManager::getInstance()->initialize();
     CustomShadersManager::getInstance()->initialize();
     LevelManager::getInstance()->reset();

@@ -4,8 +4,10 @@
 #include <filesystem>
 
 #include "AutoCompleteWindow.h"
+#include "GameConfigManager.h"
 #include "GameWindowOpener.h"
 #include "SecureMapStorageUtils.h"
+#include "TutorialManager.h"
 #include "WorldManager.h"
 #include "engine/app/Director.h"
 #include "engine/event/NotificationCenter.h"
@@ -101,5 +103,13 @@ bool HeadlessTest::acceptAutoComplete(float limit) {
 }
 
 engine::Scene* HeadlessTest::scene() const { return engine::Director::getInstance()->getRunningScene(); }
+
+void markTutorialsShown(bool shown) {
+    for (const char* key : {TutorialManager::KEY_LEV_INST, TutorialManager::KEY_STEP,
+                            TutorialManager::KEY_WATER_DRIP, TutorialManager::KEY_MAGIC_TREE,
+                            TutorialManager::KEY_LEV_ORDER, TutorialManager::KEY_ENERGY_DEDUCTION,
+                            TutorialManager::KEY_TRY_NEXT_LEVEL, TutorialManager::KEY_HOW_TO_PLAY})
+        GameConfigManager::getInstance()->setItem(key, shown ? "NO" : "");
+}
 
 }  // namespace zvtest

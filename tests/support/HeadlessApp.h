@@ -30,6 +30,10 @@ private:
     std::string path_;
 };
 
+/// Marks every once-only tutorial as shown, so that none covers what a test looks at, or as still to
+/// be shown. The card-table harness marks them shown in its SetUp.
+void markTutorialsShown(bool shown);
+
 /// Base fixture: resets the Director, runs an empty scene of 720 x 1280, points the writable
 /// directory at a temporary folder and the resource root at the repository.
 class HeadlessTest : public ::testing::Test {

@@ -17,6 +17,7 @@ class RecycleMarkTest : public shelltest::ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
+        zvtest::markTutorialsShown(true);
         auto scene = GamePlayScene::create();
         ASSERT_TRUE(scene);
         engine::Director::getInstance()->replaceScene(scene.get());
