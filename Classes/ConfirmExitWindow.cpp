@@ -12,6 +12,7 @@
 #include "MapHUD.h"
 #include "MapScreen.h"
 #include "PromptPopupWindow.h"
+#include "TutorialManager.h"
 #include "WorldManager.h"
 #include "engine/action/Actions.h"
 #include "engine/core/Log.h"
@@ -36,9 +37,7 @@ ConfirmExitWindow* ConfirmExitWindow::show() { return InGameWindows::addToRunnin
 
 bool ConfirmExitWindow::init() {
     using namespace InGameWindows;
-    auto* config = GameConfigManager::getInstance();
-    const int lost = std::atoi(config->getItem(LOST_GAME_COUNT_KEY).c_str());
-    config->setItem(LOST_GAME_COUNT_KEY, std::to_string(lost + 1));
+    TutorialManager::getInstance()->addCount(TutorialManager::COUNT_LOST_GAME);
 
     CardTable* table = CardTable::getRunning();
     level_ = table ? table->getCurrentLevelConfig().level : 0;
@@ -112,6 +111,38 @@ bool ConfirmExitWindow::addLostGamePanel(float w, float h) {
     textLabel_->setPosition(w / 2, textY);
     content_->addChild(textLabel_.get());
     return true;
+}
+
+void ConfirmExitWindow::onEnter() {
+    QuestionWindow::onEnter();
+    // The first lost game explains the life it cost, the second one the way on to the next level.
+    auto* tutorials = TutorialManager::getInstance();
+    const int lost = tutorials->getCount(TutorialManager::COUNT_LOST_GAME);
+    const char* key = nullptr;
+    int action = 0;
+    if (lost == 1 && tutorials->isTutorialPending(TutorialManager::KEY_ENERGY_DEDUCTION)) {
+        key = TutorialManager::KEY_ENERGY_DEDUCTION;
+        action = TutorialManager::ACTION_ENERGY_DEDUCTION;
+    } else if (lost == 2 && tutorials->isTutorialPending(TutorialManager::KEY_TRY_NEXT_LEVEL)) {
+        key = TutorialManager::KEY_TRY_NEXT_LEVEL;
+        action = TutorialManager::ACTION_TRY_NEXT_LEVEL;
+    }
+    if (!key) return;
+    scheduleOnce([this, key, action](float) { startLostGameTutorial(key, action); }, 0.6f,
+                 "lostGameTutorial");
+}
+
+bool ConfirmExitWindow::startLostGameTutorial(const char* key, int action) {
+    if (isClosing() || !livesSprite_) return false;
+    auto* tutorials = TutorialManager::getInstance();
+    const bool first = action == TutorialManager::ACTION_ENERGY_DEDUCTION;
+    return tutorials->startTutorial(key, action, this, [this, tutorials, first] {
+        tutorials->setBasePos(livesSprite_->getParent()->convertToWorldSpace(livesSprite_->getPosition()));
+        if (first)
+            tutorials->loadLoseGameConfig();
+        else
+            tutorials->loadTryNextLevConfig();
+    });
 }
 
 void ConfirmExitWindow::retryButtonCallback() {

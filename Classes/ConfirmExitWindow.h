@@ -13,8 +13,6 @@ class ConfirmExitWindow : public QuestionWindow {
 public:
     /// Panel height.
     static constexpr float PANEL_HEIGHT = 730;
-    /// Tutorial counter of the windows built, one per game given up.
-    static constexpr const char* LOST_GAME_COUNT_KEY = "lostGameCount";
     /// Background of the next-level button.
     static constexpr engine::Color3B NEXT_COLOR{0, 153, 197};
     /// The answers, by index.
@@ -26,6 +24,8 @@ public:
     /// Counts the lost game, builds the panel and ends the game on the table; the back key returns to
     /// the map.
     bool init() override;
+    /// The entrance; after the first and the second lost game a tutorial follows 0.6 s later.
+    void onEnter() override;
 
     /// The same level again for one life; without a life the window stays and the lives window tells why.
     void retryButtonCallback();
@@ -47,6 +47,8 @@ public:
 protected:
     /// The title, the lives picture marked -1 and the warning above the buttons.
     bool addLostGamePanel(float width, float height);
+    /// Starts the lost-game (action 7) or try-next-level (action 8) tutorial at the lives picture.
+    bool startLostGameTutorial(const char* key, int action);
     /// The window's way out after "next": whatever it started runs on, then it removes itself.
     void removeAfter(float seconds, std::function<void()> then);
     /// True once a button has been answered, so a second tap during the exit does nothing.

@@ -4,6 +4,7 @@
 
 #include "AudioCues.h"
 #include "AudioManager.h"
+#include "BIActionModel.h"
 #include "GameConfigManager.h"
 #include "TutorialManager.h"
 #include "engine/action/Actions.h"
@@ -20,11 +21,9 @@ constexpr const char* kHand = "res/tutorial/hand.png";
 /// Stencil fragments below this alpha leave the overlay dark: a mask's soft edge still cuts.
 constexpr float kHoleAlphaThreshold = 0.05f;
 
-/// The "BIUiAct" report of a step shown (the tutorial's action number and the step's number). The
-/// analytics model that posts it is not part of the game yet, so the report goes nowhere for now.
+/// The "BIUiAct" report of a step done: the tutorial's action number and the step's number.
 void sendTutorialStepBI(int actionId, int step) {
-    (void)actionId;
-    (void)step;
+    BIActionModel::sendActionBI(actionId, step, NetworkManager::PRIORITY_HIGH);
 }
 
 }  // namespace

@@ -20,6 +20,8 @@
 #include "NoUsefulMovesWindow.h"
 #include "ParseDataManager.h"
 #include "PromptPopupWindow.h"
+#include "TutorialLayer.h"
+#include "TutorialManager.h"
 #include "engine/app/Director.h"
 
 using namespace ingametest;
@@ -173,6 +175,41 @@ TEST_F(InGameWindowsTest, ConfirmationCountsEveryLostGame) {
         advance(kWindowReady);
         press(confirm->getQuitButton());
     }
+}
+
+TEST_F(InGameWindowsTest, TheFirstTwoLostGamesEachExplainWhatTheyCost) {
+    // Only the two lost-game tutorials are still to be shown.
+    auto* config = GameConfigManager::getInstance();
+    config->removeItem(TutorialManager::KEY_ENERGY_DEDUCTION);
+    config->removeItem(TutorialManager::KEY_TRY_NEXT_LEVEL);
+    auto tutorialIn = [](ConfirmExitWindow* window) {
+        TutorialLayer* found = nullptr;
+        for (const auto& child : window->getChildren())
+            if (auto* layer = dynamic_cast<TutorialLayer*>(child.get())) found = layer;
+        return found;
+    };
+    for (int expected :
+         {TutorialManager::ACTION_ENERGY_DEDUCTION, TutorialManager::ACTION_TRY_NEXT_LEVEL, 0}) {
+        startLevel();
+        drawFromStock();
+        press(showReady<ExitWindow>()->getQuitButton());
+        ConfirmExitWindow* confirm = onlyWindow<ConfirmExitWindow>();
+        ASSERT_TRUE(confirm);
+        advance(0.7f);  // the tutorial follows 0.6 s after the window's entrance
+        TutorialLayer* tutorial = tutorialIn(confirm);
+        if (expected == 0) {
+            EXPECT_FALSE(tutorial) << "from the third lost game on, nothing more is explained";
+            break;
+        }
+        ASSERT_TRUE(tutorial) << expected;
+        EXPECT_EQ(tutorial->getActionID(), expected);
+        // The tutorial lies over the window's buttons: the window is closed from below it.
+        tutorial->removeFromParent();
+        confirm->quitButtonCallback();
+        advance(kWindowReady);
+    }
+    EXPECT_EQ(config->getItem(TutorialManager::KEY_ENERGY_DEDUCTION), "NO");
+    EXPECT_EQ(config->getItem(TutorialManager::KEY_TRY_NEXT_LEVEL), "NO");
 }
 
 TEST_F(InGameWindowsTest, RetryWithoutLivesKeepsTheConfirmationAndStartsNothing) {
