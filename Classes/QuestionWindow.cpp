@@ -59,13 +59,6 @@ RefPtr<UIComponentButton> createButton(const std::string& key, const Color3B& co
     auto button = UIComponentButton::create(getFont(), LocaleManager::getInstance()->getText(key),
                                             Color4F(color), width, height);
     if (!button) return nullptr;
-    // A caption wider than its button ("Resume" on the narrow pair, longer words in other languages)
-    // is scaled down to stay inside it, with a margin on each side.
-    if (Label* caption = button->getTextLabel()) {
-        const float room = width - 2 * CAPTION_MARGIN;
-        const float captionWidth = caption->getContentSize().width;
-        if (captionWidth > room && room > 0) caption->setScale(room / captionWidth);
-    }
     button->setPosition(position);
     button->setTouchEvent(std::move(action));
     return button;

@@ -25,8 +25,6 @@ inline constexpr engine::Color3B POSITIVE_COLOR{87, 145, 36};
 inline constexpr engine::Color3B NEGATIVE_COLOR{214, 89, 76};
 /// Font size of every text and caption on these panels.
 inline constexpr float FONT_SIZE = 56;
-/// Space kept between a button's caption and each side of the button.
-inline constexpr float CAPTION_MARGIN = 14;
 
 /// The locale's font at the panels' size.
 engine::TTFConfig getFont();

@@ -44,6 +44,7 @@ bool UIComponentButton::init(const TTFConfig& fontConfig, const std::string& tex
     label_->setAnchorPoint(Vec2::ANCHOR_MIDDLE);
     label_->setPosition(width / 2, height * 0.47f);
     body_->addChild(label_.get(), 2);
+    fitCaption();
 
     setContentSize(Size(width, height));
     setAnchorPoint(Vec2::ANCHOR_MIDDLE);
@@ -100,7 +101,18 @@ void UIComponentButton::setTextColor(const Color3B& color) {
     label_->setTextColor(Color4B(color.r, color.g, color.b, 255));
 }
 
-void UIComponentButton::setTextContent(const std::string& text) { label_->setString(text); }
+void UIComponentButton::setTextContent(const std::string& text) {
+    label_->setString(text);
+    fitCaption();
+}
+
+void UIComponentButton::fitCaption() {
+    // A caption wider than its button (a long word, another language) is scaled down to stay inside
+    // it, with a margin on each side; one that fits keeps its size.
+    const float room = body_->getContentSize().width - 2 * CAPTION_MARGIN;
+    const float captionWidth = label_->getContentSize().width;
+    label_->setScale(captionWidth > room && room > 0 ? room / captionWidth : 1.0f);
+}
 
 void UIComponentButton::setTextOffsetPosition(const Vec2& offset) {
     label_->setPosition(label_->getPosition() + offset);

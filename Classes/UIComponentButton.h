@@ -29,7 +29,10 @@ public:
     /// Attention pulse: the pop-in from 0.7 over 0.4 s.
     void onBtnAction();
     void setTextColor(const engine::Color3B& color);
+    /// Sets the caption, scaled down when it would run past the button's sides.
     void setTextContent(const std::string& text);
+    /// Space kept between a caption that had to shrink and each side of the button.
+    static constexpr float CAPTION_MARGIN = 14;
     /// Moves the caption by the offset from where it is.
     void setTextOffsetPosition(const engine::Vec2& offset);
     /// Adds a node above the caption inside the body, so that it scales with the button.
@@ -42,6 +45,8 @@ public:
     const engine::Color3B& getNormalColor() const { return normalColor_; }
 
 protected:
+    /// Scales the caption down to the button's width less the margins (1 when it fits).
+    void fitCaption();
     /// Only while shown on screen: this button and all its ancestors are visible.
     bool canPress() const override;
     /// The body springs to 1.0 (elastic).

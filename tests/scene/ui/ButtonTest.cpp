@@ -116,6 +116,17 @@ TEST_F(ButtonTest, InvisibleButtonOrInvisibleParentRefusesTouches) {
     EXPECT_EQ(callbacks_, 1);
 }
 
+TEST_F(ButtonTest, ACaptionWiderThanItsButtonShrinksToFitAndAShortOneKeepsItsSize) {
+    auto b = UIComponentButton::create(zvtest::uiTestFont(56), "Continue", Color4F(GREEN), 200, 80);
+    ASSERT_TRUE(b);
+    engine::Label* caption = b->getTextLabel();
+    const float shown = caption->getContentSize().width * caption->getScaleX();
+    EXPECT_LT(caption->getScaleX(), 1.0f);
+    EXPECT_NEAR(shown, 200 - 2 * UIComponentButton::CAPTION_MARGIN, 0.5f);
+    b->setTextContent("OK");
+    EXPECT_FLOAT_EQ(caption->getScaleX(), 1.0f);
+}
+
 TEST_F(ButtonTest, EmptySoundNameMakesTheButtonSilent) {
     auto b = addTextButton();
     b->setAudioEffectName("");
