@@ -1,6 +1,7 @@
 #include "AppDelegate.h"
 
 #include "AudioManager.h"
+#include "CDNDataManager.h"
 #include "GameAuxiliary.h"
 #include "GameLoadingScene.h"
 #include "GameWindowOpener.h"
@@ -63,6 +64,7 @@ void AppDelegate::applicationDidEnterBackground() {
         if (GameUIHUDUp* up = hud->getGameUIHUDUp()) up->stopTiming();
     engine::Director::getInstance()->stopAnimation();
     AudioManager::getInstance()->pauseAll();
+    CDNDataManager::getInstance()->stopWhenAppEnterBackground();
     const int64_t now = GameAuxiliary::getTimeInMilliseconds();
     NetworkManager::getInstance()->postMessage<RidazoredIvu::BIAppSleep>({now},
                                                                          NetworkManager::PRIORITY_NORMAL);
@@ -74,7 +76,11 @@ void AppDelegate::applicationWillEnterForeground() {
     director->startAnimation();
     AudioManager::getInstance()->resumeAll();
     // A device that could not sign on at start (no network) tries again each time it comes back.
-    if (GlobalManager::getInstance()->isInitialized()) GlobalManager::getInstance()->registerUserWithServer();
+    if (GlobalManager::getInstance()->isInitialized()) {
+        GlobalManager::getInstance()->registerUserWithServer();
+        // Streaming stopped in the background; the catalogue check starts it again.
+        CDNDataManager::getInstance()->startWhenLogin();
+    }
     reportWake();
     director->getEventDispatcher()->dispatchCustomEvent("applicationWillEnterForeground");
 }

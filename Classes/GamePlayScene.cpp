@@ -8,6 +8,7 @@
 #include "MapLayer.h"
 #include "MonitorKeyBackLayer.h"
 #include "UILayer.h"
+#include "UpdateManager.h"
 #include "engine/core/Log.h"
 
 bool GamePlayScene::init() {
@@ -32,6 +33,7 @@ bool GamePlayScene::init() {
 
 void GamePlayScene::onEnter() {
     Scene::onEnter();
+    UpdateManager::showUpdateWindowIfDue();
     // A level given at launch starts at once, with the map lowered as the level window would.
     const unsigned level = AppDelegate::getLaunchLevel();
     if (level == 0) return;

@@ -3,10 +3,13 @@
 #include "LifeFullWindow.h"
 #include "LifeInsufficientWindow.h"
 #include "LifeNotFullWindow.h"
+#include "MapUIHUDDown.h"
 #include "NoConnectionWindow.h"
 #include "RefillConfirmationWindow.h"
 #include "SettlementWindow.h"
 #include "TutorialLayer.h"
+#include "UpdateManager.h"
+#include "UpdateWindow.h"
 #include "engine/app/Director.h"
 #include "engine/scene/Scene.h"
 
@@ -37,9 +40,16 @@ void GameWindowOpener::openSettlementAfterWin(const LevelResult& result, int wat
     SettlementWindow::showAfterWin(result, water);
 }
 
+void GameWindowOpener::openUpdateWindow() { addToRunningScene(UpdateWindow::create()); }
+
 void GameWindowOpener::install() {
     static GameWindowOpener opener;
     WindowOpener::setInstance(&opener);
     // The tutorials' layers are the other presentation the lower parts ask for.
     TutorialLayer::install();
+    MapUIHUDDown::Hooks& hooks = MapUIHUDDown::getHooks();
+    hooks.needShowUpdateButton = UpdateManager::needShowUpdateButton;
+    hooks.needPopUpdateWindow = UpdateManager::needPopUpdateWindow;
+    hooks.showUpdateWindow = UpdateManager::showUpdateWindow;
+    hooks.goUpdateNewVersion = UpdateManager::goUpdateNewVersion;
 }

@@ -13,7 +13,9 @@ public:
     void openLivesNotFullWindow() override;
     void openRefillConfirmation() override;
     void openSettlementAfterWin(const LevelResult& result, int water) override;
+    void openUpdateWindow() override;
 
-    /// Makes the one process-wide opener the one in use, and tutorial layers the tutorials' presentation.
+    /// Makes the one process-wide opener the one in use, tutorial layers the tutorials' presentation, and
+    /// lets the map's bottom bar ask the update check.
     static void install();
 };

@@ -4,6 +4,10 @@
 #include <new>
 
 #include "AudioManager.h"
+#include "CDNDataManager.h"
+#include "ConfigActivityManager.h"
+#include "ConfigImportantManager.h"
+#include "ConfigNormalManager.h"
 #include "CustomShadersManager.h"
 #include "DBUtils.h"
 #include "DeploymentSettings.h"
@@ -36,23 +40,29 @@ struct StartupStep {
 // Steps whose managers are not part of the game yet hold their place in the chain and succeed.
 bool notBuiltYet() { return true; }
 
-// Tells the content fetch that the device has signed on; it joins when content fetching is built.
-void startContentAfterSignOn() {}
+// The device has an account number now, so the content catalogue of its file area can be read.
+void startContentAfterSignOn() { CDNDataManager::getInstance()->startWhenLogin(); }
+
+// The catalogue check waits for the next frame, so it adds nothing to the time to the first frame.
+bool startContentFetch() {
+    engine::Director::getInstance()->runOnMainThread([] { CDNDataManager::getInstance()->startWhenLogin(); });
+    return true;
+}
 
 const StartupStep kSteps[] = {
     {"message queue", [] { return NetworkManager::getInstance()->initialize(); }},
     {"particle presets", notBuiltYet},
     {"account values", [] { return UserInfoManager::getInstance()->initialize(); }},
     {"game settings", [] { return GameConfigManager::getInstance()->initialize(); }},
-    {"content fetch", notBuiltYet},
+    {"content fetch", startContentFetch},
     {"audio", [] { return AudioManager::getInstance()->initialize(); }},
     {"level catalogue", [] { return LevelManager::getInstance()->initialize(); }},
     {"localised text", [] { return LocaleManager::getInstance()->initialize(); }},
     {"card shader", [] { return CustomShadersManager::getInstance()->initialize(); }},
     {"world catalogue", [] { return WorldManager::getInstance()->initialize(); }},
-    {"normal configuration", notBuiltYet},
-    {"activity configuration", notBuiltYet},
-    {"important configuration", notBuiltYet},
+    {"normal configuration", [] { return ConfigNormalManager::getInstance()->initData(); }},
+    {"activity configuration", [] { return ConfigActivityManager::getInstance()->initData(); }},
+    {"important configuration", [] { return ConfigImportantManager::getInstance()->initialize(); }},
 };
 
 UserInfoManager* account() { return UserInfoManager::getInstance(); }

@@ -16,6 +16,7 @@
 #include "MapLevelWindow.h"
 #include "Pile.h"
 #include "PopupMessage.h"
+#include "UpdateManager.h"
 #include "WorldFactory.h"
 #include "WorldManager.h"
 #include "engine/action/Actions.h"
@@ -636,7 +637,7 @@ void MapLayer::openTileMap(bool withMusic, bool immediate, bool checkTutorial) {
         if (!(checkTutorial && hud && hud->createLevOrderTutorial()))
             AudioManager::getInstance()->playBackgroundMusic(AudioCues::MAP_MUSIC, 1.0f);
     }
-    // The update invitation joins here once the update check exists.
+    UpdateManager::showUpdateWindowIfDue();
 }
 
 void MapLayer::closeTileMap() {

@@ -123,7 +123,15 @@ zv_classes_source_group("Texts and content"
   LocaleManager.h LocaleManager.cpp
   ParseDataManager.h ParseDataManager.cpp
   StringUtils.h StringUtils.cpp
-  MD5.h MD5.cpp)
+  MD5.h MD5.cpp
+  CDNDataManager.h CDNDataManager.cpp
+  ConfigNormalManager.h ConfigNormalManager.cpp
+  ConfigActivityManager.h ConfigActivityManager.cpp
+  ConfigImportantManager.h ConfigImportantManager.cpp
+  ResourceStreamManager.h ResourceStreamManager.cpp
+  ResourceLoadDescriptor.h ResourceLoadDescriptor.cpp
+  UpdateManager.h UpdateManager.cpp
+  UpdateWindow.h UpdateWindow.cpp)
 
 zv_classes_source_group("UI toolkit"
   UIBaseWindow.h UIBaseWindow.cpp

@@ -21,6 +21,8 @@ public:
     virtual void openRefillConfirmation() = 0;
     /// A level was won: the settlement (or what comes before it).
     virtual void openSettlementAfterWin(const LevelResult& result, int water) = 0;
+    /// A newer version of the application is out.
+    virtual void openUpdateWindow() = 0;
 
     /// Makes `opener` the one in use (null: none); the caller keeps it alive.
     static void setInstance(WindowOpener* opener);

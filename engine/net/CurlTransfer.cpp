@@ -14,6 +14,25 @@ size_t appendBytes(char* data, size_t size, size_t count, void* user) {
     return size * count;
 }
 
+/// The body so far and the most it may hold.
+struct CappedBody {
+    std::vector<char>* data;
+    size_t maxBytes;
+    bool overflowed = false;
+};
+
+size_t appendCapped(char* data, size_t size, size_t count, void* user) {
+    auto* body = static_cast<CappedBody*>(user);
+    const size_t n = size * count;
+    if (body->data->size() + n > body->maxBytes) {
+        // Returning less than was handed over makes curl end the transfer with a write error.
+        body->overflowed = true;
+        return 0;
+    }
+    body->data->insert(body->data->end(), data, data + n);
+    return n;
+}
+
 /// Owns a curl header list.
 struct HeaderList {
     curl_slist* list = nullptr;
@@ -83,8 +102,11 @@ TransferResult CurlSession::perform(const TransferSpec& spec) {
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, static_cast<long>(spec.connectTimeout));
     curl_easy_setopt(curl, CURLOPT_TIMEOUT, static_cast<long>(spec.transferTimeout));
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.list);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendBytes);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &result.data);
+    CappedBody body{&result.data, spec.maxBodyBytes};
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendCapped);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+    // A declared length past the cap ends the transfer before any of the body arrives.
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(spec.maxBodyBytes));
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, appendBytes);
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, &result.header);
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -102,6 +124,11 @@ TransferResult CurlSession::perform(const TransferSpec& spec) {
     result.code = status;
     if (code == CURLE_OK) {
         result.succeed = true;
+    } else if (body.overflowed || code == CURLE_FILESIZE_EXCEEDED) {
+        // A cut body is of no use to anybody; nothing of it is handed on.
+        result.data.clear();
+        result.data.shrink_to_fit();
+        result.error = "response body larger than " + std::to_string(spec.maxBodyBytes) + " bytes";
     } else {
         result.error = errorBuffer[0] ? std::string(errorBuffer) : std::string(curl_easy_strerror(code));
     }

@@ -1,6 +1,7 @@
 /// One HTTP transfer over libcurl (private to the HTTP client; keeps curl out of every other header).
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@ struct TransferSpec {
     std::vector<char> body;
     int connectTimeout = 10;
     int transferTimeout = 60;
+    /// Largest body accepted; a longer one fails the transfer.
+    size_t maxBodyBytes = 16u << 20;
 };
 
 /// What a transfer produced; plain values, so it can cross threads.

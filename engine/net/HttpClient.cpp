@@ -77,9 +77,10 @@ void HttpClient::dispatch(HttpRequest* request, bool immediate) {
     uint64_t id = nextId_++;
     // The request stays here, on the main thread; workers only see plain copies of its fields.
     pending_.emplace(id, RefPtr<HttpRequest>(request));
-    Job job{id, TransferSpec{request->getRequestType() == HttpRequest::Type::POST, request->getUrl(),
-                             request->getHeaders(), request->getRequestData(), connectTimeout_,
-                             transferTimeout_}};
+    Job job{id, TransferSpec{
+                    request->getRequestType() == HttpRequest::Type::POST, request->getUrl(),
+                    request->getHeaders(), request->getRequestData(), connectTimeout_, transferTimeout_,
+                    request->getMaxResponseSize() > 0 ? request->getMaxResponseSize() : maxResponseSize_}};
     ++inFlight_;
     if (immediate) {
         std::thread([this, job = std::move(job)] {

@@ -44,6 +44,10 @@ public:
     const std::vector<char>& getRequestData() const { return body_; }
     void setResponseCallback(Callback cb) { callback_ = std::move(cb); }
     const Callback& getResponseCallback() const { return callback_; }
+    /// Largest response body accepted for this request (0: the client's default); a longer body fails
+    /// the transfer.
+    void setMaxResponseSize(size_t bytes) { maxResponseSize_ = bytes; }
+    size_t getMaxResponseSize() const { return maxResponseSize_; }
     /// Free text for the caller's own use.
     void setTag(const std::string& tag) { tag_ = tag; }
     const std::string& getTag() const { return tag_; }
@@ -56,6 +60,7 @@ private:
     std::vector<char> body_;
     Callback callback_;
     std::string tag_;
+    size_t maxResponseSize_ = 0;
 };
 
 /// What came back: the request, whether the transfer itself worked, status, raw header block, body, error.
@@ -64,7 +69,7 @@ public:
     /// The request this answers.
     HttpRequest* getHttpRequest() const { return request_.get(); }
     /// True when an HTTP answer arrived, whatever its status; false for connection, time-out and
-    /// truncation failures.
+    /// truncation failures, and for a body past the size cap.
     bool isSucceed() const { return succeed_; }
     /// The HTTP status code, 0 when no answer arrived.
     long getResponseCode() const { return code_; }
@@ -102,6 +107,13 @@ public:
     void setTimeoutForRead(int seconds) { transferTimeout_ = seconds; }
     int getTimeoutForRead() const { return transferTimeout_; }
 
+    /// Largest response body of a request that sets none (default 16 MB); a longer body fails the
+    /// transfer ("response body larger than ... bytes") instead of filling memory.
+    void setMaxResponseSize(size_t bytes) { maxResponseSize_ = bytes > 0 ? bytes : kDefaultMaxResponseSize; }
+    size_t getMaxResponseSize() const { return maxResponseSize_; }
+    /// The default of the above.
+    static constexpr size_t kDefaultMaxResponseSize = 16u << 20;
+
     /// Transfers queued or running on a worker whose completion has not been handed to the main thread.
     int getInFlightCount() const { return inFlight_.load(); }
     /// Requests handed to send or sendImmediate whose completion has not run yet (main thread).
@@ -120,6 +132,7 @@ private:
     std::atomic<int> inFlight_{0};
     int connectTimeout_ = 10;
     int transferTimeout_ = 60;
+    size_t maxResponseSize_ = kDefaultMaxResponseSize;
 };
 
 }  // namespace engine
