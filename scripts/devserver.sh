@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Runs the local devserver for the desktop game.
-#   scripts/devserver.sh start BUILD_DIR STATE_DIR [--json]
+#   scripts/devserver.sh start BUILD_DIR STATE_DIR [--json] [--content DIR]
 #       Starts it in the background on free loopback ports (state and content under STATE_DIR/devserver),
 #       waits until it listens, then prints the settings that point the game at it: shell lines
 #       "export ZOVAVEZAD_...=..." (eval them), or with --json the content of a settings.json.
+#       --content DIR publishes DIR as it is instead (keys are paths relative to it); a file changed
+#       there is in the next catalogue the game reads (scripts/build_catalogue.py DIR shows it).
 #   scripts/devserver.sh stop STATE_DIR
 #       Stops the devserver started for STATE_DIR.
 # The content server offers the packaged configuration, text and level files, so the game's content
@@ -11,7 +13,7 @@
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 
-usage() { sed -n '2,11p' "$0" >&2; exit 2; }
+usage() { sed -n '2,13p' "$0" >&2; exit 2; }
 
 stop_server() {
   local dir="$1/devserver" pid
@@ -25,21 +27,26 @@ stop_server() {
 }
 
 start_server() {
-  local build="$1" state="$2" format="$3"
+  local build="$1" state="$2" format="$3" published="${4:-}"
   local bin="$build/tools/devserver/zovavezad-devserver"
   [ -x "$bin" ] || { echo "devserver.sh: $bin is not built" >&2; exit 1; }
   local dir="$state/devserver"
   mkdir -p "$dir/content"
   stop_server "$state"
+  local content_dir="$dir/content"
+  if [ -n "$published" ]; then
+    [ -d "$published" ] || { echo "devserver.sh: $published is not a folder" >&2; exit 1; }
+    content_dir=$(cd "$published" && pwd)
+  fi
   # The files the game streams, with their packaged times so If-Modified-Since stays meaningful.
-  for f in config/normalconfig.json config/activityconfig.json data/game_text_en.json; do
+  [ -n "$published" ] || for f in config/normalconfig.json config/activityconfig.json data/game_text_en.json; do
     if [ -f "$repo/res/$f" ]; then mkdir -p "$dir/content/$(dirname "$f")"; cp -p "$repo/res/$f" "$dir/content/$f"; fi
   done
-  if compgen -G "$repo/res/level/level*.json" >/dev/null; then
+  if [ -z "$published" ] && compgen -G "$repo/res/level/level*.json" >/dev/null; then
     mkdir -p "$dir/content/level"; cp -p "$repo"/res/level/level*.json "$dir/content/level/"
   fi
   : > "$dir/log"
-  nohup "$bin" --data-dir "$dir/data" --content-dir "$dir/content" \
+  nohup "$bin" --data-dir "$dir/data" --content-dir "$content_dir" \
     --game-port 0 --signon-port 0 --pay-port 0 --content-port 0 >"$dir/log" 2>&1 </dev/null &
   echo $! > "$dir/pid"
   for _ in $(seq 100); do
@@ -65,7 +72,19 @@ start_server() {
 }
 
 case "${1:-}" in
-  start) [ $# -ge 3 ] || usage; start_server "$2" "$3" "$([ "${4:-}" = --json ] && echo json || echo env)" ;;
+  start)
+    [ $# -ge 3 ] || usage
+    build_dir=$2 state_dir=$3 fmt=env published=
+    shift 3
+    while [ $# -gt 0 ]; do
+      case "$1" in
+        --json) fmt=json ;;
+        --content) [ $# -ge 2 ] || usage; published=$2; shift ;;
+        *) usage ;;
+      esac
+      shift
+    done
+    start_server "$build_dir" "$state_dir" "$fmt" "$published" ;;
   stop) [ $# -ge 2 ] || usage; stop_server "$2" ;;
   *) usage ;;
 esac
