@@ -98,19 +98,21 @@ void CDNDataManager::downloadNeedResource() {
     auto* stream = ResourceStreamManager::instance();
     stream->registerDownloadTask(ConfigNormalManager::getCdnFileName(), 1,
                                  [](const std::string& name, const unsigned char* data, uint32_t length) {
-                                     ConfigNormalManager::getInstance()->onCDNDownloadSuccess(name, data, length);
+                                     ConfigNormalManager::getInstance()->onCDNDownloadSuccess(name, data,
+                                                                                              length);
                                  });
     stream->registerDownloadTask(LocaleManager::getInstance()->getCdnFileName(), 1,
                                  [](const std::string& name, const unsigned char* data, uint32_t length) {
                                      LocaleManager::getInstance()->onCDNDownloadSuccess(name, data, length);
                                  });
-    stream->registerDownloadTask(
-        ConfigActivityManager::getCdnFileName(), 1,
-        [](const std::string& name, const unsigned char* data, uint32_t length) {
-            ConfigActivityManager::getInstance()->onCDNDownloadSuccess(name, data, length);
-        });
+    stream->registerDownloadTask(ConfigActivityManager::getCdnFileName(), 1,
+                                 [](const std::string& name, const unsigned char* data, uint32_t length) {
+                                     ConfigActivityManager::getInstance()->onCDNDownloadSuccess(name, data,
+                                                                                                length);
+                                 });
     const int packs = getLevelPackCount(WorldManager::getInstance()->getWorldCount());
-    for (int n = 1; n <= packs; ++n) stream->registerDownloadTask("level/level" + std::to_string(n) + ".json", 0);
+    for (int n = 1; n <= packs; ++n)
+        stream->registerDownloadTask("level/level" + std::to_string(n) + ".json", 0);
 }
 
 void CDNDataManager::stopWhenAppEnterBackground() { ResourceStreamManager::instance()->stopStreaming(); }

@@ -26,7 +26,8 @@ void ConfigActivityManager::onCDNDownloadSuccess(const std::string&, const unsig
                                                  uint32_t length) {
     auto dictionary = ParseDataManager::file2DictByContent(data, length);
     if (!dictionary) {
-        engine::log("ConfigActivityManager: the downloaded configuration does not parse; kept the one in use");
+        engine::log(
+            "ConfigActivityManager: the downloaded configuration does not parse; kept the one in use");
         return;
     }
     data_ = std::move(dictionary);
@@ -36,7 +37,8 @@ const engine::ValueMap* ConfigActivityManager::getConfigData() {
     if (!data_) {
         loadConfigDataByFile(DEFAULT_FILE);
         // The downloaded copy, when it reads, wins over the default.
-        if (engine::FileUtils::getInstance()->isFileExist(downloadedPath())) loadConfigDataByFile(downloadedPath());
+        if (engine::FileUtils::getInstance()->isFileExist(downloadedPath()))
+            loadConfigDataByFile(downloadedPath());
     }
     return data_ ? &*data_ : nullptr;
 }

@@ -44,12 +44,14 @@ void ConfigImportantManager::requestCallback(engine::HttpClient*, engine::HttpRe
     const std::string text(body.begin(), body.end());
     auto dictionary = ParseDataManager::file2DictByContent(text);
     if (!dictionary) {
-        engine::log("ConfigImportantManager: the important configuration does not parse; kept the one in use");
+        engine::log(
+            "ConfigImportantManager: the important configuration does not parse; kept the one in use");
         return;
     }
     const auto& header = response->getResponseHeader();
     bool found = false;
-    const std::string modified = CDNDataManager::findLastModified(std::string(header.begin(), header.end()), found);
+    const std::string modified =
+        CDNDataManager::findLastModified(std::string(header.begin(), header.end()), found);
     if (found) {
         engine::SettingsStore::getInstance()->setStringForKey(KEY_LAST_MODIFIED, modified);
         engine::SettingsStore::getInstance()->flush();

@@ -5,8 +5,8 @@
 #include "engine/io/FileUtils.h"
 
 bool ConfigNormalManager::initData() {
-    auto dictionary =
-        ParseDataManager::file2DictByFile(engine::FileUtils::getInstance()->getWritablePath() + getCdnFileName());
+    auto dictionary = ParseDataManager::file2DictByFile(engine::FileUtils::getInstance()->getWritablePath() +
+                                                        getCdnFileName());
     if (!dictionary) dictionary = ParseDataManager::file2DictByFile(DEFAULT_FILE);
     return parse(dictionary ? &*dictionary : nullptr);
 }
@@ -18,7 +18,8 @@ bool ConfigNormalManager::parse(const engine::ValueMap* dictionary) {
     return true;
 }
 
-void ConfigNormalManager::onCDNDownloadSuccess(const std::string&, const unsigned char* data, uint32_t length) {
+void ConfigNormalManager::onCDNDownloadSuccess(const std::string&, const unsigned char* data,
+                                               uint32_t length) {
     auto dictionary = ParseDataManager::file2DictByContent(data, length);
     if (!parse(dictionary ? &*dictionary : nullptr))
         engine::log("ConfigNormalManager: the downloaded configuration does not parse; kept the one in use");

@@ -34,7 +34,8 @@ std::string rejectUnreadableJson(const std::string& key, const std::vector<unsig
     if (doc.HasParseError() || !doc.IsObject()) return "not a JSON object";
     if (key.rfind("level/", 0) == 0) {
         auto configs = doc.FindMember("levelConfigs");
-        if (configs == doc.MemberEnd() || !configs->value.IsObject()) return "a level pack without levelConfigs";
+        if (configs == doc.MemberEnd() || !configs->value.IsObject())
+            return "a level pack without levelConfigs";
     }
     return {};
 }
@@ -78,10 +79,9 @@ void ResourceLoadDescriptor::sendRequest(const std::string& url) {
     request->setUrl(url);
     if (owner_) request->setMaxResponseSize(owner_->getBodyCap(id_));
     engine::RefPtr<ResourceLoadDescriptor> self(this);
-    request->setResponseCallback(
-        [self](engine::HttpClient* client, engine::HttpResponse* response) {
-            self->onDownloadFinished(client, response);
-        });
+    request->setResponseCallback([self](engine::HttpClient* client, engine::HttpResponse* response) {
+        self->onDownloadFinished(client, response);
+    });
     engine::HttpClient::getInstance()->send(request.get());
 }
 
@@ -89,7 +89,8 @@ void ResourceLoadDescriptor::onDownloadFinished(engine::HttpClient*, engine::Htt
     if (!response || !response->isSucceed() || response->getResponseCode() == 404 ||
         response->getResponseCode() >= 300 || response->getResponseCode() < 200) {
         if (response && !response->getErrorBuffer().empty())
-            engine::log("ResourceStreamManager: %s failed: %s", id_.c_str(), response->getErrorBuffer().c_str());
+            engine::log("ResourceStreamManager: %s failed: %s", id_.c_str(),
+                        response->getErrorBuffer().c_str());
         onLoadFailure();
         return;
     }

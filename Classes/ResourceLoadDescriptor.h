@@ -25,7 +25,8 @@ enum ResourceLoadStatusEnum : int {
 
 /// Receives a file's key and bytes; the bytes belong to the descriptor, so a callback that keeps them
 /// copies them.
-using ResourceCallback = std::function<void(const std::string& key, const unsigned char* data, uint32_t length)>;
+using ResourceCallback =
+    std::function<void(const std::string& key, const unsigned char* data, uint32_t length)>;
 
 class ResourceLoadDescriptor;
 
@@ -111,7 +112,8 @@ public:
     /// version, a JSON file must be a JSON object (a level pack one with "levelConfigs"), then the bytes
     /// go to writableDir + key through a temporary file, and an archive is extracted.
     static ResourceStoreResult storeBody(const std::string& key, const std::string& version,
-                                         const std::vector<unsigned char>& bytes, const std::string& writableDir);
+                                         const std::vector<unsigned char>& bytes,
+                                         const std::string& writableDir);
 
 private:
     ResourceLoadDescriptor() = default;

@@ -62,7 +62,8 @@ void ResourceStreamManager::parseCacheCatalog(const std::string& path, bool forc
     if (force || serverCatalog_.empty()) parseCatalog(serverCatalog_, path);
 }
 
-void ResourceStreamManager::parseCatalog(std::map<std::string, std::string>& catalog, const std::string& path) {
+void ResourceStreamManager::parseCatalog(std::map<std::string, std::string>& catalog,
+                                         const std::string& path) {
     if (path.empty() || !engine::FileUtils::getInstance()->isFileExist(path)) return;
     auto dictionary = ParseDataManager::file2DictByFile(path);
     if (!dictionary) return;

@@ -64,7 +64,9 @@ public:
     /// A key whose copy stays inside the writable directory.
     static bool isSafeFileKey(const std::string& key) { return ResourceLoadDescriptor::isSafeFileKey(key); }
     /// The part after the key's last "/".
-    static std::string fileNameOfKey(const std::string& key) { return ResourceLoadDescriptor::fileNameOfKey(key); }
+    static std::string fileNameOfKey(const std::string& key) {
+        return ResourceLoadDescriptor::fileNameOfKey(key);
+    }
     /// The body cap of a key's download.
     size_t getBodyCap(const std::string& key) const override;
     void setBodyCaps(size_t documentBytes, size_t packBytes);

@@ -57,7 +57,8 @@ std::string ZipArchive::readCurrentInfo() {
     if (unzGetCurrentFileInfo64(asZip(handle_), &info, name, sizeof name - 1, nullptr, 0, nullptr, 0) !=
         UNZ_OK)
         return {};
-    if (((info.version >> 8) & 0xff) == kHostUnix) currentSymlink_ = S_ISLNK((info.external_fa >> 16) & 0xffff);
+    if (((info.version >> 8) & 0xff) == kHostUnix)
+        currentSymlink_ = S_ISLNK((info.external_fa >> 16) & 0xffff);
     // A name longer than the buffer is cut; the cut name fails the entry's checks or is written under
     // a name of its own, never elsewhere.
     std::string out(name, info.size_filename < sizeof name - 1 ? info.size_filename : sizeof name - 1);
@@ -149,8 +150,8 @@ ZipExtractReport extractZipArchive(const std::string& archivePath, const std::st
         const uint64_t left = limits.maxTotalBytes - report.bytes;
         const uint64_t cap = std::min(limits.maxEntryBytes, left);
         if (!archive->readCurrent(bytes, cap)) {
-            log("Zip: %s: skipped the entry \"%s\" (unreadable or larger than %llu bytes)", archivePath.c_str(),
-                name.c_str(), static_cast<unsigned long long>(cap));
+            log("Zip: %s: skipped the entry \"%s\" (unreadable or larger than %llu bytes)",
+                archivePath.c_str(), name.c_str(), static_cast<unsigned long long>(cap));
             ++report.skipped;
             if (cap == left && cap < limits.maxEntryBytes) {
                 report.stoppedAtLimit = true;
