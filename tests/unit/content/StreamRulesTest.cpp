@@ -44,10 +44,18 @@ TEST(StreamKeys, OnlyPlainRelativeKeysAreSafe) {
         const char* key;
         bool safe;
     } cases[] = {
-        {"config/normalconfig.json", true}, {"level/level1.json", true}, {"json", true},
-        {"../x.json", false},               {"a/../../x", false},        {"/etc/passwd", false},
-        {"a\\b.json", false},               {"C:x.json", false},         {"a//b", false},
-        {"a/./b", false},                   {"", false},                 {"dir/", false},
+        {"config/normalconfig.json", true},
+        {"level/level1.json", true},
+        {"json", true},
+        {"../x.json", false},
+        {"a/../../x", false},
+        {"/etc/passwd", false},
+        {"a\\b.json", false},
+        {"C:x.json", false},
+        {"a//b", false},
+        {"a/./b", false},
+        {"", false},
+        {"dir/", false},
     };
     for (const Case& c : cases) EXPECT_EQ(ResourceStreamManager::isSafeFileKey(c.key), c.safe) << c.key;
 }
@@ -183,10 +191,11 @@ TEST_F(StreamRulesTest, RegistrationsWaitForStreamingAndMissingKeysFailAtOnce) {
     serverCatalog(R"({"x.json":"v"})");
     int failures = 0;
     uint32_t failedLength = 99;
-    sm()->registerDownloadTask("missing.json", 1, {}, [&](const std::string&, const unsigned char*, uint32_t n) {
-        ++failures;
-        failedLength = n;
-    });
+    sm()->registerDownloadTask("missing.json", 1, {},
+                               [&](const std::string&, const unsigned char*, uint32_t n) {
+                                   ++failures;
+                                   failedLength = n;
+                               });
     EXPECT_EQ(failures, 0) << "stopped: only queued";
     EXPECT_EQ(sm()->getPendingRegistrationCount(), 1u);
     sm()->startStreaming();
