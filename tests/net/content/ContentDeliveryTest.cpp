@@ -150,7 +150,8 @@ TEST_F(ContentDeliveryTest, TheAccountNumberSelectsTheContentBase) {
 TEST_F(ContentDeliveryTest, NotModifiedKeepsTheCopyAndStillStreams_NewCatalogueReplacesIt) {
     publish("data/game_text_en.json", R"({"game_text":{"button_yes":"Yes!"}})");
     check();
-    const std::string stored = engine::SettingsStore::getInstance()->getStringForKey(CDNDataManager::KEY_LAST_MODIFIED);
+    const std::string stored =
+        engine::SettingsStore::getInstance()->getStringForKey(CDNDataManager::KEY_LAST_MODIFIED);
     ASSERT_FALSE(stored.empty());
     EXPECT_EQ(stored.back(), '\r') << "kept verbatim; the header cleaning drops it on the way out";
     ASSERT_TRUE(fs::exists(writable_ + "data/game_text_en.json"));
@@ -262,16 +263,17 @@ TEST_F(ContentDeliveryTest, AnOversizeBodyFailsTheTransferCleanly) {
 }
 
 /// Writes an archive of (name, bytes, unix mode) entries.
-void writeZip(const std::string& path, const std::vector<std::tuple<std::string, std::string, unsigned>>& entries) {
+void writeZip(const std::string& path,
+              const std::vector<std::tuple<std::string, std::string, unsigned>>& entries) {
     zipFile zf = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
     ASSERT_TRUE(zf);
     for (const auto& [name, bytes, mode] : entries) {
         zip_fileinfo info{};
         info.external_fa = static_cast<uLong>(mode) << 16;
         // Made by Unix (3), so the mode bits count.
-        ASSERT_EQ(zipOpenNewFileInZip4_64(zf, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 9,
-                                          0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0, 3 << 8, 0,
-                                          1),
+        ASSERT_EQ(zipOpenNewFileInZip4_64(zf, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
+                                          Z_DEFLATED, 9, 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY,
+                                          nullptr, 0, 3 << 8, 0, 1),
                   ZIP_OK);
         zipWriteInFileInZip(zf, bytes.data(), static_cast<unsigned>(bytes.size()));
         zipCloseFileInZip(zf);
@@ -321,7 +323,8 @@ TEST_F(ContentDeliveryTest, AHostileArchiveWritesNothingOutsideTheWritableDirect
     EXPECT_TRUE(!fs::exists(writable_ + "ln/passwd") || fs::is_regular_file(writable_ + "ln/passwd"));
     EXPECT_FALSE(fs::exists(writable_ + "bomb.bin")) << "an entry past the size cap is not written";
     size_t extracted = 0;
-    for (auto it = fs::directory_iterator(writable_ + "many"); it != fs::directory_iterator(); ++it) ++extracted;
+    for (auto it = fs::directory_iterator(writable_ + "many"); it != fs::directory_iterator(); ++it)
+        ++extracted;
     EXPECT_EQ(extracted, 1000u) << "the entry count is capped";
     // Nothing but the expected folders appeared beside the writable directory.
     for (const auto& entry : fs::directory_iterator(dataDir())) {
