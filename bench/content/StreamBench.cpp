@@ -89,9 +89,10 @@ int main() {
         total += f;
     }
     std::printf("level pack: %zu bytes, stored and checked: %s\n", pack.size(), stored ? "yes" : "NO");
-    std::printf("frames while streaming: %zu, main-thread time per frame: mean %.3f ms, worst %.3f ms "
-                "(budget 8 ms)\n",
-                frames.size(), frames.empty() ? 0 : total / static_cast<double>(frames.size()), worst);
+    std::printf(
+        "frames while streaming: %zu, main-thread time per frame: mean %.3f ms, worst %.3f ms "
+        "(budget 8 ms)\n",
+        frames.size(), frames.empty() ? 0 : total / static_cast<double>(frames.size()), worst);
     std::printf("start-up step of the catalogue check before the first frame: %.4f ms\n", startupStepMs);
     server.stop();
     std::filesystem::remove_all(dir);
