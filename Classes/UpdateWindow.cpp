@@ -43,6 +43,15 @@ bool UpdateWindow::init() {
             icon->setColor(engine::Color3B(68, 253, 255));
             icon->setPosition(engine::Vec2(85, 43));
             button->addChild(icon.get());
+            // The caption takes the room right of the icon, so the two never overlap.
+            if (engine::Label* caption = button->getTextLabel()) {
+                const float left =
+                    85 + icon->getContentSize().width / 2 + UIComponentButton::CAPTION_MARGIN / 2;
+                const float right = button->getContentSize().width - UIComponentButton::CAPTION_MARGIN;
+                const float width = caption->getContentSize().width;
+                if (width > right - left && right > left) caption->setScale((right - left) / width);
+                caption->setPositionX((left + right) / 2);
+            }
         }
     }
     UpdateManager::setShownMark(true);

@@ -8,6 +8,8 @@
 #include "ParseDataManager.h"
 #include "UpdateManager.h"
 #include "UpdateWindow.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Sprite.h"
 #include "support/HeadlessApp.h"
 
 namespace {
@@ -87,6 +89,22 @@ TEST_F(UpdateCheckTest, TheInvitationShowsOncePerBuildThenTheButtonIsDue) {
     // The configured version reached by this build: nothing is due any more.
     configure(R"({"app_version":"V1.0.7"})");
     EXPECT_FALSE(UpdateManager::needShowUpdateButton());
+}
+
+TEST_F(UpdateCheckTest, TheUpdateCaptionStandsRightOfItsIconInsideTheButton) {
+    auto window = UpdateWindow::create();
+    ASSERT_TRUE(window);
+    UIComponentButton* button = window->getUpdateButton();
+    ASSERT_TRUE(button);
+    engine::Sprite* icon = nullptr;
+    for (const auto& child : button->getChildren())
+        if (auto* sprite = dynamic_cast<engine::Sprite*>(child.get())) icon = sprite;
+    ASSERT_TRUE(icon);
+    engine::Label* caption = button->getTextLabel();
+    const float captionWidth = caption->getContentSize().width * caption->getScaleX();
+    const float captionLeft = caption->getPositionX() - captionWidth / 2;
+    EXPECT_GT(captionLeft, icon->getPositionX() + icon->getContentSize().width / 2);
+    EXPECT_LE(captionLeft + captionWidth, button->getContentSize().width);
 }
 
 TEST_F(UpdateCheckTest, TheStorePageIsTheHostWithTheDetailsPath) {
