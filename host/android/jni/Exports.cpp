@@ -17,7 +17,8 @@ namespace {
 
 // A success the game cannot credit (no product or no order) still ends the purchase the game waits for.
 void postPurchase(HostInterface::PurchaseAnswer answer) {
-    GameThread::post("a store answer", [answer = std::move(answer)] { HostInterface::deliverPurchase(answer); });
+    GameThread::post("a store answer",
+                     [answer = std::move(answer)] { HostInterface::deliverPurchase(answer); });
 }
 
 // The service's code for a success.
@@ -43,9 +44,9 @@ JNIEXPORT void JNICALL JNI_OnUnload(JavaVM*, void*) {
 // ---- host → game ----
 
 JNIEXPORT void JNICALL Java_com_qel_solitaire_BusinessManager_purchaseSuccess(JNIEnv* env, jclass,
-                                                                               jstring productId,
-                                                                               jstring orderId,
-                                                                               jstring receipt) {
+                                                                              jstring productId,
+                                                                              jstring orderId,
+                                                                              jstring receipt) {
     bool noProduct = false, noOrder = false;
     HostInterface::PurchaseAnswer answer;
     answer.outcome = HostInterface::Outcome::SUCCEEDED;
@@ -62,7 +63,7 @@ JNIEXPORT void JNICALL Java_com_qel_solitaire_BusinessManager_purchaseSuccess(JN
 }
 
 JNIEXPORT void JNICALL Java_com_qel_solitaire_BusinessManager_purchaseFail(JNIEnv* env, jclass,
-                                                                            jstring productId) {
+                                                                           jstring productId) {
     HostInterface::PurchaseAnswer answer;
     answer.outcome = HostInterface::Outcome::FAILED;
     bool noProduct = false;
@@ -71,9 +72,10 @@ JNIEXPORT void JNICALL Java_com_qel_solitaire_BusinessManager_purchaseFail(JNIEn
     postPurchase(std::move(answer));
 }
 
-JNIEXPORT void JNICALL Java_com_qel_solitaire_BusinessManager_sendPurchaseStepBI(JNIEnv* env, jclass, jint step,
-                                                                                  jstring orderId, jint status,
-                                                                                  jstring message) {
+JNIEXPORT void JNICALL Java_com_qel_solitaire_BusinessManager_sendPurchaseStepBI(JNIEnv* env, jclass,
+                                                                                 jint step, jstring orderId,
+                                                                                 jint status,
+                                                                                 jstring message) {
     std::string order = toUtf8(env, orderId), text = toUtf8(env, message);
     GameThread::post("a store step", [step, status, order = std::move(order), text = std::move(text)] {
         HostInterface::deliverPurchaseStep(step, order, status, text);
@@ -95,18 +97,19 @@ JNIEXPORT void JNICALL Java_com_qel_solitaire_FacebookManager_facebookSharedFail
 
 // ---- the Java host runs the game ----
 
-JNIEXPORT void JNICALL Java_com_qel_solitaire_GameLib_nativeSetPaths(JNIEnv* env, jclass, jstring writablePath,
-                                                                      jstring resourceRoot) {
+JNIEXPORT void JNICALL Java_com_qel_solitaire_GameLib_nativeSetPaths(JNIEnv* env, jclass,
+                                                                     jstring writablePath,
+                                                                     jstring resourceRoot) {
     GameSession::get().setPaths(toUtf8(env, writablePath), toUtf8(env, resourceRoot));
 }
 
 JNIEXPORT jboolean JNICALL Java_com_qel_solitaire_GameLib_nativeSurfaceCreated(JNIEnv*, jclass,
-                                                                                jboolean nullRenderer) {
+                                                                               jboolean nullRenderer) {
     return GameSession::get().surfaceCreated(nullRenderer == JNI_TRUE) ? JNI_TRUE : JNI_FALSE;
 }
 
 JNIEXPORT jboolean JNICALL Java_com_qel_solitaire_GameLib_nativeSurfaceChanged(JNIEnv*, jclass, jint width,
-                                                                                jint height) {
+                                                                               jint height) {
     return GameSession::get().surfaceChanged(width, height) ? JNI_TRUE : JNI_FALSE;
 }
 
@@ -115,7 +118,7 @@ JNIEXPORT jboolean JNICALL Java_com_qel_solitaire_GameLib_nativeFrame(JNIEnv*, j
 }
 
 JNIEXPORT void JNICALL Java_com_qel_solitaire_GameLib_nativeTouch(JNIEnv*, jclass, jint phase, jint pointerId,
-                                                                   jfloat x, jfloat y) {
+                                                                  jfloat x, jfloat y) {
     if (phase < 0 || phase > static_cast<jint>(TouchPhase::CANCELLED)) {
         engine::log("android host: unknown touch phase %d: ignored", phase);
         return;
@@ -123,11 +126,17 @@ JNIEXPORT void JNICALL Java_com_qel_solitaire_GameLib_nativeTouch(JNIEnv*, jclas
     GameSession::get().touch(static_cast<TouchPhase>(phase), pointerId, x, y);
 }
 
-JNIEXPORT void JNICALL Java_com_qel_solitaire_GameLib_nativeBackKey(JNIEnv*, jclass) { GameSession::get().backKey(); }
+JNIEXPORT void JNICALL Java_com_qel_solitaire_GameLib_nativeBackKey(JNIEnv*, jclass) {
+    GameSession::get().backKey();
+}
 
-JNIEXPORT void JNICALL Java_com_qel_solitaire_GameLib_nativePause(JNIEnv*, jclass) { GameSession::get().pause(); }
+JNIEXPORT void JNICALL Java_com_qel_solitaire_GameLib_nativePause(JNIEnv*, jclass) {
+    GameSession::get().pause();
+}
 
-JNIEXPORT void JNICALL Java_com_qel_solitaire_GameLib_nativeResume(JNIEnv*, jclass) { GameSession::get().resume(); }
+JNIEXPORT void JNICALL Java_com_qel_solitaire_GameLib_nativeResume(JNIEnv*, jclass) {
+    GameSession::get().resume();
+}
 
 JNIEXPORT void JNICALL Java_com_qel_solitaire_GameLib_nativeShutdown(JNIEnv*, jclass) {
     GameSession::get().shutdown();

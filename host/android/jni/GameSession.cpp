@@ -106,7 +106,8 @@ bool GameSession::launch() {
     if (!resourceRoot_.empty()) fu->setDefaultResourceRootPath(resourceRoot_);
     if (!writablePath_.empty()) fu->setWritablePath(writablePath_);
     fu->createDirectory(fu->getWritablePath());
-    auto settings = DeploymentSettings::load(fu->getWritablePath(), [](const char* name) { return std::getenv(name); });
+    auto settings =
+        DeploymentSettings::load(fu->getWritablePath(), [](const char* name) { return std::getenv(name); });
     for (const auto& line : settings.describe()) engine::log("settings: %s", line.c_str());
     DeploymentSettings::setCurrent(settings);
     SecureMapStorageUtils::setKey(settings.storeKey);
@@ -149,10 +150,18 @@ void GameSession::touch(TouchPhase phase, int pointerId, float x, float y) {
     auto* director = engine::Director::getInstance();
     engine::Vec2 at = director->convertToGL(engine::Vec2(x, y));
     switch (phase) {
-        case TouchPhase::BEGAN: director->handleTouchBegan(pointerId, at); break;
-        case TouchPhase::MOVED: director->handleTouchMoved(pointerId, at); break;
-        case TouchPhase::ENDED: director->handleTouchEnded(pointerId, at); break;
-        case TouchPhase::CANCELLED: director->handleTouchCancelled(pointerId, at); break;
+        case TouchPhase::BEGAN:
+            director->handleTouchBegan(pointerId, at);
+            break;
+        case TouchPhase::MOVED:
+            director->handleTouchMoved(pointerId, at);
+            break;
+        case TouchPhase::ENDED:
+            director->handleTouchEnded(pointerId, at);
+            break;
+        case TouchPhase::CANCELLED:
+            director->handleTouchCancelled(pointerId, at);
+            break;
     }
 }
 

@@ -17,15 +17,20 @@ std::vector<std::function<void()>> s_waiting;
 void GameThread::post(const char* what, std::function<void()> work) {
     std::lock_guard<std::mutex> lock(s_mutex);
     switch (s_state) {
-        case State::RUNNING: engine::Director::getInstance()->runOnMainThread(std::move(work)); return;
-        case State::ENDED: engine::log("android host: %s arrived after the game ended: dropped", what); return;
+        case State::RUNNING:
+            engine::Director::getInstance()->runOnMainThread(std::move(work));
+            return;
+        case State::ENDED:
+            engine::log("android host: %s arrived after the game ended: dropped", what);
+            return;
         case State::NOT_STARTED:
             if (s_waiting.size() >= MAX_WAITING) {
-                engine::log("android host: %s arrived before the game started, with %zu waiting: dropped", what,
-                            s_waiting.size());
+                engine::log("android host: %s arrived before the game started, with %zu waiting: dropped",
+                            what, s_waiting.size());
                 return;
             }
-            engine::log("android host: %s arrived before the game started: it waits for the first frame", what);
+            engine::log("android host: %s arrived before the game started: it waits for the first frame",
+                        what);
             s_waiting.push_back(std::move(work));
             return;
     }

@@ -42,16 +42,26 @@ std::string JavaHost::callText(JavaCall call) {
 
 std::string JavaHost::getDeviceText(DeviceText which) {
     switch (which) {
-        case DeviceText::VENDOR_ID: return callText(JavaCall::VENDOR_ID);
-        case DeviceText::IMEI: return callText(JavaCall::IMEI);
-        case DeviceText::MCC: return callText(JavaCall::MCC);
-        case DeviceText::MNC: return callText(JavaCall::MNC);
-        case DeviceText::ICCID: return callText(JavaCall::ICCID);
-        case DeviceText::TEL: return callText(JavaCall::TEL);
-        case DeviceText::LOCAL: return callText(JavaCall::LOCAL);
-        case DeviceText::LANGUAGE: return callText(JavaCall::LANGUAGE);
-        case DeviceText::DEVICE_MODEL: return callText(JavaCall::DEVICE_MODEL);
-        case DeviceText::OS_VERSION: return callText(JavaCall::OS_VERSION);
+        case DeviceText::VENDOR_ID:
+            return callText(JavaCall::VENDOR_ID);
+        case DeviceText::IMEI:
+            return callText(JavaCall::IMEI);
+        case DeviceText::MCC:
+            return callText(JavaCall::MCC);
+        case DeviceText::MNC:
+            return callText(JavaCall::MNC);
+        case DeviceText::ICCID:
+            return callText(JavaCall::ICCID);
+        case DeviceText::TEL:
+            return callText(JavaCall::TEL);
+        case DeviceText::LOCAL:
+            return callText(JavaCall::LOCAL);
+        case DeviceText::LANGUAGE:
+            return callText(JavaCall::LANGUAGE);
+        case DeviceText::DEVICE_MODEL:
+            return callText(JavaCall::DEVICE_MODEL);
+        case DeviceText::OS_VERSION:
+            return callText(JavaCall::OS_VERSION);
     }
     return {};
 }

@@ -55,8 +55,8 @@ std::string toUtf8(JNIEnv* env, jstring text, bool* wasNull) {
         clearPendingException(env, "reading a Java string");
         return {};
     }
-    std::string out =
-        utf16ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(chars), static_cast<size_t>(length)));
+    std::string out = utf16ToUtf8(
+        std::u16string_view(reinterpret_cast<const char16_t*>(chars), static_cast<size_t>(length)));
     env->ReleaseStringChars(text, chars);
     return out;
 }
@@ -76,10 +76,9 @@ bool clearPendingException(JNIEnv* env, const char* where) {
     if (thrown) {
         LocalRef owner(env, thrown);
         LocalRef objectClass(env, env->FindClass("java/lang/Object"));
-        jmethodID toString =
-            objectClass.get()
-                ? env->GetMethodID(static_cast<jclass>(objectClass.get()), "toString", "()Ljava/lang/String;")
-                : nullptr;
+        jmethodID toString = objectClass.get() ? env->GetMethodID(static_cast<jclass>(objectClass.get()),
+                                                                  "toString", "()Ljava/lang/String;")
+                                               : nullptr;
         if (toString) {
             LocalRef text(env, env->CallObjectMethod(thrown, toString));
             if (env->ExceptionCheck())
