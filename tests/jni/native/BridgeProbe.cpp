@@ -34,17 +34,20 @@ void record(std::string line) {
 
 const char* outcomeName(HostInterface::Outcome o) {
     switch (o) {
-        case HostInterface::Outcome::SUCCEEDED: return "SUCCEEDED";
-        case HostInterface::Outcome::FAILED: return "FAILED";
-        case HostInterface::Outcome::CANCELLED: return "CANCELLED";
+        case HostInterface::Outcome::SUCCEEDED:
+            return "SUCCEEDED";
+        case HostInterface::Outcome::FAILED:
+            return "FAILED";
+        case HostInterface::Outcome::CANCELLED:
+            return "CANCELLED";
     }
     return "?";
 }
 
 jobjectArray toJavaArray(JNIEnv* env, const std::vector<std::string>& texts) {
     LocalRef stringClass(env, env->FindClass("java/lang/String"));
-    jobjectArray array =
-        env->NewObjectArray(static_cast<jsize>(texts.size()), static_cast<jclass>(stringClass.get()), nullptr);
+    jobjectArray array = env->NewObjectArray(static_cast<jsize>(texts.size()),
+                                             static_cast<jclass>(stringClass.get()), nullptr);
     for (size_t i = 0; i < texts.size(); ++i) {
         LocalRef s(env, toJava(env, texts[i]));
         env->SetObjectArrayElement(array, static_cast<jsize>(i), s.get());
@@ -64,17 +67,17 @@ extern "C" {
 // Every text the game asks its device for, in the order of DeviceInfo's getters, then the network
 // status, the CPU time and the advertising identifier.
 JNIEXPORT jobjectArray JNICALL Java_com_qel_solitaire_NativeProbe_deviceTexts(JNIEnv* env, jclass) {
-    return toJavaArray(env, {DeviceInfo::getVendorID(), DeviceInfo::getIMEI(), DeviceInfo::getMCC(),
-                             DeviceInfo::getMNC(), DeviceInfo::getICCID(), DeviceInfo::getTel(),
-                             DeviceInfo::getLocal(), DeviceInfo::getCurrentLanguage(),
-                             DeviceInfo::getDeviceModel(), DeviceInfo::getOSVersion(),
-                             PlatformInterface::getNetworkStatus(), PlatformInterface::getCpuTime(),
-                             DeviceInfo::getAdvertisingIdentifier()});
+    return toJavaArray(
+        env, {DeviceInfo::getVendorID(), DeviceInfo::getIMEI(), DeviceInfo::getMCC(), DeviceInfo::getMNC(),
+              DeviceInfo::getICCID(), DeviceInfo::getTel(), DeviceInfo::getLocal(),
+              DeviceInfo::getCurrentLanguage(), DeviceInfo::getDeviceModel(), DeviceInfo::getOSVersion(),
+              PlatformInterface::getNetworkStatus(), PlatformInterface::getCpuTime(),
+              DeviceInfo::getAdvertisingIdentifier()});
 }
 
 // args: to, subject, body, url, product, order, link, title, description, picture, event name, value.
 JNIEXPORT void JNICALL Java_com_qel_solitaire_NativeProbe_callServices(JNIEnv* env, jclass, jobjectArray args,
-                                                                      jfloat price) {
+                                                                       jfloat price) {
     std::vector<std::string> a;
     for (jsize i = 0; i < env->GetArrayLength(args); ++i) a.push_back(element(env, args, i));
     a.resize(12);
@@ -100,9 +103,10 @@ JNIEXPORT void JNICALL Java_com_qel_solitaire_NativeProbe_watchCallbacks(JNIEnv*
                receipt);
     });
     HostInterface::setShareHandler([](int code) { record("share " + std::to_string(code)); });
-    HostInterface::setPurchaseStepHandler([](int step, const std::string& order, int status, const std::string& m) {
-        record("step " + std::to_string(step) + "|" + order + "|" + std::to_string(status) + "|" + m);
-    });
+    HostInterface::setPurchaseStepHandler(
+        [](int step, const std::string& order, int status, const std::string& m) {
+            record("step " + std::to_string(step) + "|" + order + "|" + std::to_string(status) + "|" + m);
+        });
 }
 
 JNIEXPORT jobjectArray JNICALL Java_com_qel_solitaire_NativeProbe_takeCallbacks(JNIEnv* env, jclass) {
@@ -128,7 +132,8 @@ JNIEXPORT jint JNICALL Java_com_qel_solitaire_NativeProbe_callManyAndCountLive(J
 }
 
 // Nanoseconds of each of `n` calls: kind 0 a device text, 1 opening a page.
-JNIEXPORT jlongArray JNICALL Java_com_qel_solitaire_NativeProbe_timeCalls(JNIEnv* env, jclass, jint kind, jint n) {
+JNIEXPORT jlongArray JNICALL Java_com_qel_solitaire_NativeProbe_timeCalls(JNIEnv* env, jclass, jint kind,
+                                                                          jint n) {
     std::vector<jlong> times(static_cast<size_t>(std::max(n, 0)));
     const std::string url = "https://example.org/page";
     for (auto& t : times) {
@@ -137,7 +142,8 @@ JNIEXPORT jlongArray JNICALL Java_com_qel_solitaire_NativeProbe_timeCalls(JNIEnv
             DeviceInfo::getVendorID();
         else
             MobileDevice::openUrl(url);
-        t = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count();
+        t = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start)
+                .count();
     }
     jlongArray out = env->NewLongArray(static_cast<jsize>(times.size()));
     env->SetLongArrayRegion(out, 0, static_cast<jsize>(times.size()), times.data());
