@@ -14,6 +14,11 @@ HostInterface::ShareHandler& shareHandler() {
     static HostInterface::ShareHandler handler;
     return handler;
 }
+
+HostInterface::PurchaseStepHandler& purchaseStepHandler() {
+    static HostInterface::PurchaseStepHandler handler;
+    return handler;
+}
 }  // namespace
 
 void HostInterface::install(HostInterface* host) { s_host = host; }
@@ -37,4 +42,17 @@ void HostInterface::deliverShare(int code) {
         shareHandler()(code);
     else
         engine::log("HostInterface: a share result (%d) arrived with no sharing flow listening", code);
+}
+
+void HostInterface::setPurchaseStepHandler(PurchaseStepHandler handler) {
+    purchaseStepHandler() = std::move(handler);
+}
+
+void HostInterface::deliverPurchaseStep(int step, const std::string& orderId, int status,
+                                        const std::string& message) {
+    if (purchaseStepHandler())
+        purchaseStepHandler()(step, orderId, status, message);
+    else
+        engine::log("HostInterface: store step %d of order %s arrived with no purchase flow listening", step,
+                    orderId.c_str());
 }

@@ -36,6 +36,9 @@ public:
     using PurchaseHandler = std::function<void(const PurchaseAnswer&)>;
     /// Share results: 100 for success, otherwise the service's code.
     using ShareHandler = std::function<void(int code)>;
+    /// The store's own progress reports for an order: step, order id, status, message.
+    using PurchaseStepHandler =
+        std::function<void(int step, const std::string& orderId, int status, const std::string& message)>;
 
     virtual ~HostInterface() = default;
 
@@ -72,4 +75,8 @@ public:
     /// Receives share results; the host calls deliverShare on the main thread.
     static void setShareHandler(ShareHandler handler);
     static void deliverShare(int code);
+    /// Receives the store's progress reports; the host calls deliverPurchaseStep on the main thread.
+    static void setPurchaseStepHandler(PurchaseStepHandler handler);
+    static void deliverPurchaseStep(int step, const std::string& orderId, int status,
+                                    const std::string& message);
 };
