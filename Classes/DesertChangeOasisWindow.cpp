@@ -68,8 +68,8 @@ bool DesertChangeOasisWindow::init(int level, bool goOn) {
 
     TTFConfig font = InGameWindows::getFont();
     font.fontSize = 46;
-    completedLabel_ = Label::createWithTTF(font, LocaleManager::getInstance()->getText("label_completed_levels"),
-                                           TextHAlignment::CENTER);
+    completedLabel_ = Label::createWithTTF(
+        font, LocaleManager::getInstance()->getText("label_completed_levels"), TextHAlignment::CENTER);
     if (!completedLabel_) return false;
     completedLabel_->setDimensions(610, 115);
     completedLabel_->setAlignment(TextHAlignment::CENTER, TextVAlignment::CENTER);
@@ -93,8 +93,8 @@ bool DesertChangeOasisWindow::init(int level, bool goOn) {
     auto* dispatcher = Director::getInstance()->getEventDispatcher();
     auto reward = EventListenerCustom::create("event_game_reward_click_continue",
                                               [this](EventCustom* e) { gameRewardCallback(e); });
-    auto shared =
-        EventListenerCustom::create(EVENT_SHARE_RESULT, [this](EventCustom* e) { sharedFacebookCallback(e); });
+    auto shared = EventListenerCustom::create(EVENT_SHARE_RESULT,
+                                              [this](EventCustom* e) { sharedFacebookCallback(e); });
     dispatcher->addEventListenerWithSceneGraphPriority(reward.get(), this);
     dispatcher->addEventListenerWithSceneGraphPriority(shared.get(), this);
     enableResponseGo2Parent(this);
@@ -110,7 +110,8 @@ void DesertChangeOasisWindow::fbButtonCallback() {
 void DesertChangeOasisWindow::greenAndClose() {
     if (leaving_ || isClosing()) return;
     leaving_ = true;
-    if (MapScreen* map = MapScreen::getRunning()) map->playChangeGreenswardAnimat(static_cast<unsigned>(getDesert()));
+    if (MapScreen* map = MapScreen::getRunning())
+        map->playChangeGreenswardAnimat(static_cast<unsigned>(getDesert()));
     onCloseWindow();
 }
 
@@ -143,14 +144,16 @@ void DesertChangeOasisWindow::okButtonCallback() {
     map->nextPage(turn, false, true, false);
     const int desert = getDesert();
     const bool pageEnd = level_ % LevelManager::LEVELS_PER_DESERT == 0;
-    const bool canGoOn = !pageEnd || (desert < getLastDesert() && !LevelManager::getInstance()->isLock(desert + 1));
+    const bool canGoOn =
+        !pageEnd || (desert < getLastDesert() && !LevelManager::getInstance()->isLock(desert + 1));
     if (!continue_ || !canGoOn) {
         if (CardTable* table = CardTable::getRunning()) table->endGame();
         if (MapHUD* hud = MapHUD::getRunning()) hud->showMapUI();
     }
 
     auto green = CallFunc::create([desert] {
-        if (MapScreen* m = MapScreen::getRunning()) m->playChangeGreenswardAnimat(static_cast<unsigned>(desert));
+        if (MapScreen* m = MapScreen::getRunning())
+            m->playChangeGreenswardAnimat(static_cast<unsigned>(desert));
     });
     std::vector<RefPtr<FiniteTimeAction>> steps = {DelayTime::create(kBeforeGreen), green,
                                                    DelayTime::create(kGreenTime)};
@@ -158,7 +161,8 @@ void DesertChangeOasisWindow::okButtonCallback() {
         steps.push_back(CallFunc::create([this, pageEnd] {
             MapScreen* m = MapScreen::getRunning();
             float t = 0;
-            if (m && pageEnd && level_ < getLastLevel() && !m->nextPage(t, true, true, false)) onCloseWindow();
+            if (m && pageEnd && level_ < getLastLevel() && !m->nextPage(t, true, true, false))
+                onCloseWindow();
         }));
         steps.push_back(DelayTime::create(turn + 0.1f));
         steps.push_back(CallFunc::create([this] {
@@ -169,7 +173,8 @@ void DesertChangeOasisWindow::okButtonCallback() {
     } else if (continue_) {
         steps.push_back(CallFunc::create([desert] {
             const char* key = desert < getLastDesert() ? "label_unlock_not_condition" : "label_last_page";
-            if (auto prompt = PromptPopupWindow::create(LocaleManager::getInstance()->getText(key), Vec2(0.5f, 0.5f)))
+            if (auto prompt =
+                    PromptPopupWindow::create(LocaleManager::getInstance()->getText(key), Vec2(0.5f, 0.5f)))
                 InGameWindows::addToRunningScene(prompt);
         }));
     }

@@ -78,8 +78,8 @@ bool OverviewLayer::init() {
     searchBox_->setPosition(299, h - 13);
     searchBox_->setColor(kSearchBoxColor);
     panel_->addChild(searchBox_.get(), 1);
-    textField_ = TextField::create(LocaleManager::getInstance()->getText("instruction_input_search"), getFont(41),
-                                   Size(400, 70));
+    textField_ = TextField::create(LocaleManager::getInstance()->getText("instruction_input_search"),
+                                   getFont(41), Size(400, 70));
     if (!textField_) return false;
     textField_->setAnchorPoint(Vec2::ANCHOR_MIDDLE_LEFT);
     textField_->setPosition(25, 30);
@@ -103,8 +103,8 @@ bool OverviewLayer::init() {
         onSearchCallback(isInside(searchButton_.get(), t->getLocation()) ? EventTouch::Code::ENDED
                                                                          : EventTouch::Code::CANCELLED);
     };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(searchTouch.get(),
-                                                                                         searchButton_.get());
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        searchTouch.get(), searchButton_.get());
 
     cursor_ = Sprite::create("res/ui/input_flag.png");
     if (cursor_) {
@@ -124,7 +124,8 @@ bool OverviewLayer::init() {
         board->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
         board->setPosition(PANEL_LEFT, h - 310);
         panel_->addChild(board.get(), 1);
-        if (auto caption = Label::createWithTTF(getFont(38), LocaleManager::getInstance()->getText("label_green"))) {
+        if (auto caption =
+                Label::createWithTTF(getFont(38), LocaleManager::getInstance()->getText("label_green"))) {
             caption->setTextColor(Color4B::WHITE);
             caption->setPosition(board->getContentSize().width / 2, board->getContentSize().height / 2);
             board->addChild(caption.get());
@@ -251,7 +252,8 @@ void OverviewLayer::search() {
     const SearchError error = checkSearch(textField_->getString(), level);
     if (error == SearchError::NONE) {
         dockRightSide();
-        jumpLater(static_cast<unsigned>(LevelManager::getIndexByCurrentLevel(level)), static_cast<unsigned>(level));
+        jumpLater(static_cast<unsigned>(LevelManager::getIndexByCurrentLevel(level)),
+                  static_cast<unsigned>(level));
         return;
     }
     if (!textField_->getString().empty()) textField_->setString("");

@@ -118,7 +118,9 @@ void WithoutGreenTable::updateCellData(int desert) {
 
 Size WithoutGreenTable::cellSizeForTable(TableView* /*table*/) { return Size(CELL_WIDTH, CELL_HEIGHT); }
 
-int WithoutGreenTable::numberOfCellsInTableView(TableView* /*table*/) { return static_cast<int>(rows_.size()); }
+int WithoutGreenTable::numberOfCellsInTableView(TableView* /*table*/) {
+    return static_cast<int>(rows_.size());
+}
 
 TableViewCell* WithoutGreenTable::tableCellAtIndex(TableView* table, int idx) {
     auto* cell = dynamic_cast<WithoutGreenCell*>(table->dequeueCell());
@@ -128,7 +130,8 @@ TableViewCell* WithoutGreenTable::tableCellAtIndex(TableView* table, int idx) {
         cells_.push_back(made);
         cell = made.get();
     }
-    if (idx >= 0 && static_cast<size_t>(idx) < rows_.size()) cell->updateContent(rows_[static_cast<size_t>(idx)]);
+    if (idx >= 0 && static_cast<size_t>(idx) < rows_.size())
+        cell->updateContent(rows_[static_cast<size_t>(idx)]);
     return cell;
 }
 

@@ -38,7 +38,8 @@ bool TableView::init(TableViewDataSource* dataSource, const Size& viewSize) {
     listener_->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
     listener_->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
     listener_->onTouchCancelled = [this](Touch* t, Event* e) { onTouchCancelled(t, e); };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener_.get(), this);
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener_.get(),
+                                                                                          this);
     reloadData();
     return true;
 }
@@ -57,8 +58,9 @@ void TableView::updateContainerSize() {
     rows_ = std::max(0, dataSource_->numberOfCellsInTableView(this));
     cellSize_ = dataSource_->cellSizeForTable(this);
     const float n = static_cast<float>(rows_);
-    container_->setContentSize(direction_ == Direction::VERTICAL ? Size(cellSize_.width, cellSize_.height * n)
-                                                                 : Size(cellSize_.width * n, cellSize_.height));
+    container_->setContentSize(direction_ == Direction::VERTICAL
+                                   ? Size(cellSize_.width, cellSize_.height * n)
+                                   : Size(cellSize_.width * n, cellSize_.height));
 }
 
 Vec2 TableView::minContainerOffset() const {

@@ -58,8 +58,8 @@ bool TextField::attachWithIME() {
     inputListener_ = EventListenerCustom::create(EventDispatcher::EVENT_TEXT_INPUT, [this](EventCustom* e) {
         if (const auto* text = static_cast<const std::string*>(e->getUserData())) insertText(*text);
     });
-    deleteListener_ =
-        EventListenerCustom::create(EventDispatcher::EVENT_TEXT_DELETE, [this](EventCustom*) { deleteBackward(); });
+    deleteListener_ = EventListenerCustom::create(EventDispatcher::EVENT_TEXT_DELETE,
+                                                  [this](EventCustom*) { deleteBackward(); });
     dispatcher->addEventListenerWithFixedPriority(inputListener_.get(), 1);
     dispatcher->addEventListenerWithFixedPriority(deleteListener_.get(), 1);
     attached_ = true;
