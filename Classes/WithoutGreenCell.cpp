@@ -13,10 +13,13 @@ constexpr const char* kSavedBoard = "res/ui/finished_board.png";
 constexpr const char* kSavedTheme = "res/ui/forerst_theme.png";
 const Vec2 kUnfinishedThemeAt(243, 46);
 const Vec2 kSavedThemeAt(278, 26);
+/// Dark brown on the pale boards.
+const Color4B kTextColor(92, 58, 30, 255);
 
 RefPtr<Label> addCount(Node* parent, float x) {
     auto label = Label::createWithTTF(TTFConfig{kFont, 29}, "00");
     if (!label) return nullptr;
+    label->setTextColor(kTextColor);
     label->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
     label->setPosition(x, 23);
     parent->addChild(label.get(), 2);
@@ -45,6 +48,7 @@ bool WithoutGreenCell::init() {
 
     title_ = Label::createWithTTF(TTFConfig{kFont, 38}, "");
     if (!title_) return false;
+    title_->setTextColor(kTextColor);
     title_->setAnchorPoint(Vec2::ANCHOR_TOP_LEFT);
     title_->setPosition(10, 123);
     addChild(title_.get(), 2);

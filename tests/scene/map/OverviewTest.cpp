@@ -33,7 +33,8 @@ protected:
     std::vector<std::string> toasts() const {
         std::vector<std::string> texts;
         for (const auto& child : scene()->getChildren())
-            if (auto* p = dynamic_cast<PopupMessage*>(child.get())) texts.push_back(p->getContentLabel()->getString());
+            if (auto* p = dynamic_cast<PopupMessage*>(child.get()))
+                texts.push_back(p->getContentLabel()->getString());
         return texts;
     }
     void openPanel() {
@@ -66,7 +67,8 @@ TEST_F(OverviewTest, RowsPutUnfinishedDesertsFirstAndCountTheirLevels) {
 
     // "Oases saved: 2/4": the saved number green, the reached number red.
     engine::Label* label = overview_->getSavedLabel();
-    EXPECT_EQ(label->getString(), LocaleManager::getInstance()->getTextWithArgs("have_saved_desert_num", 2, 4));
+    EXPECT_EQ(label->getString(),
+              LocaleManager::getInstance()->getTextWithArgs("have_saved_desert_num", 2, 4));
     ASSERT_TRUE(label->getLetter(15));
     EXPECT_EQ(label->getLetter(13)->getColor(), engine::Color3B(87, 145, 36));
     EXPECT_EQ(label->getLetter(15)->getColor(), engine::Color3B(214, 89, 76));

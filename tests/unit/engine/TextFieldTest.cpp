@@ -27,7 +27,8 @@ class TextFieldTest : public zvtest::HeadlessTest {
 protected:
     EventDispatcher* dispatcher() const { return Director::getInstance()->getEventDispatcher(); }
     TextField* makeField() {
-        auto field = TextField::create("Level number", TTFConfig{"res/font/tovik_QEL.ttf", 30}, Size(300, 60));
+        auto field =
+            TextField::create("Level number", TTFConfig{"res/font/tovik_QEL.ttf", 30}, Size(300, 60));
         EXPECT_TRUE(field);
         scene()->addChild(field.get());
         return field.get();
