@@ -10,20 +10,24 @@
 #include "CardTable.h"
 #include "CardTableHUD.h"
 #include "CardsController.h"
+#include "EnergySystemManager.h"
 #include "ExitWindow.h"
 #include "FSM.h"
 #include "GameAuxiliary.h"
 #include "GameConfigManager.h"
 #include "LocaleManager.h"
+#include "OverviewLayer.h"
 #include "SecureMapStorageUtils.h"
 #include "TintButton.h"
 #include "UIComponentButton.h"
 #include "UIGameSetting.h"
+#include "UserInfoManager.h"
 #include "engine/action/Actions.h"
 #include "engine/action/Ease.h"
 #include "engine/app/Director.h"
 #include "engine/core/Log.h"
 #include "engine/event/EventDispatcher.h"
+#include "engine/event/NotificationCenter.h"
 #include "engine/scene/Scene.h"
 
 using engine::Color3B;
@@ -510,9 +514,42 @@ bool UIGameSettingStandIn::init() {
     return true;
 }
 
-bool MapUIRightStandIn::init() {
+bool MapUIRight::init() {
     if (!Node::init()) return false;
     setContentSize(getWinSize());
     setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+    overview_ = OverviewLayer::create();
+    if (!overview_) return false;
+    addChild(overview_.get());
+    auto* center = engine::NotificationCenter::getInstance();
+    center->removeAllObservers(this);
+    for (const char* name : {EnergySystemManager::EVENT_MAPUIHUDUP_SHOWSEED,
+                             EnergySystemManager::EVENT_MAPUIHUDUP_SHOWSEEDANDGOLD})
+        center->addObserver(
+            this, [this](engine::Ref* object) { onEventCtrlShowCallback(object); }, name);
     return true;
+}
+
+MapUIRight::~MapUIRight() { engine::NotificationCenter::getInstance()->removeAllObservers(this); }
+
+void MapUIRight::dockRightSide() {
+    if (ENGINE_CHECK(overview_ != nullptr, "dockRightSide")) overview_->dockRightSide();
+}
+
+void MapUIRight::isShow(bool show) {
+    if (ENGINE_CHECK(overview_ != nullptr, "isShow")) overview_->isShow(show);
+}
+
+void MapUIRight::updateAllDate() {
+    if (ENGINE_CHECK(overview_ != nullptr, "updateAllDate")) overview_->updateAllDate();
+}
+
+void MapUIRight::updateCellData(int desert) {
+    if (ENGINE_CHECK(overview_ != nullptr, "updateCellData")) overview_->updateCellData(desert);
+}
+
+void MapUIRight::onEventCtrlShowCallback(engine::Ref* object) {
+    auto* flag = dynamic_cast<NotificationBool*>(object);
+    if (!flag || GameAuxiliary::isInGame()) return;
+    isShow(flag->getValue());
 }

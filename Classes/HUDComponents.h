@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "OverviewLayer.h"
 #include "engine/core/Ref.h"
 #include "engine/event/Event.h"
 #include "engine/scene/Label.h"
@@ -230,15 +231,26 @@ public:
 // ---------------------------------------------------------------------------------------------------
 // The map's right-hand panel (the top and bottom bars are MapUIHUDUp and MapUIHUDDown).
 
-/// Stand-in for the map's right-hand panel: an empty screen-sized node that shows and hides.
-class MapUIRightStandIn : public engine::Node {
+/// The map's right-hand piece: a screen-sized node holding the desert overview, which it shows and
+/// hides with the lives windows' notices outside a level.
+class MapUIRight : public engine::Node {
 public:
-    ENGINE_CREATE_FUNC(MapUIRightStandIn)
+    ENGINE_CREATE_FUNC(MapUIRight)
     bool init() override;
-    /// Shows or hides the panel.
-    void isShow(bool show) { setVisible(show); }
-    /// The real panel refreshes its desert list here; the stand-in has none.
-    void updateAllDate() {}
-    void updateCellData(int /*desert*/) {}
-    const char* getDescription() const override { return "MapUIRightStandIn"; }
+    ~MapUIRight() override;
+    /// Opens or closes the overview panel.
+    void dockRightSide();
+    /// Brings the panel's tab back or takes it away.
+    void isShow(bool show);
+    /// Every desert's row afresh.
+    void updateAllDate();
+    /// One desert's row.
+    void updateCellData(int desert);
+    /// Object: show (true) or hide the panel; ignored in a level and for any other object.
+    void onEventCtrlShowCallback(engine::Ref* object);
+    OverviewLayer* getOverview() const { return overview_.get(); }
+    const char* getDescription() const override { return "MapUIRight"; }
+
+private:
+    engine::RefPtr<OverviewLayer> overview_;
 };

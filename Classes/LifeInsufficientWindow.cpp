@@ -18,7 +18,8 @@ bool LifeInsufficientWindow::init() {
                          .titleKey = "life_insufficient_window_title",
                          .titleTop = 546,
                          .seedY = 390,
-                         .hudEvent = EnergySystemManager::EVENT_MAPUIHUDUP_SHOWSEED}))
+                         .hudEvent = EnergySystemManager::EVENT_MAPUIHUDUP_SHOWSEED,
+                         .showsGoldBar = true}))
         return false;
 
     auto strip = LayerColor::create(Color4B(Color4F(0.859f, 0.882f, 0.875f, 1.f)), PANEL_WIDTH, 70);
@@ -38,8 +39,6 @@ bool LifeInsufficientWindow::init() {
     content_->addChild(refillButton_.get());
     backButton_ = addButton("button_back", NEGATIVE_COLOR, 200, 90, [this] { backButtonCallback(); });
     if (!backButton_) return false;
-
-    // The gold-only top bar of the map HUD joins the window here once the map HUD is part of the game.
 
     observeRestTime();
     auto* center = NotificationCenter::getInstance();

@@ -53,6 +53,14 @@ bool LifeWindow::initLifeWindow(const LifeWindowOptions& options) {
         content_->addChild(countLabel_.get(), 1);
         LifeWindow::onLivesChanged();  // the window's own pieces are not there yet
     }
+    if (options_.showsGoldBar) {
+        // Not interactive: the gold shows, but taps on it do nothing while the window is open.
+        goldBar_ = MapUIHUDUp::create(false);
+        if (!goldBar_) return false;
+        goldBar_->uiDisplayOnlyGold();
+        goldBar_->setPosition(screen.width / 2, screen.height - goldBar_->getContentSize().height / 2);
+        addChild(goldBar_.get(), 1);
+    }
     enableResponseGo2Parent(this);
     return true;
 }

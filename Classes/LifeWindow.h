@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "MapUIHUDUp.h"
 #include "UIBaseWindow.h"
 #include "UIComponentButton.h"
 #include "UIGo2ParentBase.h"
@@ -25,6 +26,8 @@ struct LifeWindowOptions {
     bool showsCount = true;
     /// Map-bar event posted with false when the window enters and with true when it closes; null: none.
     const char* hudEvent = nullptr;
+    /// A top bar of its own at the top centre that shows only the gold (the map's bar hides its lives).
+    bool showsGoldBar = false;
 };
 
 /// Lives window base; a concrete window calls initLifeWindow from its init, then adds its own pieces.
@@ -55,6 +58,8 @@ public:
     engine::Label* getCountLabel() const { return countLabel_.get(); }
     /// The countdown to the next life (null in windows without one).
     engine::Label* getCountdownLabel() const { return countdownLabel_.get(); }
+    /// The window's own gold-only top bar (null unless the options ask for it).
+    MapUIHUDUp* getGoldBar() const { return goldBar_.get(); }
 
 protected:
     /// Builds the panel, the title and the seedling. False when a piece cannot be made.
@@ -76,6 +81,7 @@ protected:
     engine::RefPtr<engine::Label> titleLabel_;
     engine::RefPtr<engine::Label> countLabel_;
     engine::RefPtr<engine::Label> countdownLabel_;
+    engine::RefPtr<MapUIHUDUp> goldBar_;
 
 private:
     void postHudButtonsShown(bool show);

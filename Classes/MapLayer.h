@@ -70,7 +70,7 @@ public:
     /// Slides to the page after the progress page and opens its lock; the seconds it takes.
     float playUnlockAnimation(bool animate, bool immediate);
     /// Jumps to a page (keeping only the worlds around it) and opens a level's window when level is not 0.
-    void skipLevel(unsigned page, unsigned level);
+    void skipLevel(unsigned page, unsigned level) override;
     /// Raises and shows the map.
     void openTileMap(bool withMusic, bool immediate, bool checkTutorial) override;
     /// Lowers and hides the map (a level window opens).

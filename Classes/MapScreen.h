@@ -38,6 +38,8 @@ public:
     virtual void openTileMap(bool withMusic, bool immediate, bool checkTutorial) = 0;
     /// Lowers and hides the map (a level window opens).
     virtual void closeTileMap() = 0;
+    /// Jumps to a page at once and, when the map is open and level is not 0, opens that level's window.
+    virtual void skipLevel(unsigned page, unsigned level) = 0;
     /// Opens the level window of a level over the running scene.
     virtual void startMapWindow(unsigned level) = 0;
     /// A level's result was stored: its button and the desert overview refresh.

@@ -9,6 +9,7 @@
 #include "AudioManager.h"
 #include "CardTable.h"
 #include "CardTableHUD.h"
+#include "DesertChangeOasisWindow.h"
 #include "GameAuxiliary.h"
 #include "GameConfigManager.h"
 #include "LocaleManager.h"
@@ -24,11 +25,6 @@
 #include "engine/core/Log.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/scene/LayerColor.h"
-
-#if __has_include("DesertChangeOasisWindow.h")
-#include "DesertChangeOasisWindow.h"
-#define ZV_HAS_OASIS_WINDOW 1
-#endif
 
 using namespace engine;
 
@@ -432,14 +428,7 @@ void SettlementWindow::changeGreen() {
     map->setIsWaterDrop(false);
     const auto desert = static_cast<unsigned>(getDesert());
     if (!map->isNeedChangeGreensward(desert)) return;
-#ifdef ZV_HAS_OASIS_WINDOW
-    Scene* scene = Director::getInstance()->getRunningScene();
-    if (auto window = DesertChangeOasisWindow::create(level_, nextChosen_); window && scene)
-        scene->addChild(window.get());
-#else
-    // Until the desert overview's window is part of the game, the map greens the desert itself.
-    map->playChangeGreenswardAnimat(desert);
-#endif
+    InGameWindows::addToRunningScene(DesertChangeOasisWindow::create(level_, nextChosen_));
 }
 
 void SettlementWindow::openNextLevelWindow() {

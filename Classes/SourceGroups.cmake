@@ -46,6 +46,9 @@ zv_classes_source_group("HUD and in-game windows"
   MapUIHUDUp.h MapUIHUDUp.cpp
   MapUIHUDUpButton.h MapUIHUDUpButton.cpp
   MapUIHUDDown.h MapUIHUDDown.cpp
+  OverviewLayer.h OverviewLayer.cpp
+  WithoutGreenTable.h WithoutGreenTable.cpp
+  WithoutGreenCell.h WithoutGreenCell.cpp
   UIGameSetting.h UIGameSetting.cpp
   GameSettingWindow.h GameSettingWindow.cpp
   QuestionWindow.h QuestionWindow.cpp
@@ -53,7 +56,8 @@ zv_classes_source_group("HUD and in-game windows"
   ConfirmExitWindow.h ConfirmExitWindow.cpp
   AutoCompleteWindow.h AutoCompleteWindow.cpp
   NoUsefulMovesWindow.h NoUsefulMovesWindow.cpp
-  SettlementWindow.h SettlementWindow.cpp)
+  SettlementWindow.h SettlementWindow.cpp
+  DesertChangeOasisWindow.h DesertChangeOasisWindow.cpp)
 
 zv_classes_source_group("Tutorials"
   TutorialManager.h TutorialManager.cpp

@@ -43,7 +43,7 @@ bool UILayer::init() {
     if (!Layer::init()) return false;
     mapUp_ = MapUIHUDUp::create(true);
     mapDown_ = MapUIHUDDown::create();
-    mapRight_ = MapUIRightStandIn::create();
+    mapRight_ = MapUIRight::create();
     gameUp_ = GameUIHUDUp::create();
     gameDown_ = GameUIHUDDown::create();
     if (!mapUp_ || !mapDown_ || !mapRight_ || !gameUp_ || !gameDown_) return false;

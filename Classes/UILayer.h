@@ -29,7 +29,7 @@ public:
     virtual MapUIHUDDown* getMapUIHUDDown() const { return mapDown_.get(); }
     virtual GameUIHUDUp* getGameUIHUDUp() const { return gameUp_.get(); }
     virtual GameUIHUDDown* getGameUIHUDDown() const { return gameDown_.get(); }
-    virtual MapUIRightStandIn* getMapUIRight() const { return mapRight_.get(); }
+    virtual MapUIRight* getMapUIRight() const { return mapRight_.get(); }
 
     /// Map bars out, game bars in, the right panel hidden; then the tutorials of a new game.
     void showGameUI() override;
@@ -78,7 +78,7 @@ private:
 
     engine::RefPtr<MapUIHUDUp> mapUp_;
     engine::RefPtr<MapUIHUDDown> mapDown_;
-    engine::RefPtr<MapUIRightStandIn> mapRight_;
+    engine::RefPtr<MapUIRight> mapRight_;
     engine::RefPtr<GameUIHUDUp> gameUp_;
     engine::RefPtr<GameUIHUDDown> gameDown_;
     engine::Vec2 tutorialBasePoint_;

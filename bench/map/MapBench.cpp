@@ -6,6 +6,8 @@
 //   bench_map            both parts
 //   bench_map frames     frame times only (null backend)
 //   bench_map memory     resident memory only (GL backend)
+//   bench_map overview   the desert overview with eight worlds reached: built, opened and scrolled
+//                        (null backend), each frame timed
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -20,6 +22,7 @@
 
 #include "LevelManager.h"
 #include "MapLayer.h"
+#include "OverviewLayer.h"
 #include "WorldManager.h"
 #include "engine/app/Director.h"
 #include "engine/audio/AudioEngine.h"
@@ -31,6 +34,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/TableView.h"
 
 using namespace engine;
 using Clock = std::chrono::steady_clock;
@@ -222,6 +226,101 @@ int runFrames() {
     return 0;
 }
 
+/// Eight worlds reached: the first four saved, three levels in four won in the others.
+void playEightWorlds() {
+    auto* levels = LevelManager::getInstance();
+    const int last = std::min(800, 100 * WorldManager::getInstance()->getWorldCount());
+    for (int level = 1; level <= last; ++level)
+        if (level <= 400 || level % 4 != 0)
+            levels->setLevelResult(LevelResult{level, 90, 100, level % 3 + 1, true});
+    levels->setPlayedMaxLevel(last);
+}
+
+int runOverview() {
+    setUpEngine(makeDataDir());
+    playEightWorlds();
+    auto renderer = Renderer::createNull();
+    Director::getInstance()->attachRenderer(renderer.get());
+    nullBackend = static_cast<NullRenderBackend*>(renderer->getBackend());
+    auto scene = Scene::create();
+    Director::getInstance()->runWithScene(scene.get());
+    auto map = MapLayer::create();
+    if (!map) return 1;
+    scene->addChild(map.get());
+    for (int i = 0; i < 30; ++i) {
+        Director::getInstance()->mainLoop(kFrame);
+        nullBackend->resetRecords();
+    }
+
+    auto* d = Director::getInstance();
+    FrameLog log;
+    Clock::time_point next = Clock::now();
+    double wall = 0;
+    RefPtr<OverviewLayer> overview;
+    const double build = runFrame(
+        next,
+        [&] {
+            overview = OverviewLayer::create();
+            if (overview) scene->addChild(overview.get(), 5);
+        },
+        wall);
+    if (!overview) return 1;
+    const size_t rows = overview->getTable()->getRows().size();
+    log.add(build, wall, false);
+    // The tab, then the slide in.
+    const Size win = d->getWinSize();
+    const Vec2 tab(700, win.height - 40);
+    log.add(runFrame(
+                next, [&] { d->handleTouchBegan(0, tab); }, wall),
+            wall, false);
+    log.add(runFrame(
+                next, [&] { d->handleTouchEnded(0, tab); }, wall),
+            wall, false);
+    for (int f = 0; f < 30; ++f) log.add(runFrame(next, {}, wall), wall, false);
+    // Flicks through the list: up to its end and back, each left to glide.
+    TableView* view = overview->getTable()->getTableView();
+    float furthest = view->getContentOffset().y;
+    const bool open = overview->getPanelState() == OverviewLayer::PANEL_OPEN;
+    for (int flick = 0; flick < 12; ++flick) {
+        const float dir = flick < 6 ? 1.f : -1.f;
+        Vec2 at(500, win.height / 2 - dir * 250);
+        log.add(runFrame(
+                    next, [&] { d->handleTouchBegan(0, at); }, wall),
+                wall, true);
+        for (int i = 0; i < 10; ++i) {
+            at.y += dir * 50;
+            log.add(runFrame(
+                        next, [&] { d->handleTouchMoved(0, at); }, wall),
+                    wall, true);
+        }
+        log.add(runFrame(
+                    next, [&] { d->handleTouchEnded(0, at); }, wall),
+                wall, true);
+        for (int f = 0; f < 60; ++f) log.add(runFrame(next, {}, wall), wall, true);
+        furthest = std::max(furthest, view->getContentOffset().y);
+    }
+    std::printf("desert overview (null backend, %zu deserts listed, %d saved, %zu cells made)\n", rows,
+                overview->getTable()->getGreenLandNum(),
+                overview->getTable()->getTableView()->getCellsInView().size() +
+                    overview->getTable()->getTableView()->getReusableCount());
+    std::printf("  building the panel: %.3f ms CPU\n", build);
+    std::printf(
+        "  main-thread CPU per frame   all n=%zu: median %.3f  p99 %.3f  max %.3f ms  (max / 8 ms %.2f)\n",
+        log.all.size(), percentile(log.all, 0.5), percentile(log.all, 0.99), percentile(log.all, 1.0),
+        percentile(log.all, 1.0) / 8.0);
+    std::printf("                    scrolling n=%zu: median %.3f  p99 %.3f  max %.3f ms\n",
+                log.loading.size(), percentile(log.loading, 0.5), percentile(log.loading, 0.99),
+                percentile(log.loading, 1.0));
+    std::printf("  panel %s; list offset from %.1f to %.1f (its end %.1f) and back to %.1f\n",
+                open ? "opened" : "NOT opened", view->getStartOffset().y, furthest,
+                view->maxContainerOffset().y, view->getContentOffset().y);
+    overview->removeFromParent();
+    map->removeFromParent();
+    Director::getInstance()->detachRenderer(renderer.get());
+    Director::getInstance()->reset();
+    return 0;
+}
+
 int runMemory() {
     auto context = OffscreenGLContext::create();
     if (!context) {
@@ -272,6 +371,7 @@ int main(int argc, char** argv) {
     // Memory first, in a process that has loaded nothing else yet.
     if (mode.empty() || mode == "memory") rc |= runMemory();
     if (mode.empty() || mode == "frames") rc |= runFrames();
+    if (mode.empty() || mode == "overview") rc |= runOverview();
     std::fflush(stdout);
     // Worker threads and caches end with the process.
     std::_Exit(rc);

@@ -123,6 +123,22 @@ bool EventDispatcher::hasListenersForTarget(Node* node) const {
                        [node](const RefPtr<EventListener>& l) { return !l->removed_ && l->node_ == node; });
 }
 
+void EventDispatcher::dispatchTextInput(const std::string& text) {
+    if (!textInputActive_ || text.empty()) return;
+    std::string copy = text;  // a listener may change what the caller's text refers to
+    dispatchCustomEvent(EVENT_TEXT_INPUT, &copy);
+}
+
+void EventDispatcher::dispatchTextDeleteBackward() {
+    if (textInputActive_) dispatchCustomEvent(EVENT_TEXT_DELETE);
+}
+
+void EventDispatcher::setTextInputActive(bool active) {
+    if (textInputActive_ == active) return;
+    textInputActive_ = active;
+    if (textInputHook_) textInputHook_(active);
+}
+
 bool EventDispatcher::isPausedListener(const EventListener* l) const {
     if (!l->enabled_ || l->removed_) return true;
     if (!l->node_) return false;

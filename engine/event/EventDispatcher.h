@@ -1,6 +1,7 @@
 /// Delivers touches, keys and custom events to listeners in priority order.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -36,6 +37,22 @@ public:
     /// True if this node has any listener registered.
     bool hasListenersForTarget(Node* node) const;
 
+    /// Custom event of typed text; its user data is the `const std::string*` of the UTF-8 text.
+    static constexpr const char* EVENT_TEXT_INPUT = "engine_text_input";
+    /// Custom event of the delete key while a text field has the keyboard (no user data).
+    static constexpr const char* EVENT_TEXT_DELETE = "engine_text_delete";
+    /// Text typed on the keyboard; delivered only while a text field has the keyboard.
+    void dispatchTextInput(const std::string& text);
+    /// The delete key; delivered only while a text field has the keyboard.
+    void dispatchTextDeleteBackward();
+    /// A text field takes (true) or gives up the keyboard; the host's keyboard hook follows.
+    void setTextInputActive(bool active);
+    /// True while a text field has the keyboard: the desktop host then sends its delete key as text
+    /// deletion instead of the back key.
+    bool isTextInputActive() const { return textInputActive_; }
+    /// The host's soft keyboard, shown (true) and hidden as text fields take and give up the keyboard.
+    void setTextInputHook(std::function<void(bool shown)> hook) { textInputHook_ = std::move(hook); }
+
     /// Used by the ordering walk: a node's place in draw order during walk number `walk`.
     static void setRank(Node* node, uint32_t rank, uint64_t walk) {
         node->listenerRank_ = rank;
@@ -65,6 +82,8 @@ private:
     bool needsCompact_ = false;
     uint64_t serial_ = 0;
     uint64_t rankWalk_ = 0;
+    bool textInputActive_ = false;
+    std::function<void(bool)> textInputHook_;
 };
 
 }  // namespace engine

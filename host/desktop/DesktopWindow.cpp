@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "engine/app/Director.h"
+#include "engine/event/EventDispatcher.h"
 
 namespace desktop {
 
@@ -11,6 +12,8 @@ struct DesktopWindow::Impl {
     SDL_GLContext context = nullptr;
     bool sdlStarted = false;
     bool mouseDown = false;
+    // Backspace went to a text field as deletion; its release is not a back key either.
+    bool backspaceDeletes = false;
 };
 
 DesktopWindow::DesktopWindow() : impl_(std::make_unique<Impl>()) {}
@@ -129,11 +132,23 @@ void DesktopWindow::pumpEvents(const WindowHandlers& handlers, bool lifecycle, i
                     director->handleTouchEnded(0, toDesign(e.button.x, e.button.y));
                 }
                 break;
+            case SDL_TEXTINPUT:
+                director->getEventDispatcher()->dispatchTextInput(e.text.text);
+                break;
             case SDL_KEYDOWN:
-                if (!e.key.repeat) director->handleKey(toEngineKey(e.key.keysym.sym), true);
+                if (e.key.keysym.sym == SDLK_BACKSPACE &&
+                    director->getEventDispatcher()->isTextInputActive()) {
+                    impl_->backspaceDeletes = true;
+                    director->getEventDispatcher()->dispatchTextDeleteBackward();
+                } else if (!e.key.repeat) {
+                    director->handleKey(toEngineKey(e.key.keysym.sym), true);
+                }
                 break;
             case SDL_KEYUP:
-                director->handleKey(toEngineKey(e.key.keysym.sym), false);
+                if (e.key.keysym.sym == SDLK_BACKSPACE && impl_->backspaceDeletes)
+                    impl_->backspaceDeletes = false;
+                else
+                    director->handleKey(toEngineKey(e.key.keysym.sym), false);
                 break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {

@@ -91,7 +91,7 @@ TEST_F(HudBarsTest, EnteringShowsTheMapBarsAndAnnouncesTheUserInfo) {
     EXPECT_NEAR(hud()->getMapUIHUDDown()->getPositionY(), 49, 1e-3);
     EXPECT_NEAR(up()->getPositionY(), 1280 + 110, 1e-3);
     EXPECT_NEAR(down()->getPositionY(), -98, 1e-3);
-    EXPECT_TRUE(hud()->getMapUIRight()->isVisible());
+    EXPECT_EQ(hud()->getMapUIRight()->getOverview()->getPanelState(), OverviewLayer::PANEL_DOCKED);
     EXPECT_EQ(hud()->getMapUIRight()->getPosition(), Vec2(360, 640));
 
     // The tutorial base point is the move counter's place once the game bar is down.
@@ -107,7 +107,7 @@ TEST_F(HudBarsTest, TheGameBarsArriveOnceTheMapBarsHaveLeft) {
     buildPlayScene();
     advance(1.0f);
     hud()->showGameUI();
-    EXPECT_FALSE(hud()->getMapUIRight()->isVisible());
+    EXPECT_EQ(hud()->getMapUIRight()->getOverview()->getPanelState(), OverviewLayer::PANEL_HIDDEN);
     // The map bars travel 1.5 of their heights: 0.375 s; the game bars wait that long.
     advance(0.35f);
     EXPECT_NEAR(up()->getPositionY(), 1390, 1e-3);
@@ -123,7 +123,7 @@ TEST_F(HudBarsTest, TheGameBarsArriveOnceTheMapBarsHaveLeft) {
     EXPECT_NEAR(down()->getPositionY(), 49, 1e-3);
 
     hud()->showMapUI();
-    EXPECT_TRUE(hud()->getMapUIRight()->isVisible());
+    EXPECT_EQ(hud()->getMapUIRight()->getOverview()->getPanelState(), OverviewLayer::PANEL_DOCKED);
     advance(0.85f);
     EXPECT_NEAR(hud()->getMapUIHUDUp()->getPositionY(), 1228, 1e-3);
     EXPECT_NEAR(hud()->getMapUIHUDDown()->getPositionY(), 49, 1e-3);

@@ -140,8 +140,18 @@ TEST_F(LivesSceneTest, NoLivesWindowRefillsAndClosesWithItsConfirmation) {
     EXPECT_EQ(window->getCountLabel()->getString(), "0");
     advance(kWindowReady);
     EXPECT_EQ(window->getCountdownLabel()->getString(), "29:00");
+    // Its own top bar at the top centre shows only the gold, in the lives button's place, and takes no tap.
+    MapUIHUDUp* bar = window->getGoldBar();
+    ASSERT_TRUE(bar);
+    EXPECT_FALSE(bar->isInteractive());
+    EXPECT_FALSE(bar->getLivesButton()->isVisible());
+    EXPECT_FALSE(bar->getGoldButton()->isEnabled());
+    EXPECT_EQ(bar->getGoldButton()->getPosition(), engine::Vec2(bar->getLivesX(), bar->getRowY()));
+    EXPECT_EQ(bar->getPosition(), engine::Vec2(360, 1280 - bar->getContentSize().height / 2));
+    EXPECT_EQ(bar->getGoldButton()->getContentLabel()->getString(), "19");
 
     tapCentre(window->getRefillButton());
+    EXPECT_EQ(bar->getGoldButton()->getContentLabel()->getString(), "0");
     EXPECT_EQ(user()->getUserGold(), 0);
     EXPECT_EQ(stored(UserInfoManager::KEY_ENERGY), "10");
     std::vector<UIBaseWindow*> confirmations;
@@ -238,6 +248,7 @@ TEST_F(LivesSceneTest, LivesNotFullAndFullWindowsHideTheBarButtonsWhileOpen) {
         auto windows = childrenOf<UIBaseWindow>();
         ASSERT_EQ(windows.size(), 1u);
         EXPECT_EQ(flagsOf(EnergySystemManager::EVENT_MAPUIHUDUP_SHOWSEEDANDGOLD), std::vector<bool>{false});
+        EXPECT_FALSE(dynamic_cast<LifeWindow*>(windows[0])->getGoldBar()) << "the map bar hides whole here";
         advance(kWindowReady);
         if (c.backKey)
             key(6);

@@ -2,6 +2,7 @@
 // next desert stays locked or the map ends, the next level's window, the back button and the back key,
 // the magic tree's wait for "EventNextLevel", and a scene without a map.
 #include "AudioCues.h"
+#include "DesertChangeOasisWindow.h"
 #include "GameConfigManager.h"
 #include "LocaleManager.h"
 #include "MapLevelWindow.h"
@@ -235,7 +236,8 @@ TEST_F(SettlementFlowTest, TheFirstFullPoolWaitsForTheMagicTreeBeforeTheNextLeve
     }
 }
 
-TEST_F(SettlementFlowTest, WinningTheLastOpenLevelOfADesertEndsWithItsGreening) {
+TEST_F(SettlementFlowTest, WinningTheLastOpenLevelOfADesertEndsWithTheOasisWindowAndItsGreening) {
+    // Desert 2 stays locked (25 trees of 40): after next, leaving the oasis window says why the way ends.
     for (bool next : {true, false}) {
         SCOPED_TRACE(next ? "next" : "back");
         freshStart();
@@ -248,15 +250,23 @@ TEST_F(SettlementFlowTest, WinningTheLastOpenLevelOfADesertEndsWithItsGreening) 
         auto* w = openSettlement(25, 1, 1);
         ASSERT_TRUE(w);
         tapCentre(next ? w->getNextButton() : w->getBackButton());
-        advance(0.6f);
-        EXPECT_FALSE(world->getGreenswardState(1)) << "the desert greens after the drop";
+        advance(kAllDone);
+        EXPECT_FALSE(inScene(w));
+        EXPECT_EQ(poolStars(1), 25);
+        EXPECT_FALSE(map_->getIsWaterDrop());
+        auto* oasis = findOpenWindow<DesertChangeOasisWindow>();
+        ASSERT_TRUE(oasis) << "the oasis window follows the drop";
+        EXPECT_EQ(oasis->getLevel(), 25);
+        EXPECT_EQ(oasis->isContinue(), next);
+        EXPECT_FALSE(world->getGreenswardState(1)) << "the desert greens once the window is left";
+
+        tapCentre(oasis->getButton(DesertChangeOasisWindow::BACK));
         advance(kAllDone);
         EXPECT_TRUE(world->getGreenswardState(1));
-        EXPECT_EQ(poolStars(1), 25);
-        EXPECT_TRUE(levelWindows().empty()) << "greening ends the way, even after next";
-        EXPECT_TRUE(prompts().empty());
-        EXPECT_FALSE(map_->getIsWaterDrop());
-        EXPECT_FALSE(inScene(w));
+        EXPECT_FALSE(inScene(oasis));
+        EXPECT_TRUE(levelWindows().empty()) << "desert 2 is locked: no level window";
+        EXPECT_EQ(prompts(), next ? std::vector<std::string>{text("label_unlock_not_condition")}
+                                  : std::vector<std::string>{});
     }
 }
 

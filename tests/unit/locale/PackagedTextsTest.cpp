@@ -78,6 +78,8 @@ const char* const kKeys[] = {
     "tip_energy_full",
     "tip_hint_progress",
     "tip_invalid_level",
+    "tip_search_no_such_level",
+    "tip_search_not_a_number",
     "tip_no_more_moves",
     "tip_operator_suc",
     "tip_restore_waste_cards",
