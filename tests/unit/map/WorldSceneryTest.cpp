@@ -101,7 +101,8 @@ TEST_F(WorldSceneryTest, WaterThatFillsAPoolGrowsTheTreeGreensTheEarthAndDropsTh
     EXPECT_TRUE(world->isFirstMagicTreeDevelop(2));
     EXPECT_FALSE(world->isFirstMagicTreeDevelop(1));
 
-    engine::Node* poolNode = world->getPoolInfo(0)->pool.get();
+    // Kept alive here, so that the test can see it leave its parent after the world dropped it.
+    engine::RefPtr<engine::Node> poolNode(world->getPoolInfo(0)->pool.get());
     const float startY = world->getPoolInfo(0)->waterNode->getPositionY();
     EXPECT_FLOAT_EQ(world->addWater(0, 5, true), 1.7f);
     EXPECT_EQ(world->getPoolInfo(0)->stars, 23);
