@@ -52,6 +52,12 @@ size_t TextureCache::getBytesInMemory() const {
     return bytes;
 }
 
+size_t TextureCache::getDeviceBytes() const {
+    size_t bytes = 0;
+    for (const auto& [key, texture] : textures_) bytes += texture->getDeviceBytes();
+    return bytes;
+}
+
 size_t TextureCache::getBytesAtFullSize() const {
     size_t bytes = 0;
     for (const auto& [key, texture] : textures_)

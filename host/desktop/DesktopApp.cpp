@@ -30,6 +30,7 @@
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TextureCache.h"
 #include "engine/util/WallClock.h"
 
 namespace desktop {
@@ -150,8 +151,10 @@ public:
         ++(drew ? drawn_ : skipped_);
         if (start_ == 0) start_ = now;
         if (now - start_ < 1) return;
-        std::fprintf(stderr, "frames-drawn-per-s %.1f skipped-per-s %.1f swap-interval-ms %.2f\n",
-                     drawn_ / (now - start_), skipped_ / (now - start_), swapInterval_ * 1000);
+        std::fprintf(stderr,
+                     "frames-drawn-per-s %.1f skipped-per-s %.1f swap-interval-ms %.2f texture-mb %.1f\n",
+                     drawn_ / (now - start_), skipped_ / (now - start_), swapInterval_ * 1000,
+                     static_cast<double>(engine::TextureCache::getInstance()->getDeviceBytes()) / (1 << 20));
         drawn_ = skipped_ = 0;
         start_ = now;
     }

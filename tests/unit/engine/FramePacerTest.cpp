@@ -1,6 +1,6 @@
-#include "engine/app/FramePacer.h"
-
 #include <gtest/gtest.h>
+
+#include "engine/app/FramePacer.h"
 
 namespace {
 

@@ -67,7 +67,8 @@ TEST_F(RedrawTest, EveryVisibleChangeDrawsTheNextFrame) {
         {"colour", [&] { sprite_->setColor(Color3B(1, 2, 3)); }},
         {"hidden", [&] { sprite_->setVisible(false); }},
         {"shown", [&] { sprite_->setVisible(true); }},
-        {"parent's opacity cascades", [&] {
+        {"parent's opacity cascades",
+         [&] {
              parent_->setCascadeOpacityEnabled(true);
              parent_->setOpacity(10);
          }},
