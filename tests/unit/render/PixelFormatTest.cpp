@@ -1,8 +1,8 @@
-#include "engine/render/PixelFormat.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "engine/render/PixelFormat.h"
 
 using namespace engine;
 
