@@ -346,8 +346,8 @@ public:
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
             // A large opaque picture read from a file (a background) lives on the device in 16 bits.
             const int w = t->getPixelsWide(), hgt = t->getPixelsHigh();
-            const bool soft =
-                t->canReleasePixels() && w * hgt >= kSoftPictureMinPixels && isOpaque(t->getPixels());
+            const bool soft = options_.sixteenBitPictures && t->canReleasePixels() &&
+                              w * hgt >= kSoftPictureMinPixels && isOpaque(t->getPixels());
             t->setDeviceFormat(soft ? DevicePixelFormat::RGB565 : DevicePixelFormat::RGBA8888);
             while (glGetError() != GL_NO_ERROR) {
             }
