@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "engine/app/RedrawFlag.h"
 #include "engine/render/RenderCommand.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/scene/Node.h"
@@ -38,11 +39,17 @@ public:
     virtual engine::Node* getFace2() const { return face2_.get(); }
     /// While true the quad is drawn with the 2-D projection.
     virtual bool getRenderIn2D() const { return renderIn2D_; }
-    virtual void setRenderIn2D(bool flag) { renderIn2D_ = flag; }
+    virtual void setRenderIn2D(bool flag) {
+        if (flag != renderIn2D_) engine::RedrawFlag::raise();
+        renderIn2D_ = flag;
+    }
     /// While true the textures are baked again before every draw.
     virtual bool getAutoBake() const { return autoBake_; }
     virtual void setAutoBake(bool flag) { autoBake_ = flag; }
-    virtual void setBlendFunc(const engine::BlendFunc& f) { blend_ = f; }
+    virtual void setBlendFunc(const engine::BlendFunc& f) {
+        blend_ = f;
+        engine::RedrawFlag::raise();
+    }
     virtual const engine::BlendFunc& getBlendFunc() const { return blend_; }
 
     /// Replaces each given face that differs from the current one, then bakes.

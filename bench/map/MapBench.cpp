@@ -357,6 +357,8 @@ int runMemory() {
     std::printf("  texture pixels %.1f MB, of which %.1f MB still in memory\n",
                 static_cast<double>(TextureCache::getInstance()->getBytesAtFullSize()) / (1024 * 1024),
                 static_cast<double>(TextureCache::getInstance()->getBytesInMemory()) / (1024 * 1024));
+    std::printf("  device texture bytes %.1f MB (pictures drawn so far, in their device formats)\n",
+                static_cast<double>(TextureCache::getInstance()->getDeviceBytes()) / (1024 * 1024));
     map->removeFromParent();
     Director::getInstance()->detachRenderer(&renderer);
     Director::getInstance()->reset();

@@ -5,6 +5,7 @@
 
 #include "engine/action/ActionManager.h"
 #include "engine/app/AsyncTaskPool.h"
+#include "engine/app/RedrawFlag.h"
 #include "engine/app/Scheduler.h"
 #include "engine/core/Log.h"
 #include "engine/event/EventDispatcher.h"
@@ -55,6 +56,9 @@ void Director::reset() {
     }
     totalTime_ = 0;
     totalFrames_ = 0;
+    drawnFrames_ = 0;
+    continuousDraw_ = false;
+    RedrawFlag::raise();
     animating_ = true;
     paused_ = false;
     ended_ = false;
@@ -90,18 +94,30 @@ void Director::setNextScene() {
     runningScene_->onEnterTransitionDidFinish();
 }
 
-void Director::mainLoop(float dt) {
+bool Director::mainLoop(float dt) {
     drainMainThreadQueue();
-    if (!animating_) return;
+    if (!animating_) return false;
     if (nextScene_) setNextScene();
     if (!paused_) scheduler_->update(dt);
     totalTime_ += dt;
     ++totalFrames_;
     if (nextScene_) setNextScene();
-    if (runningScene_ && renderer_) {
-        runningScene_->visit(renderer_, Mat4::identity(), 0);
-        if (afterVisit_) afterVisit_();
-    }
+    if (!runningScene_ || !renderer_ || !needsRedraw()) return false;
+    // Lowered before the visit: a change made while drawing (a label laid out late) draws once more.
+    RedrawFlag::lower();
+    runningScene_->visit(renderer_, Mat4::identity(), 0);
+    if (afterVisit_) afterVisit_();
+    ++drawnFrames_;
+    return true;
+}
+
+void Director::requestRedraw() { RedrawFlag::raise(); }
+
+bool Director::needsRedraw() const { return continuousDraw_ || !touches_.empty() || RedrawFlag::isRaised(); }
+
+void Director::setContinuousDraw(bool on) {
+    continuousDraw_ = on;
+    RedrawFlag::raise();
 }
 
 void Director::advance(float seconds) {
@@ -111,6 +127,7 @@ void Director::advance(float seconds) {
 
 void Director::setRenderer(Renderer* r) {
     renderer_ = r;
+    RedrawFlag::raise();
     if (!r) return;
     pushSizesToRenderer();
     r->setContextRecreatedCallback([] {
@@ -144,6 +161,7 @@ void Director::setContentScaleFactor(float s) {
 
 void Director::setFrameSize(const Size& pixels) {
     frameSize_ = pixels;
+    RedrawFlag::raise();
     setDesignResolutionSize(designSize_.width, designSize_.height, ResolutionPolicy::FIXED_WIDTH);
 }
 

@@ -36,18 +36,32 @@ public:
     Scene* getRunningScene() const { return runningScene_.get(); }
 
     // ---- frame loop ----
-    /// One frame: main-thread queue, timers and actions by dt seconds, then drawing.
-    void mainLoop(float dt);
+    /// One frame: main-thread queue, timers and actions by dt seconds, then drawing when the frame may look
+    /// different from the last one drawn (or drawing is continuous). True when it drew: a host swaps
+    /// buffers only then, so the screen keeps showing the last frame.
+    bool mainLoop(float dt);
     /// Simulated clock: steps frames of the animation interval (1/60 s) until `seconds` have passed.
     void advance(float seconds);
     /// Total simulated or real time the loop has run, in seconds.
     double getTotalTime() const { return totalTime_; }
     uint64_t getTotalFrames() const { return totalFrames_; }
+    /// Frames that were drawn (the others only ran the clock, the queue and the timers).
+    uint64_t getDrawnFrames() const { return drawnFrames_; }
+    /// The next frame is drawn even if nothing in the scene changed (a window uncovered, a screenshot).
+    void requestRedraw();
+    /// True when the next frame will be drawn: something changed, a finger is down, or drawing is continuous.
+    bool needsRedraw() const;
+    /// Draws every frame, changed or not (for debugging the skipping of unchanged frames).
+    void setContinuousDraw(bool on);
+    bool isContinuousDraw() const { return continuousDraw_; }
     void setAnimationInterval(float seconds) { animationInterval_ = seconds; }
     float getAnimationInterval() const { return animationInterval_; }
     /// Stops and restarts frames (timers and drawing; the main-thread queue still drains).
     void stopAnimation() { animating_ = false; }
-    void startAnimation() { animating_ = true; }
+    void startAnimation() {
+        animating_ = true;
+        requestRedraw();
+    }
     bool isAnimating() const { return animating_; }
     void pause() { paused_ = true; }
     void resume() { paused_ = false; }
@@ -124,7 +138,8 @@ private:
     float frameZoom_ = 1, contentScale_ = 2;
     float animationInterval_ = 1.f / 60;
     double totalTime_ = 0;
-    uint64_t totalFrames_ = 0;
+    uint64_t totalFrames_ = 0, drawnFrames_ = 0;
+    bool continuousDraw_ = false;
     bool animating_ = true, paused_ = false, ended_ = false, displayStats_ = false;
 };
 

@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/render/GLProgram.h"
@@ -343,8 +344,20 @@ public:
             glGenTextures(1, &tex);
             glBindTexture(GL_TEXTURE_2D, tex);
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->getPixelsWide(), t->getPixelsHigh(), 0, GL_RGBA,
-                         GL_UNSIGNED_BYTE, t->getPixels().data());
+            // A large opaque picture read from a file (a background) lives on the device in 16 bits.
+            const int w = t->getPixelsWide(), hgt = t->getPixelsHigh();
+            const bool soft = options_.sixteenBitPictures && t->canReleasePixels() &&
+                              w * hgt >= kSoftPictureMinPixels && isOpaque(t->getPixels());
+            t->setDeviceFormat(soft ? DevicePixelFormat::RGB565 : DevicePixelFormat::RGBA8888);
+            while (glGetError() != GL_NO_ERROR) {
+            }
+            uploadPixels(t, true);
+            if (soft && glGetError() != GL_NO_ERROR) {
+                log("GL: %s does not upload in 16 bits; keeping it in full colour", t->getPath().c_str());
+                t->setDeviceFormat(DevicePixelFormat::RGBA8888);
+                uploadPixels(t, true);
+            }
+            t->setDeviceBytes(static_cast<size_t>(w) * hgt * getBytesPerPixel(t->getDeviceFormat()));
             setTextureParameters(t->isLinearFilter());
             h.generation = generation_;
             h.ids[0] = tex;
@@ -354,9 +367,7 @@ public:
         } else if (t->isPixelsDirty()) {
             glBindTexture(GL_TEXTURE_2D, h.ids[0]);
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-            if (t->hasPixelsInMemory())
-                glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t->getPixelsWide(), t->getPixelsHigh(), GL_RGBA,
-                                GL_UNSIGNED_BYTE, t->getPixels().data());
+            if (t->hasPixelsInMemory()) uploadPixels(t, false);
             setTextureParameters(t->isLinearFilter());
             t->setPixelsDirty(false);
         }
@@ -488,6 +499,25 @@ private:
         glStencilMask(0);
         glStencilFunc(GL_EQUAL, mask, mask);
         glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    }
+
+    /// Uploads the texture's memory pixels in its device format, as a new image or over the old one.
+    static void uploadPixels(Texture2D* t, bool allocate) {
+        const int w = t->getPixelsWide(), h = t->getPixelsHigh();
+        if (t->getDeviceFormat() == DevicePixelFormat::RGB565) {
+            std::vector<uint16_t> px = convertToRgb565(t->getPixels(), w, h);
+            if (allocate)
+                glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB565, w, h, 0, GL_RGB, GL_UNSIGNED_SHORT_5_6_5,
+                             px.data());
+            else
+                glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, px.data());
+            return;
+        }
+        if (allocate)
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         t->getPixels().data());
+        else
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, t->getPixels().data());
     }
 
     static void setTextureParameters(bool linear) {

@@ -127,6 +127,8 @@ struct GLBackendOptions {
     /// Folder (ending with "/") where linked programs are kept as driver binaries for the next start;
     /// empty keeps none.
     std::string programCacheFolder;
+    /// Large opaque pictures (backgrounds) go to the device in 16 bits, dithered 5-6-5, at half the bytes.
+    bool sixteenBitPictures = true;
 };
 
 /// The OpenGL ES 3.0 device; needs a current context. Null when GL ES 3.0 is not usable.

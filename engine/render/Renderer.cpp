@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/app/RedrawFlag.h"
 #include "engine/core/Log.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/Image.h"
@@ -161,6 +162,8 @@ void Renderer::clearRenderTarget(const Color4F& color, bool depthStencil) {
 
 void Renderer::endRenderTarget() {
     if (!ENGINE_CHECK(!passes_.empty(), "Renderer::endRenderTarget")) return;
+    // A texture drawn into may be on screen.
+    RedrawFlag::raise();
     OpenPass open = passes_.back();
     passes_.pop_back();
     stack_.resize(open.stackDepth);
@@ -356,6 +359,7 @@ bool Renderer::saveScreenshot(const std::string& fullPath) {
 }
 
 void Renderer::onContextRecreated() {
+    RedrawFlag::raise();
     backend_->onContextRecreated();
     GLProgramCache::getInstance()->reloadDefaultGLPrograms();
     if (contextRecreated_) contextRecreated_();

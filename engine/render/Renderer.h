@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/RedrawFlag.h"
 #include "engine/core/Math.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/RenderCommand.h"
@@ -80,7 +81,11 @@ public:
     /// (Director::attachRenderer arranges it), or the queue keeps growing.
     void render();
     /// Colour the screen is cleared to at each frame.
-    void setClearColor(const Color4F& c) { clearColor_ = c; }
+    void setClearColor(const Color4F& c) {
+        if (c == clearColor_) return;
+        clearColor_ = c;
+        RedrawFlag::raise();
+    }
     const Color4F& getClearColor() const { return clearColor_; }
     /// Counts of the last rendered frame (render-target passes made during its visit included).
     const FrameStats& getLastFrameStats() const { return lastStats_; }
@@ -92,14 +97,23 @@ public:
     // ---- screen ----
     /// Frame (window) size in pixels: the screen's viewport and what screenshots read. The Director keeps
     /// its renderer's up to date.
-    void setFrameSize(const Size& pixels) { frameSize_ = pixels; }
+    void setFrameSize(const Size& pixels) {
+        frameSize_ = pixels;
+        RedrawFlag::raise();
+    }
     const Size& getFrameSize() const { return frameSize_; }
     /// Design-space size of the screen, which the screen's projection shows.
-    void setWinSize(const Size& designSize) { winSize_ = designSize; }
+    void setWinSize(const Size& designSize) {
+        winSize_ = designSize;
+        RedrawFlag::raise();
+    }
     const Size& getWinSize() const { return winSize_; }
 
     // ---- projection ----
-    void setProjection(Projection p) { projection_ = p; }
+    void setProjection(Projection p) {
+        projection_ = p;
+        RedrawFlag::raise();
+    }
     Projection getProjection() const { return projection_; }
     /// The projection-view matrix in force (of the screen for the chosen projection, or of the target pass).
     const Mat4& getProjectionMatrix() const { return currentProjection_; }

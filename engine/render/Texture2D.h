@@ -9,6 +9,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/render/PixelFormat.h"
 #include "engine/render/RenderBackend.h"
 
 namespace engine {
@@ -70,6 +71,12 @@ public:
     bool isPixelsDirty() const { return dirty_; }
     void setPixelsDirty(bool d) { dirty_ = d; }
     bool isDeviceOnly() const { return deviceOnly_; }
+    /// The form the device holds the pixels in (set by the backend at upload).
+    DevicePixelFormat getDeviceFormat() const { return deviceFormat_; }
+    void setDeviceFormat(DevicePixelFormat f) { deviceFormat_ = f; }
+    /// Bytes the device holds for this texture (0 until uploaded).
+    size_t getDeviceBytes() const { return deviceBytes_; }
+    void setDeviceBytes(size_t bytes) { deviceBytes_ = bytes; }
 
 private:
     static std::vector<uint8_t> premultipliedBottomUp(const Image& image);
@@ -80,6 +87,8 @@ private:
     bool linear_ = true;
     bool dirty_ = true;
     bool deviceOnly_ = false;
+    DevicePixelFormat deviceFormat_ = DevicePixelFormat::RGBA8888;
+    size_t deviceBytes_ = 0;
     std::string path_;
     GpuHandle gpu_;
 };

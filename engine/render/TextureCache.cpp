@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/app/RedrawFlag.h"
 #include "engine/core/Log.h"
 #include "engine/io/FileUtils.h"
 #include "engine/render/Image.h"
@@ -51,6 +52,12 @@ size_t TextureCache::getBytesInMemory() const {
     return bytes;
 }
 
+size_t TextureCache::getDeviceBytes() const {
+    size_t bytes = 0;
+    for (const auto& [key, texture] : textures_) bytes += texture->getDeviceBytes();
+    return bytes;
+}
+
 size_t TextureCache::getBytesAtFullSize() const {
     size_t bytes = 0;
     for (const auto& [key, texture] : textures_)
@@ -68,6 +75,7 @@ void TextureCache::addImageAsync(const std::string& path, std::function<void(Tex
     if (Texture2D* t = getTextureForKey(key)) {
         RefPtr<Texture2D> keep(t);
         auto complete = [keep, done] {
+            RedrawFlag::raise();
             if (done) done(keep.get());
         };
         if (mainThread_)
@@ -84,6 +92,8 @@ void TextureCache::addImageAsync(const std::string& path, std::function<void(Tex
     auto ok = std::make_shared<bool>(false);
     auto work = [image, ok, key] { *ok = image->initWithImageFile(key); };
     auto finish = [this, image, ok, key] {
+        // A picture arrived: whoever waited for it shows it in the next frame.
+        RedrawFlag::raise();
         Texture2D* tex = getTextureForKey(key);
         if (!tex && *ok) {
             RefPtr<Texture2D> made = Texture2D::createWithImage(*image, contentScale_);

@@ -52,6 +52,8 @@ public:
     /// device), and the bytes all of them take at full size.
     size_t getBytesInMemory() const;
     size_t getBytesAtFullSize() const;
+    /// Bytes the device holds for the cached textures uploaded so far, in their device formats.
+    size_t getDeviceBytes() const;
 
 private:
     TextureCache() = default;

@@ -22,6 +22,7 @@ bool ClippingNode::init(Node* stencil) {
 
 void ClippingNode::setStencil(Node* stencil) {
     if (stencil_ == stencil) return;
+    raiseRedraw();
     if (stencil_ && running_) stencil_->onExit();
     stencil_ = stencil;
     if (stencil_ && running_) {

@@ -18,10 +18,16 @@ public:
     Node* getStencil() const { return stencil_.get(); }
     void setStencil(Node* stencil);
     /// Children show outside the shape instead of inside.
-    void setInverted(bool inverted) { inverted_ = inverted; }
+    void setInverted(bool inverted) {
+        inverted_ = inverted;
+        raiseRedraw();
+    }
     bool isInverted() const { return inverted_; }
     /// Stencil fragments whose alpha is not above this do not clip (0..1).
-    void setAlphaThreshold(float t) { alphaThreshold_ = clampf(t, 0, 1); }
+    void setAlphaThreshold(float t) {
+        alphaThreshold_ = clampf(t, 0, 1);
+        raiseRedraw();
+    }
     float getAlphaThreshold() const { return alphaThreshold_; }
 
     void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) override;

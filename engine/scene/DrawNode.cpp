@@ -18,6 +18,7 @@ RefPtr<DrawNode> DrawNode::create() { return createRef<DrawNode>(); }
 bool DrawNode::init() { return true; }
 
 void DrawNode::addTriangle(const Vec2& a, const Vec2& b, const Vec2& c, const Color4F& color) {
+    raiseRedraw();
     if (!ENGINE_CHECK(vertices_.size() + 3 <= kMaxVertices, "DrawNode::draw")) return;
     auto base = static_cast<uint16_t>(vertices_.size());
     for (const Vec2* p : {&a, &b, &c}) {
@@ -93,12 +94,14 @@ void DrawNode::drawDot(const Vec2& pos, float radius, const Color4F& color) {
 }
 
 void DrawNode::clear() {
+    raiseRedraw();
     vertices_.clear();
     indices_.clear();
     colors_.clear();
 }
 
 void DrawNode::refreshColors() {
+    raiseRedraw();
     for (size_t i = 0; i < vertices_.size(); ++i) {
         const Color4F& c = colors_[i];
         float a = c.a * displayedOpacity_ / 255.f;

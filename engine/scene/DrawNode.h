@@ -31,7 +31,10 @@ public:
     /// Removes everything drawn so far.
     void clear();
 
-    void setBlendFunc(const BlendFunc& b) { blend_ = b; }
+    void setBlendFunc(const BlendFunc& b) {
+        blend_ = b;
+        raiseRedraw();
+    }
     const BlendFunc& getBlendFunc() const { return blend_; }
     size_t getVertexCount() const { return vertices_.size(); }
 

@@ -292,6 +292,7 @@ void Label::layout() {
 }
 
 void Label::rebuildVertices() {
+    raiseRedraw();
     if (!atlas_) return;
     pageVertices_.resize(atlas_->getPageCount());
     pageIndices_.resize(atlas_->getPageCount());

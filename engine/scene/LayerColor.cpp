@@ -49,6 +49,7 @@ void LayerColor::updateDisplayedOpacity(uint8_t p) {
 }
 
 void LayerColor::updateQuad() {
+    raiseRedraw();
     float w = contentSize_.width, h = contentSize_.height;
     quad_.tl.vertices = Vec3(0, h, 0);
     quad_.bl.vertices = Vec3(0, 0, 0);

@@ -18,7 +18,10 @@ public:
     void changeWidth(float w) { setContentSize(Size(w, contentSize_.height)); }
     void changeHeight(float h) { setContentSize(Size(contentSize_.width, h)); }
     void changeWidthAndHeight(float w, float h) { setContentSize(Size(w, h)); }
-    void setBlendFunc(const BlendFunc& b) { blend_ = b; }
+    void setBlendFunc(const BlendFunc& b) {
+        blend_ = b;
+        raiseRedraw();
+    }
     const BlendFunc& getBlendFunc() const { return blend_; }
 
     void setContentSize(const Size& s) override;

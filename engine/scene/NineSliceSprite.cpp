@@ -72,6 +72,7 @@ void NineSliceSprite::updateDisplayedOpacity(uint8_t p) {
 }
 
 void NineSliceSprite::rebuild() {
+    raiseRedraw();
     vertices_.clear();
     indices_.clear();
     if (!frame_) return;

@@ -30,7 +30,10 @@ public:
     Size getOriginalSize() const { return frame_ ? frame_->getRect().size : Size::ZERO; }
     void setSpriteFrame(SpriteFrame* frame);
     SpriteFrame* getSpriteFrame() const { return frame_.get(); }
-    void setBlendFunc(const BlendFunc& b) { blend_ = b; }
+    void setBlendFunc(const BlendFunc& b) {
+        blend_ = b;
+        raiseRedraw();
+    }
     const BlendFunc& getBlendFunc() const { return blend_; }
 
     void setContentSize(const Size& s) override;

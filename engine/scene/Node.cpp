@@ -5,6 +5,7 @@
 #include "engine/action/Action.h"
 #include "engine/action/ActionManager.h"
 #include "engine/app/Director.h"
+#include "engine/app/RedrawFlag.h"
 #include "engine/app/Scheduler.h"
 #include "engine/core/Log.h"
 #include "engine/event/EventDispatcher.h"
@@ -19,6 +20,11 @@ uint64_t nextArrival() {
 }
 Director* director() { return Director::getInstance(); }
 }  // namespace
+
+void Node::bumpSceneGraphVersion() {
+    ++sceneGraphVersion_;
+    RedrawFlag::raise();
+}
 
 RefPtr<Node> Node::create() { return createRef<Node>(); }
 
@@ -55,6 +61,7 @@ void Node::addChild(Node* child, int z, const std::string& name) {
 void Node::insertChild(Node* child, int z) {
     if (!ENGINE_CHECK(child->parent_ == nullptr && child != this, "Node::addChild")) return;
     ++sceneGraphVersion_;
+    RedrawFlag::raise();
     children_.emplace_back(child);
     child->parent_ = this;
     if (child->listenersBelow_) addListenersBelow(child->listenersBelow_);
@@ -72,6 +79,7 @@ void Node::insertChild(Node* child, int z) {
 
 void Node::detachChild(size_t index, bool cleanup) {
     ++sceneGraphVersion_;
+    RedrawFlag::raise();
     RefPtr<Node> child = children_[index];
     if (running_ || child->running_) child->onExit();
     if (cleanup) child->cleanup();
@@ -101,6 +109,7 @@ void Node::removeChildByName(const std::string& name, bool cleanup) {
 
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
     ++sceneGraphVersion_;
+    RedrawFlag::raise();
     auto children = std::move(children_);
     children_.clear();
     for (auto& c : children) {
@@ -142,6 +151,7 @@ void Node::setLocalZOrder(int z) {
     if (localZOrder_ == z) return;
     localZOrder_ = z;
     ++sceneGraphVersion_;
+    RedrawFlag::raise();
     if (parent_) parent_->childrenNeedSort_ = true;
 }
 
@@ -156,62 +166,74 @@ void Node::sortAllChildren() {
 
 // ---- transform ----
 void Node::setPosition(const Vec2& p) {
+    if (p == position_) return;
     position_ = p;
-    transformDirty_ = true;
+    markTransformChanged();
 }
 void Node::setPosition3D(const Vec3& p) {
+    if (p.xy() == position_ && p.z == positionZ_) return;
     position_ = p.xy();
     positionZ_ = p.z;
-    transformDirty_ = true;
+    markTransformChanged();
 }
 void Node::setPositionZ(float z) {
+    if (z == positionZ_) return;
     positionZ_ = z;
-    transformDirty_ = true;
+    markTransformChanged();
 }
 void Node::setNormalizedPosition(const Vec2& p) {
     Size s = parent_ ? parent_->getContentSize() : Size();
     setPosition(Vec2(p.x * s.width, p.y * s.height));
 }
 void Node::setAnchorPoint(const Vec2& a) {
+    if (a == anchorPoint_) return;
     anchorPoint_ = a;
-    transformDirty_ = true;
+    markTransformChanged();
 }
 void Node::setIgnoreAnchorPointForPosition(bool ignore) {
+    if (ignore == ignoreAnchor_) return;
     ignoreAnchor_ = ignore;
-    transformDirty_ = true;
+    markTransformChanged();
 }
 void Node::setContentSize(const Size& s) {
+    if (s == contentSize_) return;
     contentSize_ = s;
-    transformDirty_ = true;
+    markTransformChanged();
 }
 void Node::setScale(float s) { setScale(s, s); }
 void Node::setScale(float sx, float sy) {
+    if (sx == scaleX_ && sy == scaleY_ && sx == scaleZ_) return;
     scaleX_ = sx;
     scaleY_ = sy;
     scaleZ_ = sx;
-    transformDirty_ = true;
+    markTransformChanged();
 }
 void Node::setScaleX(float s) {
+    if (s == scaleX_) return;
     scaleX_ = s;
-    transformDirty_ = true;
+    markTransformChanged();
 }
 void Node::setScaleY(float s) {
+    if (s == scaleY_) return;
     scaleY_ = s;
-    transformDirty_ = true;
+    markTransformChanged();
 }
 void Node::setScaleZ(float s) {
+    if (s == scaleZ_) return;
     scaleZ_ = s;
-    transformDirty_ = true;
+    markTransformChanged();
 }
 void Node::setRotation(float degrees) {
+    if (degrees == rotationZ_) return;
     rotationZ_ = degrees;
-    transformDirty_ = true;
+    markTransformChanged();
 }
 void Node::setRotation3D(const Vec3& d) {
+    if (d.x == rotationX_ && d.y == rotationY_ && d.z == rotationZ_) return;
     rotationX_ = d.x;
     rotationY_ = d.y;
     rotationZ_ = d.z;
-    transformDirty_ = true;
+    markTransformChanged();
 }
 
 const Mat4& Node::getNodeToParentTransform() const {
@@ -266,6 +288,7 @@ void Node::setColor(const Color3B& c) {
     updateDisplayedColor(parentColor);
 }
 void Node::updateDisplayedColor(const Color3B& p) {
+    raiseRedraw();
     displayedColor_ = Color3B(static_cast<uint8_t>(realColor_.r * p.r / 255),
                               static_cast<uint8_t>(realColor_.g * p.g / 255),
                               static_cast<uint8_t>(realColor_.b * p.b / 255));
@@ -278,6 +301,7 @@ void Node::setOpacity(uint8_t o) {
     updateDisplayedOpacity(parentOpacity);
 }
 void Node::updateDisplayedOpacity(uint8_t p) {
+    raiseRedraw();
     displayedOpacity_ = static_cast<uint8_t>(realOpacity_ * p / 255);
     if (cascadeOpacity_)
         for (auto& c : children_) c->updateDisplayedOpacity(displayedOpacity_);
@@ -285,17 +309,20 @@ void Node::updateDisplayedOpacity(uint8_t p) {
 void Node::setCascadeColorEnabled(bool e) {
     if (cascadeColor_ == e) return;
     cascadeColor_ = e;
+    raiseRedraw();
     for (auto& c : children_) c->updateDisplayedColor(e ? displayedColor_ : Color3B::WHITE);
 }
 void Node::setCascadeOpacityEnabled(bool e) {
     if (cascadeOpacity_ == e) return;
     cascadeOpacity_ = e;
+    raiseRedraw();
     for (auto& c : children_) c->updateDisplayedOpacity(e ? displayedOpacity_ : 255);
 }
 
 // ---- lifecycle ----
 void Node::onEnter() {
     ++sceneGraphVersion_;
+    RedrawFlag::raise();
     running_ = true;
     resume();
     auto children = children_;  // onEnter may add or remove children
@@ -305,6 +332,7 @@ void Node::onEnter() {
 
 void Node::onExit() {
     ++sceneGraphVersion_;
+    RedrawFlag::raise();
     pause();
     running_ = false;
     auto children = children_;
@@ -375,6 +403,28 @@ void Node::scheduleUpdate() {
     director()->getScheduler()->scheduleUpdate([this](float dt) { update(dt); }, this, 0, !running_);
 }
 void Node::unscheduleUpdate() { director()->getScheduler()->unscheduleUpdate(this); }
+
+void Node::setVisible(bool v) {
+    if (v == visible_) return;
+    visible_ = v;
+    if (running_ && (!parent_ || parent_->isShown())) RedrawFlag::raise();
+}
+
+bool Node::isShown() const {
+    if (!running_) return false;
+    for (const Node* n = this; n; n = n->parent_)
+        if (!n->visible_) return false;
+    return true;
+}
+
+void Node::raiseRedraw() const {
+    if (isShown()) RedrawFlag::raise();
+}
+
+void Node::markTransformChanged() {
+    transformDirty_ = true;
+    raiseRedraw();
+}
 
 // ---- drawing ----
 void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {

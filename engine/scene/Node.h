@@ -55,8 +55,9 @@ public:
     int getLocalZOrder() const { return localZOrder_; }
     /// Changes the z-order within the whole frame (draw order across the tree; 0 keeps tree order).
     void setGlobalZOrder(float z) {
+        if (z == globalZOrder_) return;
         globalZOrder_ = z;
-        ++sceneGraphVersion_;
+        bumpSceneGraphVersion();
     }
     float getGlobalZOrder() const { return globalZOrder_; }
     /// Order of arrival among siblings (tie-break of equal z-orders).
@@ -117,8 +118,11 @@ public:
     virtual void setRotation3D(const Vec3& degrees);
     Vec3 getRotation3D() const { return {rotationX_, rotationY_, rotationZ_}; }
 
-    virtual void setVisible(bool v) { visible_ = v; }
+    virtual void setVisible(bool v);
     bool isVisible() const { return visible_; }
+    /// True when the node is in a running scene and neither it nor any ancestor is hidden, so a change
+    /// to it can show on screen.
+    bool isShown() const;
 
     /// Parent-space transform of this node.
     const Mat4& getNodeToParentTransform() const;
@@ -193,7 +197,7 @@ public:
 
     /// Changes whenever any node's parent, z-order or stage presence changes (draw-order caches key on it).
     static uint64_t getSceneGraphVersion() { return sceneGraphVersion_; }
-    static void bumpSceneGraphVersion() { ++sceneGraphVersion_; }
+    static void bumpSceneGraphVersion();
     /// Scene-graph event listeners registered on this node and on all nodes below it (kept by the event
     /// dispatcher), so the walk that orders listeners can pass over subtrees without any.
     int getListenersBelow() const { return listenersBelow_; }
@@ -207,7 +211,11 @@ protected:
     friend class EventDispatcher;
     /// Adds `delta` to this node's and every ancestor's count of listeners below.
     void addListenersBelow(int delta);
-    void setDirty() { transformDirty_ = true; }
+    void setDirty() { markTransformChanged(); }
+    /// The node's transform changed: it is worked out again, and the next frame is drawn if it is shown.
+    void markTransformChanged();
+    /// A change to how this node looks: the next frame is drawn if the node is shown.
+    void raiseRedraw() const;
     void insertChild(Node* child, int z);
     void detachChild(size_t index, bool cleanup);
     bool childrenNeedSort_ = false;

@@ -131,7 +131,10 @@ void Sprite::setFlippedY(bool f) {
     updateQuad();
 }
 
-void Sprite::setGLProgram(GLProgram* program) { program_ = program; }
+void Sprite::setGLProgram(GLProgram* program) {
+    program_ = program;
+    raiseRedraw();
+}
 
 void Sprite::setContentSize(const Size& s) {
     Node::setContentSize(s);
@@ -139,6 +142,7 @@ void Sprite::setContentSize(const Size& s) {
 }
 
 void Sprite::updateQuad() {
+    raiseRedraw();
     if (!frame_) return;
     Size original = frame_->getOriginalSize();
     Rect rect = frame_->getRect();
@@ -165,6 +169,7 @@ void Sprite::updateQuad() {
 }
 
 void Sprite::updateColor() {
+    raiseRedraw();
     Color4B c = premultipliedColor(displayedColor_, displayedOpacity_);
     quad_.tl.colors = quad_.bl.colors = quad_.tr.colors = quad_.br.colors = c;
 }

@@ -52,7 +52,10 @@ public:
     void setFlippedY(bool f);
     bool isFlippedX() const { return flippedX_; }
     bool isFlippedY() const { return flippedY_; }
-    void setBlendFunc(const BlendFunc& b) { blend_ = b; }
+    void setBlendFunc(const BlendFunc& b) {
+        blend_ = b;
+        raiseRedraw();
+    }
     const BlendFunc& getBlendFunc() const { return blend_; }
     /// Program the quad is drawn with (null: the built-in textured program).
     void setGLProgram(GLProgram* program);

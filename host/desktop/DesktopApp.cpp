@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -11,7 +12,6 @@
 #include <iterator>
 #include <memory>
 #include <sstream>
-#include <thread>
 
 #include "AppDelegate.h"
 #include "DeploymentSettings.h"
@@ -23,12 +23,14 @@
 #include "ScriptDriver.h"
 #include "SecureMapStorageUtils.h"
 #include "engine/app/Director.h"
+#include "engine/app/FramePacer.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Log.h"
 #include "engine/io/FileUtils.h"
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TextureCache.h"
 #include "engine/util/WallClock.h"
 
 namespace desktop {
@@ -61,8 +63,8 @@ public:
         for (int i = 0; i < frames && !director->isEnded(); ++i) {
             if (window_) window_->pumpEvents({}, false);
             if (clock_) clock_->onFrame(frame);
-            director->mainLoop(frame);
-            if (window_) window_->swapBuffers();
+            // A frame that looks like the last one is not drawn, and then not swapped either.
+            if (director->mainLoop(frame) && window_) window_->swapBuffers();
         }
     }
 
@@ -74,8 +76,9 @@ public:
         // Draw the current state once more without moving time, and read it before the swap.
         pendingShot_ = path;
         shotOk_ = false;
-        engine::Director::getInstance()->mainLoop(0);
-        window_->swapBuffers();
+        auto* director = engine::Director::getInstance();
+        director->requestRedraw();
+        if (director->mainLoop(0)) window_->swapBuffers();
         pendingShot_.clear();
         if (!shotOk_) error = "cannot write the screenshot " + path;
         return shotOk_;
@@ -135,6 +138,33 @@ double millisecondsSince(Clock::time_point t) {
     return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
 }
 
+double secondsNow() { return std::chrono::duration<double>(Clock::now().time_since_epoch()).count(); }
+
+/// With ZOVAVEZAD_REPORT_FRAMES set, prints once a second how many frames were drawn and how many only
+/// ticked (for bench/idle).
+class FrameReport {
+public:
+    FrameReport() : on_(std::getenv("ZOVAVEZAD_REPORT_FRAMES") != nullptr) {}
+    void setSwapInterval(double seconds) { swapInterval_ = seconds; }
+    void onFrame(bool drew, double now) {
+        if (!on_) return;
+        ++(drew ? drawn_ : skipped_);
+        if (start_ == 0) start_ = now;
+        if (now - start_ < 1) return;
+        std::fprintf(stderr,
+                     "frames-drawn-per-s %.1f skipped-per-s %.1f swap-interval-ms %.2f texture-mb %.1f\n",
+                     drawn_ / (now - start_), skipped_ / (now - start_), swapInterval_ * 1000,
+                     static_cast<double>(engine::TextureCache::getInstance()->getDeviceBytes()) / (1 << 20));
+        drawn_ = skipped_ = 0;
+        start_ = now;
+    }
+
+private:
+    bool on_;
+    int drawn_ = 0, skipped_ = 0;
+    double start_ = 0, swapInterval_ = 0;
+};
+
 }  // namespace
 
 int runDesktopApp(const DesktopOptions& options, const std::string& programPath) {
@@ -170,6 +200,8 @@ int runDesktopApp(const DesktopOptions& options, const std::string& programPath)
     }
 
     auto* director = engine::Director::getInstance();
+    const char* continuous = std::getenv("ZOVAVEZAD_CONTINUOUS_DRAW");
+    director->setContinuousDraw(options.continuousDraw || (continuous && std::string(continuous) == "1"));
     // Opening a GL window takes about as long as decoding the loading pictures: do both at once.
     engine::FileUtils::getInstance()->addSearchPath("res");
     PicturePreloader preloader;
@@ -255,24 +287,35 @@ int runDesktopApp(const DesktopOptions& options, const std::string& programPath)
     handlers.onResize = [&](int w, int h) {
         director->setFrameSize(engine::Size(static_cast<float>(w), static_cast<float>(h)));
     };
+    // Frames come at most once a display refresh, whether or not the swap waits for the display: the
+    // loop waits for the next one in the event queue, so input is still handled as it arrives. A frame
+    // that would look like the last one is not drawn; it only runs the clock, timers and queues.
+    engine::FramePacer pacer(window->getRefreshInterval());
+    FrameReport report;
     auto last = Clock::now();
+    double nextFrame = secondsNow();
     while (!director->isEnded()) {
-        window->pumpEvents(handlers, true, director->isAnimating() ? 0 : 100);
+        for (;;) {
+            double wait = nextFrame - secondsNow();
+            int waitMs = director->isAnimating() ? static_cast<int>(std::ceil(wait * 1000)) : 100;
+            window->pumpEvents(handlers, true, std::max(waitMs, 0));
+            if (waitMs <= 0 || !director->isAnimating() || director->isEnded()) break;
+        }
         auto frameStart = Clock::now();
+        double frameStartSeconds = secondsNow();
         float dt = std::chrono::duration<float>(frameStart - last).count();
         last = frameStart;
         // After a stall (a dragged window, a debugger) the game resumes instead of jumping ahead.
         dt = std::min(std::max(dt, 0.f), 0.25f);
-        bool drawing = director->isAnimating();
-        director->mainLoop(dt);
-        if (!drawing) continue;
+        bool drew = director->mainLoop(dt);
+        report.onFrame(drew, frameStartSeconds);
+        // Drawn or not, the next frame comes a refresh later (the idle tick keeps timers and queues going).
+        nextFrame = pacer.getNextFrameTime(frameStartSeconds);
+        if (!drew) continue;
         window->swapBuffers();
+        pacer.onSwapped(secondsNow());
+        report.setSwapInterval(pacer.getSwapInterval());
         firstFrameDone();
-        if (!window->hasVsync()) {
-            auto budget = std::chrono::duration<double>(director->getAnimationInterval());
-            auto spent = Clock::now() - frameStart;
-            if (spent < budget) std::this_thread::sleep_for(budget - spent);
-        }
     }
     shutDown();
     return 0;

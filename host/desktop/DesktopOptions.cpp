@@ -32,6 +32,8 @@ bool parseDesktopOptions(const std::vector<std::string>& args, DesktopOptions& o
                 return false;
             }
             out.level = n;
+        } else if (a == "--continuous-draw") {
+            out.continuousDraw = true;
         } else if (a == "--help" || a == "-h") {
             out.showHelp = true;
         } else {
@@ -44,14 +46,16 @@ bool parseDesktopOptions(const std::vector<std::string>& args, DesktopOptions& o
 
 std::string getDesktopUsage(const std::string& program) {
     return "Usage: " + program +
-           " [--headless] [--script FILE] [--level N] [--data-dir DIR]\n"
+           " [--headless] [--script FILE] [--level N] [--data-dir DIR] [--continuous-draw]\n"
            "  --headless       no window: null renderer and a simulated clock\n"
            "  --script FILE    run driver commands from FILE (\"-\" for standard input), then quit:\n"
            "                   wait S | tap X Y | drag X1 Y1 X2 Y2 S | key back | dump FILE | shot FILE.png "
            "| quit\n"
            "  --level N        start level N directly\n"
            "  --data-dir DIR   writable directory (default $ZOVAVEZAD_DATA_DIR or "
-           "$XDG_DATA_HOME/zovavezad)\n";
+           "$XDG_DATA_HOME/zovavezad)\n"
+           "  --continuous-draw  draw every frame, also when nothing on screen changed (debugging; or\n"
+           "                   ZOVAVEZAD_CONTINUOUS_DRAW=1)\n";
 }
 
 }  // namespace desktop

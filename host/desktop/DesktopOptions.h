@@ -16,6 +16,8 @@ struct DesktopOptions {
     unsigned level = 0;
     /// Writable directory; empty keeps the default ($ZOVAVEZAD_DATA_DIR, $XDG_DATA_HOME/zovavezad).
     std::string dataDir;
+    /// Draws every frame even when nothing changed (debugging; also ZOVAVEZAD_CONTINUOUS_DRAW=1).
+    bool continuousDraw = false;
     bool showHelp = false;
 };
 

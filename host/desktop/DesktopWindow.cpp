@@ -69,6 +69,13 @@ engine::Size DesktopWindow::getDrawableSize() const {
     return engine::Size(static_cast<float>(w), static_cast<float>(h));
 }
 
+double DesktopWindow::getRefreshInterval() const {
+    SDL_DisplayMode mode;
+    if (impl_->window && SDL_GetWindowDisplayMode(impl_->window, &mode) == 0 && mode.refresh_rate > 0)
+        return 1.0 / mode.refresh_rate;
+    return 1.0 / 60;
+}
+
 namespace {
 // The engine's key codes: the back key is 6; keys the game does not know arrive as "other".
 int toEngineKey(SDL_Keycode key) {
@@ -160,7 +167,12 @@ void DesktopWindow::pumpEvents(const WindowHandlers& handlers, bool lifecycle, i
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
                     case SDL_WINDOWEVENT_RESTORED:
                     case SDL_WINDOWEVENT_SHOWN:
+                        // The window's pixels may have been thrown away while it was away.
+                        director->requestRedraw();
                         foreground();
+                        break;
+                    case SDL_WINDOWEVENT_EXPOSED:
+                        director->requestRedraw();
                         break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED: {
                         engine::Size px = getDrawableSize();

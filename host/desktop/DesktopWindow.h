@@ -40,8 +40,10 @@ public:
     bool isOpen() const;
     /// Drawable size in pixels.
     engine::Size getDrawableSize() const;
-    /// True when swapping waits for the display's refresh.
+    /// True when the driver accepted a swap interval of one refresh (its swaps may still not wait).
     bool hasVsync() const { return vsync_; }
+    /// Seconds between two refreshes of the display the window is on (1/60 when it does not say).
+    double getRefreshInterval() const;
     /// Handles pending events (or waits up to `waitMs` for one); mouse and keys go to the Director,
     /// closing the window ends it. Lifecycle changes are reported only while `lifecycle` is true.
     void pumpEvents(const WindowHandlers& handlers, bool lifecycle, int waitMs = 0);

@@ -124,7 +124,9 @@ TEST_F(DualFacesSpriteTest, DrawsOneMeshUnlessTransparentOrHidden) {
     EXPECT_EQ(draw.vertexCount, 4u);
     EXPECT_EQ(draw.indexCount, 6u);
     EXPECT_EQ(draw.texture, card->getTexture1());
-    frame();  // the first frame's counts also hold the two bakes
+    // The first frame's counts also hold the two bakes; the next one draws the unchanged card again.
+    engine::Director::getInstance()->requestRedraw();
+    frame();
     EXPECT_EQ(renderer_->getLastFrameStats().drawCalls, 1u) << "the card counts as one draw call";
 
     card->setOpacity(0);
@@ -214,6 +216,8 @@ TEST_F(DualFacesSpriteTest, CullingStateIsRestoredAfterTheDraw) {
     for (bool culling : {true, false}) {
         renderer_->setCullFaceEnabled(culling);
         card->setRenderIn2D(true);
+        // The device's culling is not part of the picture: this frame is drawn on request.
+        engine::Director::getInstance()->requestRedraw();
         frame();
         EXPECT_EQ(dualFaceDraws(), 1u);
         EXPECT_EQ(renderer_->isCullFaceEnabled(), culling);
