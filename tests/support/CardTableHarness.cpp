@@ -4,17 +4,23 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "AudioManager.h"
+#include "AutoCompleteWindow.h"
+#include "CardsController.h"
 #include "CustomShadersManager.h"
+#include "DualFacesSprite.h"
 #include "GameConfigManager.h"
 #include "GamePlayScene.h"
 #include "LevelManager.h"
 #include "LocaleManager.h"
 #include "MapLayer.h"
+#include "NoUsefulMovesWindow.h"
 #include "UILayer.h"
 #include "WorldManager.h"
 #include "engine/app/Director.h"
@@ -69,6 +75,44 @@ std::string shippedWorldsJson(const std::vector<DesertWater>& water) {
     rapidjson::Writer<rapidjson::StringBuffer> writer(out);
     doc.Accept(writer);
     return out.GetString();
+}
+
+bool parseSolution(const std::string& text, std::vector<SolutionStep>& steps) {
+    std::istringstream in(text);
+    std::string token;
+    while (in >> token) {
+        SolutionStep s;
+        if (token == "auto") {
+            s.automatic = true;
+        } else if (std::sscanf(token.c_str(), "%d-%dx%d", &s.from, &s.to, &s.count) < 2) {
+            return false;
+        }
+        steps.push_back(s);
+    }
+    return true;
+}
+
+bool readShippedLevel(int number, ShippedLevel& level) {
+    auto read = [](const std::string& path) {
+        std::ifstream in(std::string(ZV_SOURCE_ROOT) + "/" + path);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    rapidjson::Document pack, solved;
+    pack.Parse(read("res/level/level1.json").c_str());
+    solved.Parse(read("assets/levels/level1_solutions.json").c_str());
+    const std::string name = "level" + std::to_string(number);
+    if (!pack.IsObject() || !pack.HasMember("levelConfigs") ||
+        !pack["levelConfigs"].HasMember(name.c_str()) || !solved.IsObject() ||
+        !solved.HasMember(name.c_str()))
+        return false;
+    const auto& config = pack["levelConfigs"][name.c_str()];
+    level.deal.clear();
+    for (const auto& code : config["cards"].GetArray()) level.deal.push_back(std::atoi(code.GetString()));
+    level.optimalMoves = config["optimalMoves"].GetInt();
+    level.solution = solved[name.c_str()]["solution"].GetString();
+    return true;
 }
 
 void CardTableHarness::SetUp() {
@@ -234,6 +278,86 @@ void CardTableHarness::tapStock() {
     Pile* stock = pile(PILE_ID_STOCK);
     tap(stock->getTopCard() ? touchPoint(stock->getTopCard()) : stock->getCardsProperWorldPosition());
     advance(0.8f);
+}
+
+void CardTableHarness::settleCards(float seconds) {
+    auto busy = [this] {
+        for (const auto& [code, c] : table_->getCardsMap()) {
+            if (c->getNumberOfRunningActions() > 0) return true;
+            if (c->getDualFacesSprite() && c->getDualFacesSprite()->getNumberOfRunningActions() > 0)
+                return true;
+        }
+        return table_->getNumberOfRunningActions() > 0;
+    };
+    for (float t = 0; t < seconds && busy(); t += 1.f / 60) step();
+}
+
+bool CardTableHarness::answerOffers() {
+    if (findOpenWindow<AutoCompleteWindow>()) {
+        EXPECT_TRUE(acceptAutoComplete());
+        return true;
+    }
+    if (findOpenWindow<NoUsefulMovesWindow>()) {
+        EXPECT_TRUE(answerWindow(&NoUsefulMovesWindow::getResumeButton));
+        advance(0.3f);  // until the notice has left and no longer covers the table
+        return true;
+    }
+    return false;
+}
+
+Replayed CardTableHarness::playSolution(const std::vector<SolutionStep>& steps) {
+    Replayed done;
+    auto moving = [this] {
+        const int s = state();
+        return s == FSM_STATE_GAME_START || s == FSM_STATE_DEAL_CARDS || s == FSM_STATE_MOVE_CARDS;
+    };
+    for (size_t i = 0; i < steps.size(); ++i) {
+        const SolutionStep& s = steps[i];
+        // A card answers once it has landed and turned, and the table once it is stable again.
+        settleCards();
+        for (float t = 0; t < 3 && moving(); t += 1.f / 60) step();
+        // Once the player has accepted the completion offer, the rest of the sequence is its work.
+        if (s.automatic || state() != FSM_STATE_STABLE || findOpenWindow<AutoCompleteWindow>()) break;
+        SCOPED_TRACE("step " + std::to_string(i + 1) + ": " + std::to_string(s.from) + "-" +
+                     std::to_string(s.to));
+        const size_t before = table()->getCardsController()->getMoves().size();
+        if (s.from == PILE_ID_STOCK || (s.from == PILE_ID_WASTE && s.to == PILE_ID_STOCK)) {
+            Pile* stock = pile(PILE_ID_STOCK);
+            tap(stock->getTopCard() ? touchPoint(stock->getTopCard()) : stock->getCardsProperWorldPosition());
+        } else {
+            Pile* from = pile(s.from);
+            const int n = static_cast<int>(from->getCardsCount());
+            if (n < s.count) {
+                ADD_FAILURE() << "the pile holds " << n << " cards";
+                return done;
+            }
+            Card* c = from->getCards()[static_cast<size_t>(n - s.count)].get();
+            const engine::Vec2 at = touchPoint(c);
+            const engine::Vec2 grip = at - c->getParent()->convertToWorldSpace(c->getPosition());
+            drag(at, pile(s.to)->getCardsProperWorldPosition() + grip, 0.25f);
+        }
+        settleCards();
+        // The move that makes completion possible brings up the offer; the player accepts it.
+        answerOffers();
+        const auto& moves = table()->getCardsController()->getMoves();
+        if (moves.size() <= before || moves[before]->getToPile() != s.to) {
+            ADD_FAILURE() << "the move did not happen; state " << state() << ", moves " << moves.size();
+            return done;
+        }
+        ++done.recorded;
+        const bool wholeColumn = s.count == static_cast<int>(moves.back()->getCards().size()) &&
+                                 Pile::PileID2PileType(s.from) == PILE_TYPE_TABLEAU &&
+                                 pile(s.from)->isEmpty() &&
+                                 static_cast<int>(pile(s.to)->getCardsCount()) == s.count;
+        done.counted += CardsController::isCountedMove(s.from, s.to, wholeColumn) ? 1 : 0;
+    }
+    // An offer that comes a little after the last move is answered too.
+    for (float t = 0; t < 2 && state() == FSM_STATE_STABLE && !findOpenWindow<AutoCompleteWindow>();
+         t += 0.1f)
+        advance(0.1f);
+    answerOffers();
+    for (int i = 0; i < 600 && state() != FSM_STATE_GAME_WIN; ++i) advance(0.05f);
+    return done;
 }
 
 bool CardTableHarness::inScene(const engine::Node* node) const {

@@ -53,6 +53,33 @@ struct PlaySceneOptions {
     float startSeconds = 1.f / 60;
 };
 
+/// One move of a written solution: "from-to" with pile numbers, "from-toxN" for N cards of a column,
+/// "3-2" a draw, "2-3" a recycle, "auto" the automatic completion.
+struct SolutionStep {
+    int from = 0, to = 0, count = 1;
+    bool automatic = false;
+};
+
+/// Parses a solution's text into its moves; false at a token that is no move.
+bool parseSolution(const std::string& text, std::vector<SolutionStep>& steps);
+
+/// A level of the shipped pack with the solution shipped beside it.
+struct ShippedLevel {
+    std::vector<int> deal;
+    int optimalMoves = 0;
+    std::string solution;
+};
+
+/// Reads level `number` of res/level/level1.json and its solution from assets/levels; false when the
+/// pack or the solutions file lacks it.
+bool readShippedLevel(int number, ShippedLevel& level);
+
+/// What a replay did by hand: moves recorded, and how many of them the move counter should see.
+struct Replayed {
+    size_t recorded = 0;
+    int counted = 0;
+};
+
 /// Water needs of the four deserts of one world.
 using DesertWater = std::array<int, 4>;
 
@@ -128,6 +155,16 @@ protected:
     void tapCard(int code);
     /// Taps the stock's top card (a draw) or, with an empty stock, the recycle mark, and lets it play out.
     void tapStock();
+
+    /// Steps frames until no card moves or turns any more (at most `seconds`).
+    void settleCards(float seconds = 1.0f);
+    /// Answers the windows a move may bring up, as a player who wants to go on would: yes to the
+    /// auto-complete offer, resume on the no-useful-moves notice. True when a window was answered.
+    bool answerOffers();
+    /// Plays a solution the way a player would, by drags of the named cards and taps on the stock,
+    /// accepting the completion offer when it comes, then waits for the end of the game. A move that
+    /// does not happen is a test failure and ends the replay.
+    Replayed playSolution(const std::vector<SolutionStep>& steps);
 
     /// Nodes of a kind that are now children of the running scene (windows also while they slide out).
     template <class T>

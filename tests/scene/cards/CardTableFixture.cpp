@@ -106,18 +106,6 @@ void CardTableTest::startLevel(int level, int rule, int drawCount) {
     dealLevel(level, 2.0f);
 }
 
-void CardTableTest::settleCards(float seconds) {
-    auto busy = [this] {
-        for (const auto& [code, c] : table_->getCardsMap()) {
-            if (c->getNumberOfRunningActions() > 0) return true;
-            if (c->getDualFacesSprite() && c->getDualFacesSprite()->getNumberOfRunningActions() > 0)
-                return true;
-        }
-        return table_->getNumberOfRunningActions() > 0;
-    };
-    for (float t = 0; t < seconds && busy(); t += 1.f / 60) step();
-}
-
 void CardTableTest::tapCard(int code) {
     CardTableHarness::tapCard(code);
     answerOffers();
@@ -135,19 +123,6 @@ void CardTableTest::dragCardTo(int code, int pileId, float seconds) {
 void CardTableTest::tapStock() {
     CardTableHarness::tapStock();
     answerOffers();
-}
-
-bool CardTableTest::answerOffers() {
-    if (findOpenWindow<AutoCompleteWindow>()) {
-        EXPECT_TRUE(acceptAutoComplete());
-        return true;
-    }
-    if (findOpenWindow<NoUsefulMovesWindow>()) {
-        EXPECT_TRUE(answerWindow(&NoUsefulMovesWindow::getResumeButton));
-        settle(0.3f);  // until the notice has left and no longer covers the table
-        return true;
-    }
-    return false;
 }
 
 }  // namespace cardstest

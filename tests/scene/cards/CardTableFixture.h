@@ -80,8 +80,6 @@ protected:
     void startLevel(int level, int rule = 0, int drawCount = 1);
     /// Lets every running animation finish.
     void settle(float seconds = 1.0f) { advance(seconds); }
-    /// Steps frames until no card moves or turns any more (at most `seconds`).
-    void settleCards(float seconds = 1.0f);
 
     RecordingHUD* hud() const { return hud_; }
     /// Taps a card and lets the move settle.
@@ -90,10 +88,8 @@ protected:
     void dragCardTo(int code, int pileId, float seconds = 0.3f);
     /// Taps the stock's top card (a draw) or, with an empty stock, the recycle mark.
     void tapStock();
-    /// Answers the windows a move may bring up, as a player who wants to go on would: yes to the
-    /// auto-complete offer, resume on the no-useful-moves notice. The tap, drag and stock helpers call
-    /// it after every move; true when a window was answered.
-    bool answerOffers();
+    // The tap, drag and stock helpers answer the windows a move brings up (answerOffers) after every
+    // move.
     /// How often a file sounded since the last clear.
     int countSound(const std::string& file) const { return static_cast<int>(playsOf(file)); }
 

@@ -3,15 +3,8 @@
 // settlement's water tip, the level-order tip back on the map; and a second start of the same data
 // that shows none of them again (only the step counter's tip, due at the second game).
 #include <gtest/gtest.h>
-#include <rapidjson/document.h>
-
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include "AudioCues.h"
-#include "AutoCompleteWindow.h"
-#include "CardsController.h"
 #include "ExitWindow.h"
 #include "GameConfigManager.h"
 #include "GamePlayScene.h"
@@ -34,13 +27,6 @@ namespace {
 
 using engine::Vec2;
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(std::string(ZV_SOURCE_ROOT) + "/" + path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 /// The running tutorial layers anywhere in the scene.
 void findTutorials(engine::Node* node, std::vector<TutorialLayer*>& found) {
     for (const auto& child : node->getChildren()) {
@@ -60,18 +46,13 @@ protected:
         WorldManager::getInstance()->parse(zvtest::shippedWorldsJson({{20, 20, 20, 20}}));
 
         // The shipped level 1 and its solution; level 2 is the same deal.
-        rapidjson::Document pack, solved;
-        pack.Parse(readFile("res/level/level1.json").c_str());
-        solved.Parse(readFile("assets/levels/level1_solutions.json").c_str());
-        ASSERT_TRUE(pack.IsObject() && pack.HasMember("levelConfigs") && solved.IsObject());
-        const auto& level = pack["levelConfigs"]["level1"];
-        std::vector<int> deal;
-        for (const auto& code : level["cards"].GetArray()) deal.push_back(std::atoi(code.GetString()));
-        solution_ = solved["level1"]["solution"].GetString();
+        zvtest::ShippedLevel level;
+        ASSERT_TRUE(zvtest::readShippedLevel(1, level));
+        ASSERT_TRUE(zvtest::parseSolution(level.solution, solution_));
         zvtest::LevelFileOptions options;
-        options.optimalMoves = level["optimalMoves"].GetInt();
+        options.optimalMoves = level.optimalMoves;
         options.gidBase = 0;
-        writeLevels({1, 2}, deal, options);
+        writeLevels({1, 2}, level.deal, options);
     }
 
     std::vector<TutorialLayer*> tutorials() const {
@@ -116,41 +97,6 @@ protected:
         tapCentre(window->getStartButton());
         advance(0.5f);
     }
-    /// Plays the solution by drags and taps, accepting the completion offer.
-    void playSolution() {
-        std::istringstream in(solution_);
-        std::string token;
-        while (in >> token && state() != FSM_STATE_GAME_WIN) {
-            if (findOpenWindow<AutoCompleteWindow>() || token == "auto") break;
-            for (int i = 0; i < 120 && state() != FSM_STATE_STABLE; ++i) advance(0.05f);
-            ASSERT_EQ(state(), FSM_STATE_STABLE) << token;
-            int from = 0, to = 0, count = 1;
-            ASSERT_GE(std::sscanf(token.c_str(), "%d-%dx%d", &from, &to, &count), 2);
-            if (from == PILE_ID_STOCK || (from == PILE_ID_WASTE && to == PILE_ID_STOCK)) {
-                tapStock();
-                continue;
-            }
-            const size_t before = table()->getCardsController()->getMoves().size();
-            Pile* source = pile(from);
-            ASSERT_GE(static_cast<int>(source->getCardsCount()), count) << token;
-            Card* c = source->getCards()[source->getCardsCount() - static_cast<size_t>(count)].get();
-            const Vec2 at = touchPoint(c);
-            const Vec2 grip = at - c->getParent()->convertToWorldSpace(c->getPosition());
-            drag(at, pile(to)->getCardsProperWorldPosition() + grip, 0.25f);
-            advance(0.5f);
-            ASSERT_GT(table()->getCardsController()->getMoves().size(), before)
-                << "the move " << token << " card " << c->getCode() << " at " << at.x << "," << at.y << " to "
-                << (pile(to)->getTopCard() ? pile(to)->getTopCard()->getCode() : -1) << " tutorials "
-                << tutorials().size();
-        }
-        for (int i = 0; i < 20 && !findOpenWindow<AutoCompleteWindow>() && state() != FSM_STATE_GAME_WIN; ++i)
-            advance(0.1f);
-        if (findOpenWindow<AutoCompleteWindow>()) {
-            ASSERT_TRUE(acceptAutoComplete());
-        }
-        for (int i = 0; i < 400 && state() != FSM_STATE_GAME_WIN; ++i) advance(0.05f);
-    }
-
     /// The play scene with the wall clock following the frames (a card ignores a second touch within
     /// 200 ms of wall-clock time).
     void startGameProcess() {
@@ -159,7 +105,7 @@ protected:
         buildPlayScene(start);
     }
 
-    std::string solution_;
+    std::vector<zvtest::SolutionStep> solution_;
 };
 
 TEST_F(FirstRunJourneyTest, TheFirstTutorialsRunWhereTheyBelongAndNeverAgain) {
@@ -213,7 +159,7 @@ TEST_F(FirstRunJourneyTest, TheFirstTutorialsRunWhereTheyBelongAndNeverAgain) {
     EXPECT_FALSE(gear->isOpen());
 
     // Level 1, played to a win with its solution.
-    playSolution();
+    playSolution(solution_);
     ASSERT_EQ(state(), FSM_STATE_GAME_WIN);
 
     // The settlement shows the water the win brings, and explains it.
