@@ -135,8 +135,8 @@ TEST_F(DesertJourneyTest, TheFirstDesertPlayedThroughOpensTheSecond) {
         }
         // The window removes itself after the drop; the water that grows the magic tree leaves it hidden
         // for the tree's tip.
-        ASSERT_TRUE(waitFor([&] { return (!inScene(settlement) || settlement->isHidden()) && !map_->getIsWaterDrop(); },
-                            10));
+        ASSERT_TRUE(waitFor(
+            [&] { return (!inScene(settlement) || settlement->isHidden()) && !map_->getIsWaterDrop(); }, 10));
         advance(4.0f);
         EXPECT_FALSE(findOpenWindow<DesertChangeOasisWindow>()) << "levels of the desert are missing";
         if (locked && pool + water < desert1Water_) {
