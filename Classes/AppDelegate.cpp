@@ -3,6 +3,7 @@
 #include "AudioManager.h"
 #include "CDNDataManager.h"
 #include "GameAuxiliary.h"
+#include "GameLeadToEvaluation.h"
 #include "GameLoadingScene.h"
 #include "GameWindowOpener.h"
 #include "GlobalManager.h"
@@ -55,6 +56,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     if (!scene) return false;
     director->runWithScene(scene.get());
     reportWake();
+    GameLeadToEvaluation::getInstance()->markPlaying();
     return true;
 }
 
@@ -82,5 +84,6 @@ void AppDelegate::applicationWillEnterForeground() {
         CDNDataManager::getInstance()->startWhenLogin();
     }
     reportWake();
+    GameLeadToEvaluation::getInstance()->markOpenGame();
     director->getEventDispatcher()->dispatchCustomEvent("applicationWillEnterForeground");
 }

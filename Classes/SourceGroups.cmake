@@ -137,6 +137,9 @@ zv_classes_source_group("Texts and content"
   UpdateManager.h UpdateManager.cpp
   UpdateWindow.h UpdateWindow.cpp)
 
+zv_classes_source_group("Rating and profile"
+  GameLeadToEvaluation.h GameLeadToEvaluation.cpp)
+
 zv_classes_source_group("UI toolkit"
   UIBaseWindow.h UIBaseWindow.cpp
   UIComponentProtocol.h
