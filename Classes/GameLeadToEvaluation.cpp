@@ -21,19 +21,19 @@ bool readThreshold(const engine::ValueMap& guide, const char* key, int64_t& out)
     auto it = guide.find(key);
     if (it == guide.end()) return false;
     switch (it->second.getType()) {
-    case engine::Value::Type::INTEGER:
-    case engine::Value::Type::INT64:
-    case engine::Value::Type::FLOAT:
-    case engine::Value::Type::DOUBLE:
-        out = it->second.asInt64();
-        return true;
-    case engine::Value::Type::STRING: {
-        const std::string text = it->second.asString();
-        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-        return ec == std::errc() && end == text.data() + text.size();
-    }
-    default:
-        return false;
+        case engine::Value::Type::INTEGER:
+        case engine::Value::Type::INT64:
+        case engine::Value::Type::FLOAT:
+        case engine::Value::Type::DOUBLE:
+            out = it->second.asInt64();
+            return true;
+        case engine::Value::Type::STRING: {
+            const std::string text = it->second.asString();
+            const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+            return ec == std::errc() && end == text.data() + text.size();
+        }
+        default:
+            return false;
     }
 }
 
@@ -112,13 +112,15 @@ std::string GameLeadToEvaluation::getFeedbackEmailBody() {
     const LocaleManager* locale = LocaleManager::getInstance();
     return "\n\n"
            "--------DO NOT DELETE!--------\n" +
-           locale->getText("info_custom_feed_email_content") + "\n" + "uid=" +
-           UserInfoManager::getInstance()->getItem("user_id", "") + " version=" + __getCurrentVersion() + " " +
-           DeviceInfo::getDeviceModel() + "\n" + "------------------------------\n";
+           locale->getText("info_custom_feed_email_content") + "\n" +
+           "uid=" + UserInfoManager::getInstance()->getItem("user_id", "") +
+           " version=" + __getCurrentVersion() + " " + DeviceInfo::getDeviceModel() + "\n" +
+           "------------------------------\n";
 }
 
 void GameLeadToEvaluation::sendFeedbackEmail() {
     const LocaleManager* locale = LocaleManager::getInstance();
     MobileDevice::sendEmailForFeedback(locale->getText("info_custom_feed_email_address"),
-                                       locale->getText("info_custom_feed_email_tile"), getFeedbackEmailBody());
+                                       locale->getText("info_custom_feed_email_tile"),
+                                       getFeedbackEmailBody());
 }

@@ -138,7 +138,8 @@ zv_classes_source_group("Texts and content"
   UpdateWindow.h UpdateWindow.cpp)
 
 zv_classes_source_group("Rating and profile"
-  GameLeadToEvaluation.h GameLeadToEvaluation.cpp)
+  GameLeadToEvaluation.h GameLeadToEvaluation.cpp
+  UserInfoWindow.h UserInfoWindow.cpp)
 
 zv_classes_source_group("UI toolkit"
   UIBaseWindow.h UIBaseWindow.cpp

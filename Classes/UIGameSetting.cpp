@@ -16,6 +16,7 @@
 #include "LocaleManager.h"
 #include "TutorialLayer.h"
 #include "TutorialManager.h"
+#include "UserInfoWindow.h"
 #include "engine/action/Actions.h"
 #include "engine/action/Ease.h"
 #include "engine/app/Director.h"
@@ -280,7 +281,7 @@ void UIGameSetting::setEnabled(bool enabled) {
 }
 
 void UIGameSetting::onUserInfoTouched() {
-    // The player profile window opens here once it is part of the game.
+    InGameWindows::addToRunningScene(UserInfoWindow::create());
     onSettingTouched();
 }
 

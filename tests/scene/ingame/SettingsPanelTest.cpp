@@ -13,6 +13,7 @@
 #include "GameConfigManager.h"
 #include "InGameFixture.h"
 #include "UIGameSetting.h"
+#include "UserInfoWindow.h"
 #include "engine/app/Director.h"
 
 using namespace ingametest;
@@ -200,6 +201,13 @@ TEST_F(SettingsPanelTest, UserInfoAndHowToPlayFoldThePanel) {
         openPanel();
         tapToggle(toggle);
         EXPECT_FALSE(gear_->isOpen());
+        if (toggle != panel()->getUserInfoButton()) continue;
+        // The profile opened over everything; back closes it again.
+        ASSERT_EQ(windowsOf<UserInfoWindow>().size(), 1u);
+        advance(kWindowReady);
+        windowsOf<UserInfoWindow>().front()->answer(UserInfoWindow::BACK);
+        advance(1.0f);
+        EXPECT_TRUE(windowsOf<UserInfoWindow>().empty());
     }
 }
 

@@ -9,10 +9,10 @@
 #include "LevelManager.h"
 #include "LocaleManager.h"
 #include "UserInfoManager.h"
-#include "support/HeadlessApp.h"
-#include "support/StubHost.h"
 #include "engine/io/SettingsStore.h"
 #include "engine/util/WallClock.h"
+#include "support/HeadlessApp.h"
+#include "support/StubHost.h"
 
 namespace {
 
@@ -71,8 +71,8 @@ TEST_F(RatingPromptTest, FirstLaunchIsRecordedOnceAndEveryOpeningCounts) {
 }
 
 TEST_F(RatingPromptTest, AClockSetBackOrADamagedFirstLaunchStartsTheCountAgain) {
-    for (const std::string& stored : {std::to_string(kStart + 5 * kDay), std::string("soon"), std::string("-7"),
-                                     std::string("99999999999999999999999")}) {
+    for (const std::string& stored : {std::to_string(kStart + 5 * kDay), std::string("soon"),
+                                      std::string("-7"), std::string("99999999999999999999999")}) {
         SettingsStore::getInstance()->setStringForKey(GameLeadToEvaluation::KEY_FIRST_PLAYING, stored);
         EXPECT_EQ(prompt()->getPlayingDayCount(), 0) << stored << ": never negative";
         prompt()->markPlaying();
@@ -103,11 +103,11 @@ TEST_F(RatingPromptTest, TheEntranceIsDueOnlyWhenEveryThresholdIsReached) {
 
 TEST_F(RatingPromptTest, AMissingOrPartialGuideNeverShowsTheEntrance) {
     played(30, 100, 60);
-    for (const char* json : {"{}", R"({"rating_guide":{}})", R"({"rating_guide":{"minDays":2,"minAct":6}})",
-                             R"({"rating_guide":{"minDays":2,"minLevels":15}})",
-                             R"({"rating_guide":{"minAct":6,"minLevels":15}})",
-                             R"({"rating_guide":{"minDays":"two","minAct":6,"minLevels":15}})",
-                             R"({"rating_guide":7})"}) {
+    for (const char* json :
+         {"{}", R"({"rating_guide":{}})", R"({"rating_guide":{"minDays":2,"minAct":6}})",
+          R"({"rating_guide":{"minDays":2,"minLevels":15}})",
+          R"({"rating_guide":{"minAct":6,"minLevels":15}})",
+          R"({"rating_guide":{"minDays":"two","minAct":6,"minLevels":15}})", R"({"rating_guide":7})"}) {
         configure(json);
         EXPECT_FALSE(prompt()->isShowLeadToEvaluationWindow()) << json;
     }
