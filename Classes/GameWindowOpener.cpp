@@ -1,5 +1,6 @@
 #include "GameWindowOpener.h"
 
+#include "GameLeadToEvaluation.h"
 #include "LifeFullWindow.h"
 #include "LifeInsufficientWindow.h"
 #include "LifeNotFullWindow.h"
@@ -8,6 +9,7 @@
 #include "RefillConfirmationWindow.h"
 #include "SettlementWindow.h"
 #include "TutorialLayer.h"
+#include "UIMapComment.h"
 #include "UpdateManager.h"
 #include "UpdateWindow.h"
 #include "engine/app/Director.h"
@@ -52,4 +54,8 @@ void GameWindowOpener::install() {
     hooks.needPopUpdateWindow = UpdateManager::needPopUpdateWindow;
     hooks.showUpdateWindow = UpdateManager::showUpdateWindow;
     hooks.goUpdateNewVersion = UpdateManager::goUpdateNewVersion;
+    hooks.isShowLeadToEvaluationWindow = [] {
+        return GameLeadToEvaluation::getInstance()->isShowLeadToEvaluationWindow();
+    };
+    hooks.createRatingButton = []() -> engine::RefPtr<engine::Node> { return UIMapComment::create(); };
 }

@@ -139,7 +139,9 @@ zv_classes_source_group("Texts and content"
 
 zv_classes_source_group("Rating and profile"
   GameLeadToEvaluation.h GameLeadToEvaluation.cpp
-  UserInfoWindow.h UserInfoWindow.cpp)
+  UserInfoWindow.h UserInfoWindow.cpp
+  UIMapComment.h UIMapComment.cpp
+  MapCommentWindow.h MapCommentWindow.cpp)
 
 zv_classes_source_group("UI toolkit"
   UIBaseWindow.h UIBaseWindow.cpp

@@ -14,9 +14,9 @@ using namespace engine;
 namespace {
 
 constexpr const char* kAvatarFrames[UserInfoWindow::AVATAR_COUNT] = {
-    "01_Alpaca.png",  "02_bear.png",  "03_deer.png",  "04_elephant.png",    "05_fox.png",     "06_Husky.png",
-    "07_Koalas.png",  "08_lion.png",  "09_Lizard.png", "10_owl.png",        "11_panda.png",   "12_pig.png",
-    "13_polar_beer.png", "14_Raccoon.png", "15_Seals.png", "16_tiger.png",
+    "01_Alpaca.png",     "02_bear.png",    "03_deer.png",   "04_elephant.png", "05_fox.png",   "06_Husky.png",
+    "07_Koalas.png",     "08_lion.png",    "09_Lizard.png", "10_owl.png",      "11_panda.png", "12_pig.png",
+    "13_polar_beer.png", "14_Raccoon.png", "15_Seals.png",  "16_tiger.png",
 };
 
 // Centres of the pieces, from the panel's foot.
@@ -46,7 +46,8 @@ const char* UserInfoWindow::getAvatarFrameName(int index) {
     return index >= 0 && index < AVATAR_COUNT ? kAvatarFrames[index] : kAvatarFrames[0];
 }
 
-RefPtr<Label> UserInfoWindow::addLine(const std::string& text, float fontSize, const Color3B& color, float y) {
+RefPtr<Label> UserInfoWindow::addLine(const std::string& text, float fontSize, const Color3B& color,
+                                      float y) {
     TTFConfig font = InGameWindows::getFont();
     font.fontSize = fontSize;
     auto label = createCaptionLabel(font, text);
@@ -91,11 +92,12 @@ bool UserInfoWindow::init() {
         avatar_->setPosition(Vec2(centreX, kAvatarY));
         getContent()->addChild(avatar_.get());
     }
-    accountLabel_ =
-        addLine(locale->getTextWithArgs("info_user_id", std::to_string(account)), 40, Color3B::BLACK, kAccountY);
+    accountLabel_ = addLine(locale->getTextWithArgs("info_user_id", std::to_string(account)), 40,
+                            Color3B::BLACK, kAccountY);
     const std::string version = __getCurrentVersion();
-    versionLabel_ = addLine(locale->getText("label_version") + (version.empty() ? version : version.substr(1)),
-                            35, Color3B::BLACK, kVersionY);
+    versionLabel_ =
+        addLine(locale->getText("label_version") + (version.empty() ? version : version.substr(1)), 35,
+                Color3B::BLACK, kVersionY);
     addressLabel_ =
         addLine(locale->getText("info_custom_feed_email_address"), 30, Color3B(90, 90, 90), kAddressY);
     return true;

@@ -49,8 +49,8 @@ public:
 
 private:
     /// A centred one-line label of that text and colour, scaled down to fit the panel's width.
-    engine::RefPtr<engine::Label> addLine(const std::string& text, float fontSize, const engine::Color3B& color,
-                                          float y);
+    engine::RefPtr<engine::Label> addLine(const std::string& text, float fontSize,
+                                          const engine::Color3B& color, float y);
 
     engine::RefPtr<engine::Sprite> avatar_;
     engine::RefPtr<engine::Label> accountLabel_;

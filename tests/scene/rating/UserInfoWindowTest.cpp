@@ -71,7 +71,7 @@ TEST_F(UserInfoWindowTest, ShowsTheVersionWithoutItsLetterAndTheSupportAddress) 
     EXPECT_EQ(window->getVersionLabel()->getString(), "Version 1.0.7");
     EXPECT_EQ(window->getAddressLabel()->getString(), "support@zovavezad.example");
     // Top to bottom: avatar, account, version, support button, address, back.
-    const float ys[] = {window->getAvatar()->getPositionY(),      window->getAccountLabel()->getPositionY(),
+    const float ys[] = {window->getAvatar()->getPositionY(),       window->getAccountLabel()->getPositionY(),
                         window->getVersionLabel()->getPositionY(), window->getEmailButton()->getPositionY(),
                         window->getAddressLabel()->getPositionY(), window->getBackButton()->getPositionY()};
     EXPECT_TRUE(std::is_sorted(std::begin(ys), std::end(ys), std::greater<float>()));
@@ -85,7 +85,8 @@ TEST_F(UserInfoWindowTest, SupportWritesTheMailAndStaysBackCloses) {
     advance(kWindowReadySeconds);
     tapCentre(window->getEmailButton());
     ASSERT_EQ(host.calls.size(), 1u);
-    EXPECT_EQ(host.calls[0].rfind("mail support@zovavezad.example Zovavezad feedback ", 0), 0u) << host.calls[0];
+    EXPECT_EQ(host.calls[0].rfind("mail support@zovavezad.example Zovavezad feedback ", 0), 0u)
+        << host.calls[0];
     EXPECT_NE(host.calls[0].find("uid=23 version=V1.0.7 TestPhone\n"), std::string::npos);
     EXPECT_FALSE(window->isClosing());
     tapCentre(window->getBackButton());
