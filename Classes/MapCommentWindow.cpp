@@ -20,7 +20,9 @@ constexpr float kTextTop = 30, kTextClearance = 130;
 // One tag per kind of motion, so a new one replaces the old.
 constexpr int kShadeTag = 1, kSlideTag = 2, kStripTag = 3;
 
-void report(int act) { BIActionModel::sendActionBI(MapCommentWindow::BI_ID, act, NetworkManager::PRIORITY_NORMAL); }
+void report(int act) {
+    BIActionModel::sendActionBI(MapCommentWindow::BI_ID, act, NetworkManager::PRIORITY_NORMAL);
+}
 
 void runTagged(Node* node, RefPtr<Action> action, int tag) {
     if (!node || !action) return;
@@ -33,12 +35,12 @@ void runTagged(Node* node, RefPtr<Action> action, int tag) {
 
 float MapCommentWindow::pageX(int stage) {
     switch (stage) {
-    case STAGE_RATING:
-        return PAGE_WIDTH;
-    case STAGE_FEEDBACK:
-        return -PAGE_WIDTH;
-    default:
-        return 0;
+        case STAGE_RATING:
+            return PAGE_WIDTH;
+        case STAGE_FEEDBACK:
+            return -PAGE_WIDTH;
+        default:
+            return 0;
     }
 }
 
@@ -55,7 +57,8 @@ bool MapCommentWindow::init() {
     strip_ = Node::create();
     if (!dialogue_ || !strip_) return false;
     dialogue_->setContentSize(Size(PAGE_WIDTH, PAGE_HEIGHT));
-    dialogue_->setPosition(Vec2((win.width - PAGE_WIDTH) / 2, GameAuxiliary::getHUDBottomHeight() - SLIDE_DISTANCE));
+    dialogue_->setPosition(
+        Vec2((win.width - PAGE_WIDTH) / 2, GameAuxiliary::getHUDBottomHeight() - SLIDE_DISTANCE));
     dialogue_->setCascadeOpacityEnabled(true);
     strip_->setCascadeOpacityEnabled(true);
     dialogue_->addChild(strip_.get());
@@ -111,8 +114,8 @@ bool MapCommentWindow::init() {
         const Vec2 p = dialogue_->convertToNodeSpace(touch->getLocation());
         if (open_ && !Rect(0, 0, PAGE_WIDTH, PAGE_HEIGHT).containsPoint(p)) requestClose();
     };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(shadeListener_.get(),
-                                                                                        shade_.get());
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        shadeListener_.get(), shade_.get());
     setVisible(false);
     return true;
 }
@@ -146,22 +149,22 @@ void MapCommentWindow::closeWindow() {
 void MapCommentWindow::onRightBtnClick() {
     if (!open_) return;
     switch (stage_) {
-    case STAGE_ENJOY:
-        changeStage(STAGE_RATING);
-        report(ACT_ENJOY_YES);
-        break;
-    case STAGE_RATING:
-        GameLeadToEvaluation::getInstance()->openEvaluationWindow();
-        report(ACT_RATE);
-        requestClose();
-        break;
-    case STAGE_FEEDBACK:
-        GameLeadToEvaluation::sendFeedbackEmail();
-        report(ACT_FEEDBACK);
-        requestClose();
-        break;
-    default:
-        break;
+        case STAGE_ENJOY:
+            changeStage(STAGE_RATING);
+            report(ACT_ENJOY_YES);
+            break;
+        case STAGE_RATING:
+            GameLeadToEvaluation::getInstance()->openEvaluationWindow();
+            report(ACT_RATE);
+            requestClose();
+            break;
+        case STAGE_FEEDBACK:
+            GameLeadToEvaluation::sendFeedbackEmail();
+            report(ACT_FEEDBACK);
+            requestClose();
+            break;
+        default:
+            break;
     }
 }
 
@@ -179,10 +182,11 @@ void MapCommentWindow::changeStage(int stage) {
     stage_ = stage;
     // Both pages show while the strip slides; then only the new one.
     for (auto& [s, page] : pages_) page.node->setVisible(s == STAGE_ENJOY || s == stage);
-    runTagged(strip_.get(),
-              Sequence::create(EaseElasticOut::create(MoveTo::create(0.8f, Vec2(-pageX(stage), 0)).get(), 0.5f),
-                               CallFunc::create([this] { showOnlyCurrentPage(); })),
-              kStripTag);
+    runTagged(
+        strip_.get(),
+        Sequence::create(EaseElasticOut::create(MoveTo::create(0.8f, Vec2(-pageX(stage), 0)).get(), 0.5f),
+                         CallFunc::create([this] { showOnlyCurrentPage(); })),
+        kStripTag);
 }
 
 void MapCommentWindow::showOnlyCurrentPage() {

@@ -16,7 +16,8 @@ public:
     static constexpr int STAGE_FEEDBACK = 1, STAGE_ENJOY = 2, STAGE_RATING = 3;
     /// The "BIUiAct" id and acts the dialogue reports.
     static constexpr int BI_ID = 6;
-    static constexpr int ACT_OPEN = 10, ACT_ENJOY_YES = 20, ACT_RATE = 21, ACT_ENJOY_NO = 30, ACT_FEEDBACK = 31;
+    static constexpr int ACT_OPEN = 10, ACT_ENJOY_YES = 20, ACT_RATE = 21, ACT_ENJOY_NO = 30,
+                         ACT_FEEDBACK = 31;
     /// The event that asks the entrance to close the dialogue.
     static constexpr const char* EVENT_CLOSE = "close_map_comment_window";
     static constexpr float PAGE_WIDTH = 720, PAGE_HEIGHT = 300;

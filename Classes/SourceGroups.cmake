@@ -141,7 +141,8 @@ zv_classes_source_group("Rating and profile"
   GameLeadToEvaluation.h GameLeadToEvaluation.cpp
   UserInfoWindow.h UserInfoWindow.cpp
   UIMapComment.h UIMapComment.cpp
-  MapCommentWindow.h MapCommentWindow.cpp)
+  MapCommentWindow.h MapCommentWindow.cpp
+  UIGameCenterEntrance.h UIGameCenterEntrance.cpp)
 
 zv_classes_source_group("UI toolkit"
   UIBaseWindow.h UIBaseWindow.cpp

@@ -30,8 +30,9 @@ bool UIMapComment::init() {
     background_ = Sprite::create("res/ui/setting/bg_tpt.png");
     if (background_) container_->addChild(background_.get());
     const LocaleManager* locale = LocaleManager::getInstance();
-    button_ = TintButton::create("res/ui/icon/rate_us.png", Color3B::WHITE, Color3B::WHITE,
-                                 TTFConfig{locale->getLocaleFontName(), 29}, locale->getText("button_rateus"));
+    button_ =
+        TintButton::create("res/ui/icon/rate_us.png", Color3B::WHITE, Color3B::WHITE,
+                           TTFConfig{locale->getLocaleFontName(), 29}, locale->getText("button_rateus"));
     if (!button_) return false;
     button_->setName("button_rateus");
     button_->setTouchEvent([this] { onRateTouched(); });

@@ -5,12 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "ConfigActivityManager.h"
 #include "GameLeadToEvaluation.h"
+#include "GameWindowOpener.h"
+#include "LevelManager.h"
 #include "LocaleManager.h"
+#include "MapUIHUDDown.h"
 #include "UIMapComment.h"
 #include "engine/app/Director.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/io/SettingsStore.h"
+#include "engine/util/WallClock.h"
 #include "support/HeadlessApp.h"
 #include "support/StubHost.h"
 
@@ -115,6 +120,40 @@ TEST_F(MapCommentTest, TheCloseEventFoldsTheDialogue) {
     advance(1.0f);
     EXPECT_FALSE(entrance_->isOpen());
     EXPECT_FALSE(window()->isOpen());
+}
+
+}  // namespace
+
+namespace {
+
+class RatingSlotTest : public zvtest::HeadlessTest {
+protected:
+    void SetUp() override {
+        zvtest::HeadlessTest::SetUp();
+        LocaleManager::getInstance()->initialize();
+        GameWindowOpener::install();
+        ConfigActivityManager::getInstance()->reset();  // the packaged thresholds: 2 days, 6 openings, 15
+    }
+    void TearDown() override {
+        ConfigActivityManager::getInstance()->reset();
+        zvtest::HeadlessTest::TearDown();
+    }
+};
+
+TEST_F(RatingSlotTest, TheMapsBottomBarShowsTheEntranceOnceThePlayerHasPlayedEnough) {
+    engine::WallClock::setMilliseconds(1'800'000'000'000);
+    auto* settings = engine::SettingsStore::getInstance();
+    settings->setStringForKey(GameLeadToEvaluation::KEY_FIRST_PLAYING,
+                              std::to_string(1'800'000'000 - 2 * 86400));
+    settings->setIntegerForKey(GameLeadToEvaluation::KEY_OPEN_COUNT, 6);
+    LevelManager::getInstance()->setPlayedMaxLevel(14);
+    auto early = MapUIHUDDown::create();
+    ASSERT_TRUE(early);
+    EXPECT_FALSE(early->getButton(MapUIHUDDown::KEY_RATING)) << "one level short";
+    LevelManager::getInstance()->setPlayedMaxLevel(15);
+    auto due = MapUIHUDDown::create();
+    ASSERT_TRUE(due);
+    EXPECT_TRUE(dynamic_cast<UIMapComment*>(due->getButton(MapUIHUDDown::KEY_RATING)));
 }
 
 }  // namespace
