@@ -5,8 +5,9 @@
 #include "engine/event/EventDispatcher.h"
 
 bool UIGameCenterEntrance::init() {
-    if (!UIExpandButton::init("res/ui/icon/game_center.png", LocaleManager::getInstance()->getText("button_gamecenter"),
-                              [this] { openGameCenter(); }, nullptr))
+    if (!UIExpandButton::init(
+            "res/ui/icon/game_center.png", LocaleManager::getInstance()->getText("button_gamecenter"),
+            [this] { openGameCenter(); }, nullptr))
         return false;
     closeListener_ = engine::Director::getInstance()->getEventDispatcher()->addCustomEventListener(
         EVENT_CLOSE, [this](engine::EventCustom*) { closeGameCenter(); });

@@ -39,6 +39,8 @@ bool UIMapComment::init() {
     container_->addChild(button_.get());
     container_->setScale(FOLDED_SCALE);
     addChild(container_.get());
+    // Centred on its place, as the bar's other buttons are.
+    setAnchorPoint(Vec2::ANCHOR_MIDDLE);
     const Size size = button_->getContentSize();
     setContentSize(size);
     container_->setPosition(Vec2(size.width / 2, size.height / 2));

@@ -25,7 +25,8 @@ TEST_F(GameCenterEntranceTest, TheFoldEventFoldsAnOpenEntrance) {
     advance(1.0f);
     ASSERT_TRUE(entrance->isOpen());
     EXPECT_TRUE(host.calls.empty()) << "there is no game-centre service to open";
-    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(UIGameCenterEntrance::EVENT_CLOSE);
+    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(
+        UIGameCenterEntrance::EVENT_CLOSE);
     advance(1.0f);
     EXPECT_FALSE(entrance->isOpen());
     entrance->removeFromParent();
