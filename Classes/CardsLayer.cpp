@@ -14,6 +14,7 @@
 #include "HintManager.h"
 #include "LocaleManager.h"
 #include "NoUsefulMovesWindow.h"
+#include "ParticleManager.h"
 #include "TutorialManager.h"
 #include "engine/action/Actions.h"
 #include "engine/app/Director.h"
@@ -25,6 +26,9 @@
 namespace {
 
 constexpr const char* kCardSheet = "res/card/cards.plist";
+constexpr const char* kCardTexture = "res/card/cards.png";
+constexpr int kParticleCapacity = 500;
+constexpr int kParticleZOrder = 999;
 constexpr float kDealStep = 0.02f;
 constexpr float kCollectStep = 0.1f;
 
@@ -81,7 +85,15 @@ bool CardsLayer::init() {
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(habit.get(),
                                                                                                   this);
     habitListener_ = habit;
-    // The foundation bursts get their particle batch with the effects.
+    // One atlas draws every burst; the suit frames come from the same texture.
+    particleBatch_ = engine::ParticleBatchNode::create(kCardTexture, kParticleCapacity);
+    if (particleBatch_) {
+        particleBatch_->setContentSize(getContentSize());
+        particleBatch_->setAnchorPoint(engine::Vec2::ANCHOR_MIDDLE);
+        particleBatch_->setPosition(getContentSize().width / 2, getContentSize().height / 2);
+        // Above the cards at rest, below a card being carried.
+        addChild(particleBatch_.get(), kParticleZOrder);
+    }
     setVisible(false);
     enableResponseGo2Parent(this);
     return true;
@@ -368,10 +380,24 @@ void CardsLayer::autoCollectOneCard() {
 }
 
 void CardsLayer::showAddCardVFX(int suit, int pileId) {
-    // Each suit has its burst ("res/vfx/VFX_AddCard_Heart.plist" with "Heart_L.png", and so on); the
-    // particle systems come with the effects, and until then the glow of the card alone marks the fold.
-    (void)suit;
-    (void)pileId;
+    static const struct {
+        const char* file;
+        const char* frame;
+    } kBursts[] = {{"res/vfx/VFX_AddCard_Heart.plist", "Heart_L.png"},
+                   {"res/vfx/VFX_AddCard_Club.plist", "Club_L.png"},
+                   {"res/vfx/VFX_AddCard_Diamond.plist", "Diamond_L.png"},
+                   {"res/vfx/VFX_AddCard_Spade.plist", "Spade_L.png"}};
+    if (suit < 0 || suit > 3 || !particleBatch_) return;
+    Pile* pile = getPile(pileId);
+    engine::SpriteFrame* frame =
+        engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(kBursts[suit].frame);
+    auto burst = ParticleManager::getInstance()->createParticle(kBursts[suit].file);
+    if (!burst || !frame || !pile) return;
+    burst->setTextureWithRect(frame->getTexture(), frame->getRect());
+    burst->setRectSize(pile->getContentSize());
+    burst->setPosition(pile->getPosition());
+    burst->setAutoRemoveOnFinish(true);
+    particleBatch_->addChild(burst.get());
 }
 
 void CardsLayer::endGame() {

@@ -18,6 +18,7 @@
 #include "Move.h"
 #include "Pile.h"
 #include "UIGo2ParentBase.h"
+#include "engine/scene/ParticleBatchNode.h"
 #include "engine/scene/Scene.h"
 
 /// The card table layer.
@@ -131,6 +132,8 @@ public:
     static const int kDealOrder[28];
 
     const char* getDescription() const override { return "CardsLayer"; }
+    /// Parent of the foundation bursts (null when the card texture is missing).
+    engine::ParticleBatchNode* getParticleBatch() const { return particleBatch_.get(); }
 
 private:
     /// Shows the "no more moves" tip over the table.
@@ -142,6 +145,7 @@ private:
     std::map<int, engine::RefPtr<Card>> cards_;
     engine::RefPtr<FSM> fsm_;
     engine::RefPtr<CardsController> controller_;
+    engine::RefPtr<engine::ParticleBatchNode> particleBatch_;  ///< parent of the foundation bursts
     MoveVector hintHistory_;
     engine::RefPtr<engine::EventListenerCustom> habitListener_;
     bool autoCompleting_ = false;

@@ -18,6 +18,7 @@
 #include "LevelManager.h"
 #include "LocaleManager.h"
 #include "NetworkManager.h"
+#include "ParticleManager.h"
 #include "SecureMapStorageUtils.h"
 #include "UserInfoManager.h"
 #include "WorldManager.h"
@@ -37,9 +38,6 @@ struct StartupStep {
     bool (*run)();
 };
 
-// Steps whose managers are not part of the game yet hold their place in the chain and succeed.
-bool notBuiltYet() { return true; }
-
 // The device has an account number now, so the content catalogue of its file area can be read.
 void startContentAfterSignOn() { CDNDataManager::getInstance()->startWhenLogin(); }
 
@@ -51,7 +49,7 @@ bool startContentFetch() {
 
 const StartupStep kSteps[] = {
     {"message queue", [] { return NetworkManager::getInstance()->initialize(); }},
-    {"particle presets", notBuiltYet},
+    {"particle presets", [] { return ParticleManager::getInstance()->initialize(); }},
     {"account values", [] { return UserInfoManager::getInstance()->initialize(); }},
     {"game settings", [] { return GameConfigManager::getInstance()->initialize(); }},
     {"content fetch", startContentFetch},
