@@ -5,7 +5,8 @@
 #include <cstdio>
 #include <new>
 
-engine::RefPtr<RectEruptionParticleSystem> RectEruptionParticleSystem::create(const engine::ValueMap& dictionary) {
+engine::RefPtr<RectEruptionParticleSystem> RectEruptionParticleSystem::create(
+    const engine::ValueMap& dictionary) {
     engine::RefPtr<RectEruptionParticleSystem> p(new (std::nothrow) RectEruptionParticleSystem());
     if (!p || !p->initWithDictionary(dictionary)) return nullptr;
     return p;
@@ -51,8 +52,8 @@ void RectEruptionParticleSystem::stepParticle(engine::Particle& p, float dt) {
 
 const char* RectEruptionParticleSystem::getDescription() const {
     char buffer[96];
-    std::snprintf(buffer, sizeof buffer, "<RectEruptionParticleSystem | Tag = %d, Total Particles = %d>", getTag(),
-                  totalParticles_);
+    std::snprintf(buffer, sizeof buffer, "<RectEruptionParticleSystem | Tag = %d, Total Particles = %d>",
+                  getTag(), totalParticles_);
     description_ = buffer;
     return description_.c_str();
 }

@@ -72,8 +72,11 @@ const uint16_t* quadIndices(int quads) {
         indices.resize(need);
         for (size_t q = have; q < static_cast<size_t>(quads); ++q) {
             const auto b = static_cast<uint16_t>(q * 4);
-            const uint16_t six[6] = {b, static_cast<uint16_t>(b + 1), static_cast<uint16_t>(b + 2),
-                                     static_cast<uint16_t>(b + 3), static_cast<uint16_t>(b + 2),
+            const uint16_t six[6] = {b,
+                                     static_cast<uint16_t>(b + 1),
+                                     static_cast<uint16_t>(b + 2),
+                                     static_cast<uint16_t>(b + 3),
+                                     static_cast<uint16_t>(b + 2),
                                      static_cast<uint16_t>(b + 1)};
             std::memcpy(&indices[q * 6], six, sizeof six);
         }
@@ -188,9 +191,12 @@ bool ParticleSystem::initWithDictionary(const ValueMap& d, const std::string& di
     endSpin_ = number(d, "rotationEnd");
     endSpinVar_ = number(d, "rotationEndVariance");
     const int type = static_cast<int>(number(d, "positionType"));
-    positionType_ = type == 1 ? PositionType::RELATIVE : type == 2 ? PositionType::GROUPED : PositionType::FREE;
+    positionType_ = type == 1   ? PositionType::RELATIVE
+                    : type == 2 ? PositionType::GROUPED
+                                : PositionType::FREE;
     mode_ = static_cast<int>(number(d, "emitterMode")) == 1 ? Mode::RADIUS : Mode::GRAVITY;
-    gravity_ = Vec2(number(d, "gravityx", number(d, "gravityX")), number(d, "gravityy", number(d, "gravityY")));
+    gravity_ =
+        Vec2(number(d, "gravityx", number(d, "gravityX")), number(d, "gravityy", number(d, "gravityY")));
     speed_ = number(d, "speed");
     speedVar_ = number(d, "speedVariance");
     radialAccel_ = number(d, "radialAcceleration");
@@ -217,7 +223,8 @@ void ParticleSystem::applyDefinitionTexture(const ValueMap& d, const std::string
     const std::string sheet = text(d, "textureSheet"), frameName = text(d, "textureFrameName");
     if (!frameName.empty()) {
         auto* cache = SpriteFrameCache::getInstance();
-        if (!sheet.empty() && !cache->isSpriteFramesWithFileLoaded(sheet)) cache->addSpriteFramesWithFile(sheet);
+        if (!sheet.empty() && !cache->isSpriteFramesWithFileLoaded(sheet))
+            cache->addSpriteFramesWithFile(sheet);
         if (SpriteFrame* frame = cache->getSpriteFrameByName(frameName)) {
             setTextureWithRect(frame->getTexture(), frame->getRect());
             return;
@@ -345,7 +352,8 @@ void ParticleSystem::update(float dt) {
             stepParticle(p, dt);
             Vec2 drawn = p.pos;
             if (positionType_ == PositionType::FREE)
-                drawn = p.pos - (worldToNode.transformPoint(current) - worldToNode.transformPoint(p.startPos));
+                drawn =
+                    p.pos - (worldToNode.transformPoint(current) - worldToNode.transformPoint(p.startPos));
             else if (positionType_ == PositionType::RELATIVE)
                 drawn = p.pos - (current - p.startPos);
             if (batchNode_) drawn = drawn + position_;
@@ -379,23 +387,27 @@ V3F_C4B_T2F_Quad* ParticleSystem::quadFor(const Particle& p) {
         const size_t i = static_cast<size_t>(atlasIndex_) + p.atlasIndex;
         return i < atlas.size() ? &atlas[i] : nullptr;
     }
-    return static_cast<size_t>(quadCount_) < quads_.size() ? &quads_[static_cast<size_t>(quadCount_)] : nullptr;
+    return static_cast<size_t>(quadCount_) < quads_.size() ? &quads_[static_cast<size_t>(quadCount_)]
+                                                           : nullptr;
 }
 
 void ParticleSystem::updateQuadWithParticle(const Particle& p, const Vec2& position) {
     V3F_C4B_T2F_Quad* q = quadFor(p);
     if (!q) return;
     const float a = clamp01(p.color.a);
-    const Color4B c = opacityModifyRGB_
-                          ? Color4B(toByte(p.color.r * a), toByte(p.color.g * a), toByte(p.color.b * a), toByte(a))
-                          : Color4B(toByte(p.color.r), toByte(p.color.g), toByte(p.color.b), toByte(a));
+    const Color4B c =
+        opacityModifyRGB_
+            ? Color4B(toByte(p.color.r * a), toByte(p.color.g * a), toByte(p.color.b * a), toByte(a))
+            : Color4B(toByte(p.color.r), toByte(p.color.g), toByte(p.color.b), toByte(a));
     q->tl.colors = q->bl.colors = q->tr.colors = q->br.colors = c;
     const float h = p.size / 2;
     const float x = position.x, y = position.y;
     if (p.rotation != 0) {
         const float r = -p.rotation * kDegToRad;
         const float cr = std::cos(r), sr = std::sin(r);
-        auto corner = [&](float cx, float cy) { return Vec3(cx * cr - cy * sr + x, cx * sr + cy * cr + y, 0); };
+        auto corner = [&](float cx, float cy) {
+            return Vec3(cx * cr - cy * sr + x, cx * sr + cy * cr + y, 0);
+        };
         q->bl.vertices = corner(-h, -h);
         q->br.vertices = corner(h, -h);
         q->tl.vertices = corner(-h, h);
@@ -441,7 +453,8 @@ void ParticleSystem::setTotalParticles(int n) {
         allocatedParticles_ = totalParticles_ = n;
         particleCount_ = 0;
         if (batchNode_) {
-            for (int i = 0; i < n; ++i) particles_[static_cast<size_t>(i)].atlasIndex = static_cast<unsigned>(i);
+            for (int i = 0; i < n; ++i)
+                particles_[static_cast<size_t>(i)].atlasIndex = static_cast<unsigned>(i);
             batchNode_->resizeRange(this, old, n);
         }
         if (texture_) initTexCoordsWithRect(texRect_);
@@ -481,7 +494,8 @@ void ParticleSystem::setBlendFunc(const BlendFunc& b) {
 void ParticleSystem::initTexCoordsWithRect(const Rect& rect) {
     texRect_ = rect;
     const float scale = Director::getInstance()->getContentScaleFactor();
-    const Rect px(rect.origin.x * scale, rect.origin.y * scale, rect.size.width * scale, rect.size.height * scale);
+    const Rect px(rect.origin.x * scale, rect.origin.y * scale, rect.size.width * scale,
+                  rect.size.height * scale);
     float wide = px.size.width, high = px.size.height;
     if (texture_) {
         wide = static_cast<float>(texture_->getPixelsWide());
@@ -522,8 +536,7 @@ void ParticleSystem::setBatchNode(ParticleBatchNode* node) {
     if (node && !old) {
         auto& atlas = node->getAtlas();
         const size_t start = static_cast<size_t>(atlasIndex_);
-        for (size_t i = 0; i < quads_.size() && start + i < atlas.size(); ++i)
-            atlas[start + i] = quads_[i];
+        for (size_t i = 0; i < quads_.size() && start + i < atlas.size(); ++i) atlas[start + i] = quads_[i];
         // Slots without a live particle keep their texture co-ordinates but draw nothing.
         for (int i = particleCount_; i < totalParticles_; ++i) node->disableParticle(atlasIndex_ + i);
         quads_.clear();
