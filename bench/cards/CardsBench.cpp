@@ -3,6 +3,10 @@
 //    recorded and handed from pile to pile, its animations started), without any frame;
 //  - BM_MoveSettled: the same tap followed by the frames that settle the cards, minus the same number
 //    of idle frames (reported as "beyond_frames_us");
+//  - BM_AutoCompleteBursts: the automatic completion of a whole deal (52 landings, their bursts
+//    overlapping), once without bursts and once with them: the median CPU per frame that updating and
+//    submitting the live particles adds ("particles_cpu_us"), and the most draw calls of a frame
+//    against a full frame of the table at rest;
 //  - BM_IdleFrame: one frame of the table at rest, with the heap allocations it makes ("allocs"), and
 //    the same without drawing (the table's own share).
 // A queen of hearts is tapped back and forth between two black kings, so every iteration is one real
@@ -27,9 +31,11 @@
 #include "GamePlayScene.h"
 #include "LevelManager.h"
 #include "MapLayer.h"
+#include "ParticleManager.h"
 #include "SecureMapStorageUtils.h"
 #include "WorldManager.h"
 #include "engine/app/Director.h"
+#include "engine/app/RedrawFlag.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/SettingsStore.h"
@@ -116,6 +122,16 @@ public:
     CardsLayer* table() const { return table_; }
     /// Draw calls of the last frame (the null device's records; its own strings are most of "allocs").
     static size_t lastFrameDrawCalls() { return lastDraws(); }
+    /// Every card face up in the tableau, one suit a column with its ace on top: the completion
+    /// collects the whole deal.
+    void arrangeForCompletion() {
+        for (int id = PILE_ID_DEAL; id <= PILE_ID_FOUNDATION_4; ++id) table_->getPile(id)->clearCards();
+        for (int suit = 0; suit < 4; ++suit)
+            for (int rank = 13; rank >= 1; --rank) place(PILE_ID_TABLEAU_1 + suit, suit * 100 + rank, true);
+        frames(60);
+        table_->getFSM()->changeState(FSM_STATE_STABLE);
+        engine::WallClock::advanceMilliseconds(1000);
+    }
     /// Frames then update the scene without drawing it.
     void stopDrawing() { engine::Director::getInstance()->detachRenderer(renderer_.get()); }
 
@@ -131,14 +147,14 @@ private:
         for (int i = 0; i < 52; ++i) out << (i ? "," : "") << "\"" << (i / 13) * 100 + i % 13 + 1 << "\"";
         out << "]}}}";
     }
+    void place(int pileId, int code, bool faceUp) {
+        Card* c = table_->getCard(code);
+        c->setPileID(PILE_ID_WASTE);
+        c->flipCardWithDuration(faceUp, 0, true);
+        table_->getPile(pileId)->addCards({engine::RefPtr<Card>(c)}, false);
+    }
     void arrange() {
         for (int id = PILE_ID_DEAL; id <= PILE_ID_FOUNDATION_4; ++id) table_->getPile(id)->clearCards();
-        auto place = [this](int pileId, int code, bool faceUp) {
-            Card* c = table_->getCard(code);
-            c->setPileID(PILE_ID_WASTE);
-            c->flipCardWithDuration(faceUp, 0, true);
-            table_->getPile(pileId)->addCards({engine::RefPtr<Card>(c)}, false);
-        };
         place(PILE_ID_TABLEAU_1, 113, true);  // king of clubs
         place(PILE_ID_TABLEAU_1, 12, true);   // queen of hearts
         place(PILE_ID_TABLEAU_2, 313, true);  // king of spades
@@ -209,6 +225,68 @@ void BM_MoveSettled(benchmark::State& state) {
     state.counters["idle_frames_us"] = median(idle);
 }
 BENCHMARK(BM_MoveSettled)->Unit(benchmark::kMicrosecond)->Iterations(500);
+
+/// One automatic completion of the whole deal: thread CPU of each frame from its start until the last
+/// burst is gone, and the most draw calls of one of those frames.
+struct CompletionRun {
+    std::vector<double> frameCpuUs;
+    size_t maxDrawCalls = 0;
+    int landings = 0;
+    int maxBurstQuads = 0;  ///< most particle slots of bursts alive at once
+};
+
+CompletionRun runCompletion(Table& t) {
+    CompletionRun run;
+    t.table()->startGame(1);  // a completion is once a game
+    Table::frames(120);
+    t.arrangeForCompletion();
+    t.table()->getFSM()->changeState(FSM_STATE_AUTO_COMPLETE);
+    // 52 collections 0.1 s apart, then the last burst's life.
+    for (int i = 0; i < 60 * 7; ++i) {
+        const double start = threadCpuMicroseconds();
+        Table::frames(1);
+        run.frameCpuUs.push_back(threadCpuMicroseconds() - start);
+        run.maxDrawCalls = std::max(run.maxDrawCalls, Table::lastFrameDrawCalls());
+        if (auto* batch = t.table()->getParticleBatch())
+            run.maxBurstQuads = std::max(run.maxBurstQuads, batch->getUsedQuads());
+    }
+    for (int f = PILE_ID_FOUNDATION_1; f <= PILE_ID_FOUNDATION_4; ++f)
+        run.landings += static_cast<int>(t.table()->getPile(f)->getCardsCount());
+    return run;
+}
+
+void BM_AutoCompleteBursts(benchmark::State& state) {
+    engine::WallClock::setMilliseconds(1'700'000'000'000);
+    Table t;
+    Table::frames(60);
+    engine::RedrawFlag::raise();  // a full frame of the table at rest
+    Table::frames(1);
+    const size_t idleDraws = Table::lastFrameDrawCalls();
+    std::vector<double> without, with;
+    size_t maxDraws = 0, maxDrawsWithout = 0;
+    int landings = 0, burstQuads = 0;
+    for (auto _ : state) {
+        // Without definitions the table makes no burst; the same frames then carry none.
+        auto first = runCompletion(t);
+        without.insert(without.end(), first.frameCpuUs.begin(), first.frameCpuUs.end());
+        ParticleManager::getInstance()->initialize();
+        auto second = runCompletion(t);
+        with.insert(with.end(), second.frameCpuUs.begin(), second.frameCpuUs.end());
+        maxDraws = std::max(maxDraws, second.maxDrawCalls);
+        landings = std::min(first.landings, second.landings);
+        maxDrawsWithout = first.maxDrawCalls;
+        burstQuads = second.maxBurstQuads;
+    }
+    state.counters["frame_cpu_us_without"] = median(without);
+    state.counters["frame_cpu_us_with"] = median(with);
+    state.counters["particles_cpu_us"] = median(with) - median(without);
+    state.counters["idle_draw_calls"] = static_cast<double>(idleDraws);
+    state.counters["max_draw_calls"] = static_cast<double>(maxDraws);
+    state.counters["landings"] = landings;
+    state.counters["max_draw_calls_without"] = static_cast<double>(maxDrawsWithout);
+    state.counters["max_burst_quads"] = burstQuads;
+}
+BENCHMARK(BM_AutoCompleteBursts)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_IdleFrame(benchmark::State& state) {
     engine::WallClock::setMilliseconds(1'700'000'000'000);

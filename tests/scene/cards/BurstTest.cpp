@@ -46,8 +46,11 @@ TEST_F(BurstTest, EachSuitLandingBurstsWithItsSymbolOnItsFoundation) {
     startLevel(1);
     ASSERT_TRUE(batch());
     EXPECT_EQ(batch()->getLocalZOrder(), 999) << "above the cards at rest";
-    layOut({{PILE_ID_TABLEAU_1, {{1}}}, {PILE_ID_TABLEAU_2, {{101}}}, {PILE_ID_TABLEAU_3, {{201}}},
-            {PILE_ID_TABLEAU_4, {{301}}}, kBlocker});
+    layOut({{PILE_ID_TABLEAU_1, {{1}}},
+            {PILE_ID_TABLEAU_2, {{101}}},
+            {PILE_ID_TABLEAU_3, {{201}}},
+            {PILE_ID_TABLEAU_4, {{301}}},
+            kBlocker});
     const char* frames[] = {"Heart_L.png", "Club_L.png", "Diamond_L.png", "Spade_L.png"};
     for (int suit = 0; suit < 4; ++suit) {
         const int code = suit * 100 + 1;
@@ -63,7 +66,8 @@ TEST_F(BurstTest, EachSuitLandingBurstsWithItsSymbolOnItsFoundation) {
         EXPECT_GE(burst->getRectSize().width, pile(f)->getContentSize().width) << "it grows from the outline";
         EXPECT_TRUE(burst->isAutoRemoveOnFinish());
         EXPECT_GT(burst->getParticleCount(), 0);
-        engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frames[suit]);
+        engine::SpriteFrame* frame =
+            engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frames[suit]);
         ASSERT_TRUE(frame);
         EXPECT_EQ(burst->getTexture(), batch()->getTexture()) << "one texture for the cards and the bursts";
         const engine::V3F_C4B_T2F_Quad& q = batch()->getAtlas()[static_cast<size_t>(burst->getAtlasIndex())];
@@ -108,7 +112,8 @@ TEST_F(BurstTest, EveryCardTheCompletionCollectsBursts) {
 
 TEST_F(BurstTest, NoBurstForAnotherSuitOrPile) {
     startLevel(1);
-    for (auto [suit, pileId] : {std::pair<int, int>{4, PILE_ID_FOUNDATION_1}, {-1, PILE_ID_FOUNDATION_1}, {0, 99}})
+    for (auto [suit, pileId] :
+         {std::pair<int, int>{4, PILE_ID_FOUNDATION_1}, {-1, PILE_ID_FOUNDATION_1}, {0, 99}})
         table()->showAddCardVFX(suit, pileId);
     EXPECT_TRUE(batch()->getChildren().empty());
 }

@@ -220,7 +220,8 @@ TEST_F(ParticleTest, ABurstEmitsForItsDurationThenRemovesItselfAndStopsTheFrames
     EXPECT_FALSE(burst->isActive());
     const uint64_t drawn = Director::getInstance()->getDrawnFrames();
     advance(0.3f);
-    EXPECT_GE(Director::getInstance()->getDrawnFrames() - drawn, 17u) << "every frame of a live burst is drawn";
+    EXPECT_GE(Director::getInstance()->getDrawnFrames() - drawn, 17u)
+        << "every frame of a live burst is drawn";
     advance(1.5f);
     EXPECT_EQ(burst->getParent(), nullptr);
     EXPECT_TRUE(holder->getChildren().empty());
@@ -253,7 +254,8 @@ TEST_F(ParticleTest, FourEmittersInABatchDrawInOneCall) {
 TEST_F(ParticleTest, AMissingOrEmptyDefinitionGivesNoEmitter) {
     const std::string empty = (std::filesystem::temp_directory_path() / "zv_empty_particles.plist").string();
     std::ofstream(empty) << "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict></dict></plist>";
-    const std::string broken = (std::filesystem::temp_directory_path() / "zv_broken_particles.plist").string();
+    const std::string broken =
+        (std::filesystem::temp_directory_path() / "zv_broken_particles.plist").string();
     std::ofstream(broken) << "<plist><dict><key>maxParticles";
     EXPECT_FALSE(ParticleSystem::create("res/vfx/VFX_AddCard_None.plist"));
     EXPECT_FALSE(ParticleSystem::create(empty));
@@ -263,7 +265,8 @@ TEST_F(ParticleTest, AMissingOrEmptyDefinitionGivesNoEmitter) {
     EXPECT_FALSE(RectEruptionParticleSystem::create(ValueMap{{"maxParticles", -3}}));
     ParticleManager::getInstance()->initialize();
     EXPECT_FALSE(ParticleManager::getInstance()->createParticle("res/vfx/VFX_AddCard_None.plist"));
-    EXPECT_FALSE(ParticleManager::getInstance()->createParticle("VFX_AddCard_Heart.plist")) << "names as given";
+    EXPECT_FALSE(ParticleManager::getInstance()->createParticle("VFX_AddCard_Heart.plist"))
+        << "names as given";
     auto a = ParticleManager::getInstance()->createParticle("res/vfx/VFX_AddCard_Spade.plist");
     auto b = ParticleManager::getInstance()->createParticle("res/vfx/VFX_AddCard_Spade.plist");
     ASSERT_TRUE(a && b);
