@@ -10,9 +10,6 @@
 
 namespace engine {
 
-void submitQuads(Renderer* renderer, float z, Texture2D* texture, const BlendFunc& blend,
-                 const V3F_C4B_T2F_Quad* quads, int count, const Mat4& transform);
-
 RefPtr<ParticleBatchNode> ParticleBatchNode::createWithTexture(Texture2D* texture, int capacity) {
     RefPtr<ParticleBatchNode> n(new (std::nothrow) ParticleBatchNode());
     if (!n || !n->initWithTexture(texture, capacity)) return nullptr;

@@ -85,8 +85,10 @@ const uint16_t* quadIndices(int quads) {
 }
 }  // namespace
 
+namespace {
 /// Most quads one draw call can address with 16-bit indices.
 constexpr int kMaxQuadsPerDraw = 65536 / 4;
+}  // namespace
 
 void submitQuads(Renderer* renderer, float z, Texture2D* texture, const BlendFunc& blend,
                  const V3F_C4B_T2F_Quad* quads, int count, const Mat4& transform) {

@@ -16,6 +16,12 @@
 namespace engine {
 
 class ParticleBatchNode;
+class Renderer;
+
+/// Queues particle quads (top-left, bottom-left, top-right, bottom-right each) as textured triangles, in
+/// as few calls as 16-bit indices allow.
+void submitQuads(Renderer* renderer, float z, Texture2D* texture, const BlendFunc& blend,
+                 const V3F_C4B_T2F_Quad* quads, int count, const Mat4& transform);
 
 /// One particle. Gravity mode uses `dir` (velocity) and the accelerations; radius mode the angle, its
 /// speed and the radius with its change. Sizes and positions are design units, colours 0..1.
