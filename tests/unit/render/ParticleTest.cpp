@@ -334,3 +334,29 @@ TEST_F(ParticleTest, JoiningAndLeavingABatchKeepsTheSameQuads) {
 
 }  // namespace
 }  // namespace zvtest
+
+namespace zvtest {
+namespace {
+
+TEST_F(ParticleTest, ChangingTheTotalReallocatesOnlyToGrowAndResetsTheRate) {
+    auto burst = makeBurst(burstDefinition(), 0);
+    ASSERT_TRUE(burst);
+    burst->setTextureWithRect(texture_.get(), Rect(4, 8, 16, 16));
+    burst->addParticle();
+    struct Case {
+        int total;
+        size_t quads;
+    } cases[] = {{10, 10}, {3, 10}, {12, 12}};
+    for (const Case& c : cases) {
+        burst->setTotalParticles(c.total);
+        EXPECT_EQ(burst->getTotalParticles(), c.total);
+        EXPECT_EQ(burst->getQuads().size(), c.quads) << "shrinking keeps the slots";
+        EXPECT_FLOAT_EQ(burst->getEmissionRate(), static_cast<float>(c.total) / 1.0f);
+        EXPECT_TRUE(burst->isActive()) << "the system starts again";
+        EXPECT_FLOAT_EQ(burst->getQuads().back().tl.texCoords.x, 0.125f)
+            << "new slots show the same rectangle";
+    }
+}
+
+}  // namespace
+}  // namespace zvtest
