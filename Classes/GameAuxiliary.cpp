@@ -12,6 +12,7 @@
 #include "engine/app/Director.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 #include "engine/util/WallClock.h"
 
 namespace GameAuxiliary {
@@ -27,6 +28,24 @@ float getHUDBottomHeight() {
     const auto& frame = engine::Director::getInstance()->getFrameSize();
     if (frame.width <= 0) return 0;
     return frame.height / frame.width * 85.5f - 54.f;
+}
+
+engine::RefPtr<engine::Sprite> addHUDBottomBackground(engine::Node* bar, const char* barName) {
+    const engine::Size& win = engine::Director::getInstance()->getWinSize();
+    const float h = getHUDBottomHeight();
+    auto background = engine::Sprite::create("res/bg/BG_image.png",
+                                             engine::Rect(0, win.height / 2 + 640 - h, win.width, h));
+    bar->setContentSize(background ? background->getContentSize() : engine::Size(win.width, h));
+    bar->setAnchorPoint(engine::Vec2::ANCHOR_MIDDLE);
+    bar->setCascadeColorEnabled(true);
+    bar->setCascadeOpacityEnabled(true);
+    if (background) {
+        background->setPosition(bar->getContentSize().width / 2, bar->getContentSize().height / 2);
+        bar->addChild(background.get(), -1);
+    } else {
+        engine::log("%s: background picture unreadable, the bar stays bare", barName);
+    }
+    return background;
 }
 
 engine::Node* getRunningSceneChild(const std::string& name) {

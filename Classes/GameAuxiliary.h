@@ -5,9 +5,12 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/Ref.h"
+
 namespace engine {
 class Node;
-}
+class Sprite;
+}  // namespace engine
 
 namespace GameAuxiliary {
 
@@ -17,6 +20,9 @@ int64_t getTimeInMilliseconds();
 float getCardMoveDuration(float distance);
 /// (frame height / frame width) * 85.5 - 54, design units.
 float getHUDBottomHeight();
+/// Sizes a bottom bar (the map's or the game's) to the window's width and the HUD bottom height and lays
+/// the table's backdrop strip behind it; the picture, or null (logged under `barName`) when unreadable.
+engine::RefPtr<engine::Sprite> addHUDBottomBackground(engine::Node* bar, const char* barName);
 /// The running scene's child of that name, or null.
 engine::Node* getRunningSceneChild(const std::string& name);
 /// True when the map layer exists and its map is closed.

@@ -334,22 +334,10 @@ void GameUIHUDUp::stopTiming() {
 
 bool GameUIHUDDown::init() {
     if (!Node::init()) return false;
-    const Size& win = getWinSize();
     const float barHeight = GameAuxiliary::getHUDBottomHeight();
     const float buttonScale = barHeight / 98;
 
-    background_ = engine::Sprite::create(
-        "res/bg/BG_image.png", engine::Rect(0, win.height / 2 + 640 - barHeight, win.width, barHeight));
-    setContentSize(background_ ? background_->getContentSize() : Size(win.width, barHeight));
-    setAnchorPoint(Vec2::ANCHOR_MIDDLE);
-    setCascadeColorEnabled(true);
-    setCascadeOpacityEnabled(true);
-    if (background_) {
-        background_->setPosition(getContentSize().width / 2, getContentSize().height / 2);
-        addChild(background_.get(), -1);
-    } else {
-        engine::log("GameUIHUDDown: background picture unreadable, the bar stays bare");
-    }
+    background_ = GameAuxiliary::addHUDBottomBackground(this, "GameUIHUDDown");
 
     auto settings = UIGameSetting::create();
     if (!settings) return false;

@@ -36,20 +36,7 @@ MapUIHUDDown::Hooks& MapUIHUDDown::getHooks() {
 
 bool MapUIHUDDown::init() {
     if (!Node::init()) return false;
-    const Size& win = getWinSize();
-    const float h = GameAuxiliary::getHUDBottomHeight();
-    background_ = engine::Sprite::create("res/bg/BG_image.png",
-                                         engine::Rect(0, win.height / 2 + 640 - h, win.width, h));
-    setContentSize(background_ ? background_->getContentSize() : Size(win.width, h));
-    setAnchorPoint(Vec2::ANCHOR_MIDDLE);
-    setCascadeColorEnabled(true);
-    setCascadeOpacityEnabled(true);
-    if (background_) {
-        background_->setPosition(getContentSize().width / 2, getContentSize().height / 2);
-        addChild(background_.get(), -1);
-    } else {
-        engine::log("MapUIHUDDown: background picture unreadable, the bar stays bare");
-    }
+    background_ = GameAuxiliary::addHUDBottomBackground(this, "MapUIHUDDown");
 
     auto settings = UIGameSetting::create();
     if (!settings) return false;
