@@ -7,13 +7,11 @@
 #include "BaseWorld.h"
 #include "CardsLayer.h"
 #include "MapLayer.h"
+#include "OffscreenShotFixture.h"
 #include "Pile.h"
 #include "UILayer.h"
 #include "WorldManager.h"
 #include "engine/app/Director.h"
-#include "engine/render/OffscreenGLContext.h"
-#include "engine/render/Renderer.h"
-#include "support/CardTableHarness.h"
 
 namespace {
 
@@ -22,47 +20,13 @@ struct Shape {
     int width, height;
 };
 
-class MapFrameShotTest : public zvtest::CardTableHarness, public ::testing::WithParamInterface<Shape> {
+class MapFrameShotTest : public zvtest::OffscreenShotFixture, public ::testing::WithParamInterface<Shape> {
 protected:
-    void SetUp() override {
-        CardTableHarness::SetUp();
-        if (HasFatalFailure()) return;
-        context_ = engine::OffscreenGLContext::create();
-        if (!context_) GTEST_SKIP() << "no OpenGL ES 3.0 context here";
-        const Shape& shape = GetParam();
-        auto* director = engine::Director::getInstance();
-        director->detachRenderer(renderer_.get());
-        engine::GLBackendOptions options;
-        options.offscreen = true;
-        options.offscreenWidth = shape.width;
-        options.offscreenHeight = shape.height;
-        auto backend = engine::createGLRenderBackend(options);
-        ASSERT_TRUE(backend);
-        gl_ = std::make_unique<engine::Renderer>(std::move(backend));
-        director->setFrameSize(
-            engine::Size(static_cast<float>(shape.width), static_cast<float>(shape.height)));
-        director->setDesignResolutionSize(720, 1280, engine::ResolutionPolicy::FIXED_WIDTH);
-        director->attachRenderer(gl_.get());
-        WorldManager::getInstance()->parse(zvtest::shippedWorldsJson({{20, 20, 20, 20}, {20, 20, 20, 20}}));
-        writeLevels({{1, tapDeal()}});
-    }
-    void TearDown() override {
-        if (gl_) engine::Director::getInstance()->detachRenderer(gl_.get());
-        CardTableHarness::TearDown();
-        gl_.reset();
-        context_.reset();
-    }
+    void SetUp() override { setUpOffscreen(GetParam().width, GetParam().height); }
+    /// The picture of this shape: map_<shape>_<what>.png.
     std::string shot(const std::string& what) {
-        const char* dir = std::getenv("ZOVAVEZAD_SHOT_DIR");
-        const std::string path = std::string(dir && *dir ? dir : dataDir().c_str()) + "/map_" +
-                                 GetParam().name + "_" + what + ".png";
-        engine::Director::getInstance()->mainLoop(0);
-        EXPECT_TRUE(gl_->saveScreenshot(path)) << path;
-        return path;
+        return OffscreenShotFixture::shot(std::string("map_") + GetParam().name + "_" + what);
     }
-
-    std::unique_ptr<engine::OffscreenGLContext> context_;
-    std::unique_ptr<engine::Renderer> gl_;
 };
 
 TEST_P(MapFrameShotTest, TheMapAndItsBarsCoverTheTableAndTheLoweredMapLeavesTheTableFree) {

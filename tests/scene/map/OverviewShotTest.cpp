@@ -7,51 +7,18 @@
 
 #include "DesertChangeOasisWindow.h"
 #include "LevelManager.h"
+#include "OffscreenShotFixture.h"
 #include "OverviewLayer.h"
 #include "QuestionWindow.h"
 #include "UILayer.h"
 #include "WorldManager.h"
 #include "engine/app/Director.h"
-#include "engine/render/OffscreenGLContext.h"
-#include "engine/render/Renderer.h"
-#include "support/CardTableHarness.h"
 
 namespace {
 
-class OverviewShotTest : public zvtest::CardTableHarness {
+class OverviewShotTest : public zvtest::OffscreenShotFixture {
 protected:
-    void SetUp() override {
-        CardTableHarness::SetUp();
-        if (HasFatalFailure()) return;
-        context_ = engine::OffscreenGLContext::create();
-        if (!context_) GTEST_SKIP() << "no OpenGL ES 3.0 context here";
-        auto* director = engine::Director::getInstance();
-        director->detachRenderer(renderer_.get());
-        engine::GLBackendOptions options;
-        options.offscreen = true;
-        options.offscreenWidth = 720;
-        options.offscreenHeight = 1280;
-        gl_ = std::make_unique<engine::Renderer>(engine::createGLRenderBackend(options));
-        director->setFrameSize(engine::Size(720, 1280));
-        director->setDesignResolutionSize(720, 1280, engine::ResolutionPolicy::FIXED_WIDTH);
-        director->attachRenderer(gl_.get());
-        WorldManager::getInstance()->parse(zvtest::shippedWorldsJson({{20, 20, 20, 20}, {20, 20, 20, 20}}));
-        writeLevels({{1, tapDeal()}});
-    }
-    void TearDown() override {
-        if (gl_) engine::Director::getInstance()->detachRenderer(gl_.get());
-        CardTableHarness::TearDown();
-        gl_.reset();
-        context_.reset();
-    }
-    void shot(const std::string& what) {
-        const char* dir = std::getenv("ZOVAVEZAD_SHOT_DIR");
-        const std::string path = std::string(dir && *dir ? dir : dataDir().c_str()) + "/" + what + ".png";
-        engine::Director::getInstance()->mainLoop(0);
-        EXPECT_TRUE(gl_->saveScreenshot(path)) << path;
-    }
-    std::unique_ptr<engine::OffscreenGLContext> context_;
-    std::unique_ptr<engine::Renderer> gl_;
+    void SetUp() override { setUpOffscreen(720, 1280); }
 };
 
 TEST_F(OverviewShotTest, TheOpenOverviewAndTheOasisWindow) {
