@@ -5,6 +5,7 @@
 #include <new>
 #include <string>
 
+#include "StoreRecovery.h"
 #include "engine/core/Log.h"
 #include "engine/io/FileUtils.h"
 
@@ -33,8 +34,16 @@ void DBUtils::destroyInstance() {
 
 void DBUtils::open() {
     const std::string path = engine::FileUtils::getInstance()->getWritablePath() + "data.db";
+    // A damaged file is never written to: its readable rows go into a fresh file first (or, when none
+    // can be made, into memory for this session).
+    if (sqlite3* sessionOnly = StoreRecovery::recoverIfDamaged(path)) {
+        db_ = sessionOnly;
+        return;
+    }
     if (sqlite3_open(path.c_str(), &db_) != SQLITE_OK) {
         report("Error initializing DB");
+        engine::log("<DBUtils | %s cannot be opened (%s): progress will not be saved", path.c_str(),
+                    db_ ? sqlite3_errmsg(db_) : "out of memory");
         return;
     }
     // Commits go to a write-ahead log that is flushed to the disk at checkpoints, not at every commit:

@@ -34,8 +34,6 @@ void report(const char* message) { engine::log("<SecureMapStorageUtils | %s", me
 
 bool isDoneOrOk(int rc) { return rc == SQLITE_OK || rc == SQLITE_DONE; }
 
-constexpr char kCreateTable[] =
-    "CREATE TABLE IF NOT EXISTS SecureMapStorage(key TEXT PRIMARY KEY,value TEXT);";
 constexpr char kSelect[] = "SELECT value FROM SecureMapStorage WHERE key=?;";
 constexpr char kDelete[] = "DELETE FROM SecureMapStorage WHERE key=?;";
 constexpr char kReplace[] = "REPLACE INTO SecureMapStorage (key, value) VALUES (?,?);";
@@ -87,7 +85,7 @@ void SecureMapStorageUtils::prepare() {
         return;
     }
     sqlite3_stmt* create = nullptr;
-    int rc = sqlite3_prepare_v2(db, kCreateTable, -1, &create, nullptr);
+    int rc = sqlite3_prepare_v2(db, CREATE_TABLE, -1, &create, nullptr);
     rc |= sqlite3_step(create);
     rc |= sqlite3_finalize(create);
     if (!isDoneOrOk(rc)) {

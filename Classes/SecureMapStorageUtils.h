@@ -10,6 +10,10 @@ struct sqlite3_stmt;
 /// Process-wide string-to-string map over DBUtils; every read goes to the database. Main thread only.
 class SecureMapStorageUtils {
 public:
+    /// The store's one table, made at first use.
+    static constexpr char CREATE_TABLE[] =
+        "CREATE TABLE IF NOT EXISTS SecureMapStorage(key TEXT PRIMARY KEY,value TEXT);";
+
     /// The instance, creating the table and preparing its statements on the first call.
     static SecureMapStorageUtils* getInstance();
     /// Finalizes the statements, drops the instance and closes the database (a restart, for tests).

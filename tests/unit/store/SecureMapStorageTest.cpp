@@ -1,6 +1,7 @@
 // The protected key-value store over SQLite.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "BuildSettings.h"
@@ -131,14 +132,21 @@ TEST_F(SecureMapStorageTest, AStoreThatCannotOpenAnswersEmpty) {
     EXPECT_TRUE(capture.has("setItem") && capture.has("getItem") && capture.has("removeItem"));
 }
 
-TEST_F(SecureMapStorageTest, ADamagedDatabaseFileLeavesTheStoreNotReady) {
+TEST_F(SecureMapStorageTest, ADamagedDatabaseFileIsKeptAsideAndTheStoreStartsFresh) {
     std::ofstream(dbPath()) << std::string(4096, 'Z');
     LogCapture log;
-    engine::AssertionCapture capture;
     auto* s = store();
-    EXPECT_FALSE(s->isReady());
-    EXPECT_TRUE(log.has("<SecureMapStorageUtils | Error in CREATE TABLE"));
+    ASSERT_TRUE(s->isReady());
     EXPECT_EQ(s->getItem("anything"), "");
+    s->setItem("user_hard_currency", "3");
+    EXPECT_EQ(s->getItem("user_hard_currency"), "3");
+    bool kept = false;
+    for (const auto& e : std::filesystem::directory_iterator(dataDir()))
+        if (e.path().filename().string().rfind("data.db.damaged-", 0) == 0)
+            kept = std::filesystem::file_size(e.path()) == 4096;
+    EXPECT_TRUE(kept);
+    ASSERT_FALSE(log.lines().empty());
+    EXPECT_NE(log.lines().back().find("carried the 0 rows"), std::string::npos) << log.lines().back();
 }
 
 TEST_F(SecureMapStorageTest, ASqliteFailureDuringAnOperationIsReported) {
