@@ -7,6 +7,7 @@
 #include "BuildSettings.h"
 #include "engine/core/Log.h"
 #include "engine/io/FileUtils.h"
+#include "engine/util/JsonReader.h"
 
 namespace {
 
@@ -97,15 +98,16 @@ void setValue(DeploymentSettings& s, const Field& f, const std::string& value, c
 void applyFile(DeploymentSettings& s, const std::string& path) {
     auto* fu = engine::FileUtils::getInstance();
     if (!fu->isFileExist(path)) return;
-    std::string text = fu->getStringFromFile(path);
     rapidjson::Document doc;
-    doc.Parse(text.c_str(), text.size());
-    if (doc.HasParseError() || !doc.IsObject()) {
-        engine::log("DeploymentSettings: %s is not a JSON object; using the other settings", path.c_str());
+    std::string refusal;
+    // A handful of short texts; anything much larger is not a settings file.
+    if (!engine::readJsonFile(path, doc, {64u << 10, 8}, &refusal) || !doc.IsObject()) {
+        engine::log("DeploymentSettings: %s is refused (%s); using the other settings", path.c_str(),
+                    refusal.empty() ? "not a JSON object" : refusal.c_str());
         return;
     }
     for (auto it = doc.MemberBegin(); it != doc.MemberEnd(); ++it) {
-        std::string name = it->name.GetString();
+        std::string name(it->name.GetString(), it->name.GetStringLength());
         const Field* field = nullptr;
         for (const auto& f : kFields)
             if (name == f.key) field = &f;
@@ -117,7 +119,7 @@ void applyFile(DeploymentSettings& s, const std::string& path) {
             engine::log("DeploymentSettings: %s: \"%s\" must be a text", path.c_str(), name.c_str());
             continue;
         }
-        setValue(s, *field, it->value.GetString(), "settings.json");
+        setValue(s, *field, std::string(it->value.GetString(), it->value.GetStringLength()), "settings.json");
     }
 }
 

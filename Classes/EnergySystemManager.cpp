@@ -25,7 +25,18 @@ void postRestTime(int seconds) {
 
 void EnergySystemManager::calTimeWhenEnterGame() {
     auto* user = account();
-    const int64_t elapsed = WallClock::nowSeconds() - user->getSystemTime();
+    const int64_t stored = user->getSystemTime();
+    int64_t elapsed = 0;
+    // A stored second no clock can show (before 1970 or after the year 9999) is damage, not a clock set
+    // back: it would freeze the countdown for ever or wrap the subtraction around. The clock restarts.
+    if (stored < 0 || stored > LATEST_CLOCK_SECOND ||
+        __builtin_sub_overflow(WallClock::nowSeconds(), stored, &elapsed)) {
+        engine::log(
+            "EnergySystemManager: the stored regrowth time %lld is not a time; the countdown restarts",
+            static_cast<long long>(stored));
+        user->saveSystemTime();
+        return;
+    }
     if (elapsed < 1) return;  // also a clock set back: nothing until it passes the stored second again
     if (elapsed < ENERGY_REGENERATION_SECONDS) {
         postRestTime(static_cast<int>(ENERGY_REGENERATION_SECONDS - elapsed));

@@ -2,6 +2,7 @@
 /// which lives window the player sees. The values themselves are the account values' lives pair.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "SingletonTemplate.h"
@@ -14,6 +15,8 @@ class EnergySystemManager : public SingletonTemplate<EnergySystemManager>, publi
 public:
     /// Seconds one life takes to regrow.
     static constexpr int ENERGY_REGENERATION_SECONDS = 1800;
+    /// The last second a stored regrowth time may name (31 December 9999, 23:59:59 UTC).
+    static constexpr int64_t LATEST_CLOCK_SECOND = 253402300799;
     /// Seconds between regeneration steps while lives are not full.
     static constexpr float TICK_INTERVAL = 0.5f;
     /// Announced by every regeneration step with the seconds to the next one (NotificationInt).

@@ -5,15 +5,20 @@
 #include <rapidjson/writer.h>
 
 #include <algorithm>
+#include <cfloat>
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
+#include <set>
 
 #include "SecureMapStorageUtils.h"
 #include "WorldManager.h"
 #include "engine/core/Log.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/SettingsStore.h"
+#include "engine/util/JsonReader.h"
 
 namespace {
 
@@ -23,6 +28,35 @@ constexpr char kWinCountKey[] = "key_level_continus_win_count";
 std::string resultKey(int level) { return "level" + std::to_string(level) + "_result"; }
 
 SecureMapStorageUtils* store() { return SecureMapStorageUtils::getInstance(); }
+
+// A pack of 1000 levels is well under a megabyte; downloads of packs are capped at 32 MiB.
+constexpr engine::JsonLimits kLevelPackLimits{32u << 20};
+// A stored result is one small object.
+constexpr engine::JsonLimits kResultLimits{4u << 10, 4};
+
+// Each refused document is reported once, not at every read.
+void reportRefused(const std::string& what, const std::string& why, const char* consequence) {
+    static std::set<std::string> reported;
+    if (reported.size() < 1000 && reported.insert(what).second)
+        engine::log("<LevelManager | %s is refused (%s); %s", what.c_str(), why.c_str(), consequence);
+}
+
+// The level pack of a file name: the downloaded copy when it can be read, else the packaged one.
+bool readLevelPack(const std::string& chosen, const std::string& packaged, rapidjson::Document& doc) {
+    std::string why;
+    if (engine::readJsonFile(chosen, doc, kLevelPackLimits, &why) && doc.IsObject()) return true;
+    if (chosen == packaged) {
+        reportRefused(chosen, why.empty() ? "not an object" : why, "its levels cannot be played");
+        return false;
+    }
+    reportRefused(chosen, why.empty() ? "not an object" : why, "using the packaged levels instead");
+    return engine::readJsonFile(packaged, doc, kLevelPackLimits, &why) && doc.IsObject();
+}
+
+// A star multiplier must be a number a float can hold.
+bool isFloatNumber(const rapidjson::Value& v) {
+    return v.IsNumber() && std::isfinite(v.GetDouble()) && std::fabs(v.GetDouble()) <= FLT_MAX;
+}
 
 }  // namespace
 
@@ -46,13 +80,16 @@ void LevelManager::reset() {
 }
 
 std::string LevelManager::getLevelConfigsFullFilename(int level) const {
-    // Level n lives in file ceil(n / 1000); levels below 1 fall into the first file and fail there.
-    const int file = level > 0 ? (level + LEVELS_PER_FILE - 1) / LEVELS_PER_FILE : 1;
-    const std::string name = "level" + std::to_string(file) + ".json";
     auto* fu = engine::FileUtils::getInstance();
-    const std::string downloaded = fu->getWritablePath() + "level/" + name;
+    const std::string downloaded = fu->getWritablePath() + "level/" + levelPackName(level);
     if (fu->isFileExist(downloaded)) return downloaded;
-    return "res/level/" + name;
+    return "res/level/" + levelPackName(level);
+}
+
+std::string LevelManager::levelPackName(int level) {
+    // Level n lives in file ceil(n / 1000); levels below 1 fall into the first file and fail there.
+    const int file = level > 0 ? (level - 1) / LEVELS_PER_FILE + 1 : 1;
+    return "level" + std::to_string(file) + ".json";
 }
 
 bool LevelManager::getLevelConfig(LevelConfig& config) const {
@@ -63,11 +100,10 @@ bool LevelManager::getLevelConfig(LevelConfig& config) const {
     config.cards.clear();
     config.stars.clear();
 
-    const std::string text =
-        engine::FileUtils::getInstance()->getStringFromFile(getLevelConfigsFullFilename(config.level));
     rapidjson::Document doc;
-    doc.Parse(text.c_str(), text.size());
-    if (doc.HasParseError() || !doc.IsObject()) return false;
+    if (!readLevelPack(getLevelConfigsFullFilename(config.level), "res/level/" + levelPackName(config.level),
+                       doc))
+        return false;
     auto configs = doc.FindMember("levelConfigs");
     if (configs == doc.MemberEnd() || !configs->value.IsObject()) return false;
     const std::string name = "level" + std::to_string(config.level);
@@ -102,7 +138,7 @@ bool LevelManager::getLevelConfig(LevelConfig& config) const {
     if (stars != level.MemberEnd()) {
         if (!stars->value.IsArray() || stars->value.Size() != 2) return false;
         for (const auto& v : stars->value.GetArray()) {
-            if (!v.IsNumber()) return false;
+            if (!isFloatNumber(v)) return false;
             config.stars.push_back(static_cast<float>(v.GetDouble()));
         }
     }
@@ -134,8 +170,12 @@ bool LevelManager::getLevelResult(LevelResult& result) {
     const std::string text = s ? s->getItem(resultKey(result.level)) : std::string();
     if (text.empty()) return false;
     rapidjson::Document doc;
-    doc.Parse(text.c_str(), text.size());
-    if (doc.HasParseError() || !doc.IsObject()) return false;
+    std::string why;
+    if (!engine::parseJson(text, doc, kResultLimits, &why) || !doc.IsObject()) {
+        reportRefused("the stored " + resultKey(result.level), why.empty() ? "not an object" : why,
+                      "the level counts as not won until it is won again");
+        return false;
+    }
     auto readInt = [&doc](const char* key, int32_t& out) {
         auto m = doc.FindMember(key);
         if (m != doc.MemberEnd() && m->value.IsInt()) out = m->value.GetInt();
@@ -143,6 +183,9 @@ bool LevelManager::getLevelResult(LevelResult& result) {
     readInt("moves", result.moves);
     readInt("score", result.score);
     readInt("stars", result.stars);
+    // Stars are summed over deserts and compared with water requirements: a damaged count must not
+    // reach far beyond what a win can earn.
+    result.stars = std::clamp(result.stars, 0, 3);
     auto win = doc.FindMember("win");
     result.win = win != doc.MemberEnd() && win->value.IsTrue();
     results_[result.level] = result;
@@ -223,8 +266,8 @@ int LevelManager::getIndexByCurrentLevel(int level) {
 
 int LevelManager::getPlayedMaxLevel() const {
     auto* s = store();
-    const int stored = s ? std::atoi(s->getItem(kPlayedMaxKey).c_str()) : 0;
-    return std::min(getLevelCount(), stored);
+    const long stored = s ? std::strtol(s->getItem(kPlayedMaxKey).c_str(), nullptr, 10) : 0;
+    return static_cast<int>(std::clamp<long>(stored, 0, getLevelCount()));
 }
 
 void LevelManager::setPlayedMaxLevel(int level) {
@@ -238,7 +281,8 @@ int LevelManager::getContinusWinCount() const {
 
 void LevelManager::addContinusWinCount() {
     auto* settings = engine::SettingsStore::getInstance();
-    settings->setIntegerForKey(kWinCountKey, getContinusWinCount() + 1);
+    const int count = getContinusWinCount();
+    settings->setIntegerForKey(kWinCountKey, count < INT_MAX ? count + 1 : count);
     settings->flush();
 }
 

@@ -47,6 +47,8 @@ public:
     bool getLevelConfig(LevelConfig& config) const;
     /// The level file holding a level: the downloaded copy if it exists, else the packaged one.
     std::string getLevelConfigsFullFilename(int level) const;
+    /// The name of the pack file that holds a level ("level1.json" for levels 1 to 1000).
+    static std::string levelPackName(int level);
     /// Fills the stored best result of result.level; false when it has none.
     bool getLevelResult(LevelResult& result);
     /// Records a result when it has strictly more stars than the stored one (or none is stored).

@@ -23,6 +23,7 @@
 #include "engine/io/SettingsStore.h"
 #include "engine/net/HttpClient.h"
 #include "engine/util/Base64.h"
+#include "engine/util/JsonReader.h"
 
 using RidazoredIvu::ByteVector;
 using RidazoredIvu::SERVICE;
@@ -55,8 +56,10 @@ std::string storageKey(int id, bool high) {
 rapidjson::Document readIndex() {
     rapidjson::Document doc;
     std::string text = store()->getItem(kKeySavedInfo);
-    doc.Parse(text.c_str(), text.size());
-    if (doc.HasParseError()) doc.SetNull();
+    std::string why;
+    // A flat object of message ids; the cap is far above what the saved-size limit lets it reach.
+    if (!text.empty() && !engine::parseJson(text, doc, {16u << 20, 4}, &why))
+        engine::log("NetworkManager: the saved-message index is refused (%s)", why.c_str());
     return doc;
 }
 
@@ -74,6 +77,12 @@ bool parseId(const char* text, int& id) {
     if (!end || end == text || *end != '\0' || v < INT32_MIN || v > INT32_MAX) return false;
     id = static_cast<int>(v);
     return true;
+}
+
+/// The body key an index entry may name: the message's own, so a damaged index cannot point the queue
+/// at (and, once answered, delete) any other stored value.
+bool isBodyKeyOf(int id, const std::string& key) {
+    return key == storageKey(id, false) || key == storageKey(id, true);
 }
 
 std::string bytesToText(const ByteVector& bytes) { return std::string(bytes.begin(), bytes.end()); }
@@ -231,7 +240,7 @@ int64_t NetworkManager::removeMsg(int id) {
     if (!index.IsObject() || !index.HasMember(name.c_str())) return size;
     const rapidjson::Value& keyValue = index[name.c_str()];
     std::string key = keyValue.IsString() ? keyValue.GetString() : std::string();
-    if (!key.empty()) {
+    if (!key.empty() && isBodyKeyOf(id, key)) {
         int64_t length = static_cast<int64_t>(store()->getItem(key).size());
         store()->removeItem(key);
         size = std::max<int64_t>(0, size - length);
@@ -277,7 +286,8 @@ void NetworkManager::postMsgScheduler(float) {
     for (int id : ids) {
         std::string name = std::to_string(id);
         if (!index.HasMember(name.c_str()) || !index[name.c_str()].IsString()) continue;
-        std::string body = store()->getItem(index[name.c_str()].GetString());
+        const std::string key = index[name.c_str()].GetString();
+        std::string body = isBodyKeyOf(id, key) ? store()->getItem(key) : std::string();
         if (body.empty()) {
             // An index entry whose body is gone can never be delivered; drop it instead of sending nothing.
             removeMsg(id);

@@ -3,7 +3,9 @@
 #include <cinttypes>
 #include <cstdio>
 
+#include "engine/core/Log.h"
 #include "engine/io/FileUtils.h"
+#include "engine/util/JsonReader.h"
 
 namespace {
 
@@ -24,35 +26,31 @@ std::string numberText(const rapidjson::Value& v) {
     return buf;
 }
 
-// Downloaded documents are untrusted: deeper nesting than any of ours is refused rather than
-// converted recursively.
-constexpr int kMaxDepth = 128;
-
-bool isWithinDepth(const rapidjson::Value& v, int depth) {
-    if (depth > kMaxDepth) return false;
-    if (v.IsObject()) {
-        for (auto it = v.MemberBegin(); it != v.MemberEnd(); ++it)
-            if (!isWithinDepth(it->value, depth + 1)) return false;
-    } else if (v.IsArray()) {
-        for (const auto& item : v.GetArray())
-            if (!isWithinDepth(item, depth + 1)) return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 std::optional<engine::ValueMap> ParseDataManager::file2DictByFile(const std::string& path) {
     auto* files = engine::FileUtils::getInstance();
     if (path.empty() || !files->isFileExist(path)) return std::nullopt;
-    return file2DictByContent(files->getStringFromFile(path));
+    rapidjson::Document doc;
+    std::string why;
+    if (!engine::readJsonFile(path, doc, {}, &why)) {
+        engine::log("ParseDataManager: %s is refused (%s)", path.c_str(), why.c_str());
+        return std::nullopt;
+    }
+    if (!doc.IsObject()) return std::nullopt;
+    return parseJsonObject(doc);
 }
 
 std::optional<engine::ValueMap> ParseDataManager::file2DictByContent(const std::string& text) {
     if (text.empty()) return std::nullopt;
     rapidjson::Document doc;
-    doc.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
-    if (doc.HasParseError() || !doc.IsObject() || !isWithinDepth(doc, 0)) return std::nullopt;
+    std::string why;
+    // Downloaded documents are untrusted: the conversion below is recursive, so depth is bounded first.
+    if (!engine::parseJson(text, doc, {}, &why)) {
+        engine::log("ParseDataManager: a document is refused (%s)", why.c_str());
+        return std::nullopt;
+    }
+    if (!doc.IsObject()) return std::nullopt;
     return parseJsonObject(doc);
 }
 

@@ -10,6 +10,7 @@
 #include "engine/io/FileUtils.h"
 #include "engine/io/Zip.h"
 #include "engine/net/HttpClient.h"
+#include "engine/util/JsonReader.h"
 
 namespace {
 
@@ -29,10 +30,15 @@ engine::ZipLimits archiveLimits() {
 /// A JSON file is taken only when its owner could read it; a broken one would replace a good copy.
 std::string rejectUnreadableJson(const std::string& key, const std::vector<unsigned char>& bytes) {
     if (!endsWith(key, ".json")) return {};
+    const bool levelPack = key.rfind("level/", 0) == 0;
+    engine::JsonLimits limits;
+    if (levelPack) limits.maxBytes = 32u << 20;  // the download cap of level packs
     rapidjson::Document doc;
-    doc.Parse(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    if (doc.HasParseError() || !doc.IsObject()) return "not a JSON object";
-    if (key.rfind("level/", 0) == 0) {
+    std::string why;
+    if (!engine::parseJson({reinterpret_cast<const char*>(bytes.data()), bytes.size()}, doc, limits, &why))
+        return why;
+    if (!doc.IsObject()) return "not a JSON object";
+    if (levelPack) {
         auto configs = doc.FindMember("levelConfigs");
         if (configs == doc.MemberEnd() || !configs->value.IsObject())
             return "a level pack without levelConfigs";

@@ -81,7 +81,8 @@ bool findReadableStart(sqlite3_stmt* read, int64_t failed, int64_t& start) {
         }
     }
     while (static_cast<uint64_t>(hi) - static_cast<uint64_t>(lo) > 1) {
-        const int64_t mid = lo + static_cast<int64_t>((static_cast<uint64_t>(hi) - static_cast<uint64_t>(lo)) / 2);
+        const int64_t mid =
+            lo + static_cast<int64_t>((static_cast<uint64_t>(hi) - static_cast<uint64_t>(lo)) / 2);
         (canStartAfter(read, mid) ? hi : lo) = mid;
     }
     start = hi;
@@ -156,8 +157,9 @@ sqlite3* StoreRecovery::recoverIfDamaged(const std::string& path) {
     sqlite3* from = openReadOnly(aside.empty() ? path : aside);
     bool inMemory = aside.empty();
     sqlite3* to = nullptr;
-    if (!inMemory && (sqlite3_open(path.c_str(), &to) != SQLITE_OK ||
-                      sqlite3_exec(to, SecureMapStorageUtils::CREATE_TABLE, nullptr, nullptr, nullptr) != SQLITE_OK)) {
+    if (!inMemory &&
+        (sqlite3_open(path.c_str(), &to) != SQLITE_OK ||
+         sqlite3_exec(to, SecureMapStorageUtils::CREATE_TABLE, nullptr, nullptr, nullptr) != SQLITE_OK)) {
         sqlite3_close_v2(to);
         to = nullptr;
         inMemory = true;
@@ -170,10 +172,13 @@ sqlite3* StoreRecovery::recoverIfDamaged(const std::string& path) {
     sqlite3_close_v2(from);
     if (inMemory) {
         engine::log(
-            "<DBUtils | %s is damaged (%s) and no fresh store can be made beside it%s%s: this session uses the %lld rows that "
-            "could still be read (%lld repeated keys dropped, %d unreadable regions skipped) and saves nothing",
-            path.c_str(), found.detail.c_str(), aside.empty() ? "" : "; it is kept as ", aside.c_str(), static_cast<long long>(carried.rows),
-            static_cast<long long>(carried.duplicates), carried.unreadableRegions);
+            "<DBUtils | %s is damaged (%s) and no fresh store can be made beside it%s%s: this session uses "
+            "the %lld rows that "
+            "could still be read (%lld repeated keys dropped, %d unreadable regions skipped) and saves "
+            "nothing",
+            path.c_str(), found.detail.c_str(), aside.empty() ? "" : "; it is kept as ", aside.c_str(),
+            static_cast<long long>(carried.rows), static_cast<long long>(carried.duplicates),
+            carried.unreadableRegions);
         return to;
     }
     sqlite3_close_v2(to);

@@ -149,7 +149,12 @@ float UserInfoManager::getEnergyValue() {
     return value;
 }
 
-int UserInfoManager::getCurrEnergyCount() { return static_cast<int>(std::floor(getEnergyValue())); }
+int UserInfoManager::getCurrEnergyCount() {
+    // Lives are never stored outside 0 to the maximum; a damaged value counts as the nearest end (and a
+    // huge one would not fit the count).
+    return static_cast<int>(
+        std::floor(std::clamp(getEnergyValue(), 0.f, static_cast<float>(getMaxEnergyCount()))));
+}
 
 void UserInfoManager::setEnergyValue(float v) {
     if (!(v >= 0)) return;  // negatives and not-a-number

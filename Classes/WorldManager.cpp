@@ -2,8 +2,12 @@
 
 #include <rapidjson/document.h>
 
+#include <cfloat>
+#include <cmath>
+
 #include "engine/core/Log.h"
 #include "engine/io/FileUtils.h"
+#include "engine/util/JsonReader.h"
 
 namespace {
 
@@ -18,7 +22,9 @@ std::string getText(const rapidjson::Value& obj, const char* key) {
 
 float getFloat(const rapidjson::Value& obj, const char* key) {
     auto m = obj.FindMember(key);
-    return m != obj.MemberEnd() && m->value.IsNumber() ? static_cast<float>(m->value.GetDouble()) : 0.f;
+    if (m == obj.MemberEnd() || !m->value.IsNumber()) return 0.f;
+    const double d = m->value.GetDouble();
+    return std::isfinite(d) && std::fabs(d) <= FLT_MAX ? static_cast<float>(d) : 0.f;
 }
 
 }  // namespace
@@ -30,10 +36,11 @@ bool WorldManager::initialize() {
 bool WorldManager::parse(const std::string& json) {
     worlds_.clear();
     rapidjson::Document doc;
-    doc.Parse(json.c_str(), json.size());
+    std::string why;
     // A missing or broken file leaves the catalogue empty; the game then has no levels to show.
-    if (doc.HasParseError() || !doc.IsObject()) {
-        engine::log("<WorldManager | the world catalogue cannot be read");
+    if (!engine::parseJson(json, doc, {}, &why) || !doc.IsObject()) {
+        engine::log("<WorldManager | the world catalogue cannot be read (%s)",
+                    why.empty() ? "not an object" : why.c_str());
         return true;
     }
     auto list = doc.FindMember("worlds");

@@ -34,7 +34,8 @@ std::string moveDamagedFileAside(const std::string& path, std::initializer_list<
     for (const char* suffix : companions) {
         const std::string from = path + suffix;
         // A companion left behind would be taken for the journal of the fresh file that replaces this one.
-        if (exists(from) && std::rename(from.c_str(), (aside + suffix).c_str()) != 0) std::remove(from.c_str());
+        if (exists(from) && std::rename(from.c_str(), (aside + suffix).c_str()) != 0)
+            std::remove(from.c_str());
     }
     return aside;
 }

@@ -4,10 +4,15 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <cfloat>
+#include <climits>
+#include <cmath>
 #include <memory>
 
 #include "engine/core/Log.h"
+#include "engine/io/DamagedFile.h"
 #include "engine/io/FileUtils.h"
+#include "engine/util/JsonReader.h"
 
 namespace engine {
 
@@ -15,6 +20,17 @@ namespace {
 std::unique_ptr<SettingsStore>& instanceSlot() {
     static std::unique_ptr<SettingsStore> s;
     return s;
+}
+
+// The store holds flags, dates and counters: far below this.
+constexpr size_t kMaxFileBytes = 1u << 20;
+
+// A number outside the range of the type asked for reads as the nearest end of that range.
+int64_t toInt64(double d) {
+    if (std::isnan(d)) return 0;
+    if (d >= 9223372036854775807.0) return INT64_MAX;
+    if (d <= -9223372036854775808.0) return INT64_MIN;
+    return static_cast<int64_t>(d);
 }
 }  // namespace
 
@@ -33,12 +49,16 @@ SettingsStore::SettingsStore(std::string path) : path_(std::move(path)) {}
 void SettingsStore::load() {
     if (loaded_) return;
     loaded_ = true;
-    std::string text = FileUtils::getInstance()->getStringFromFile(path_);
-    if (text.empty()) return;
+    auto* files = FileUtils::getInstance();
+    if (!files->isFileExist(path_) || files->getFileSize(path_) == 0) return;
     rapidjson::Document doc;
-    doc.Parse(text.c_str(), text.size());
-    if (doc.HasParseError() || !doc.IsObject()) {
-        log("SettingsStore: %s is damaged; starting empty", path_.c_str());
+    std::string refusal;
+    if (!readJsonFile(path_, doc, {kMaxFileBytes}, &refusal) || !doc.IsObject()) {
+        // Kept for whoever wants to look at it; the next change would otherwise overwrite it.
+        const std::string aside = moveDamagedFileAside(path_);
+        log("SettingsStore: %s is damaged (%s); kept it as %s and starting empty", path_.c_str(),
+            refusal.empty() ? "not an object" : refusal.c_str(),
+            aside.empty() ? "(cannot move it)" : aside.c_str());
         return;
     }
     for (auto& m : doc.GetObject()) {
@@ -75,14 +95,15 @@ bool SettingsStore::getBoolForKey(const std::string& key, bool def) {
     return e->kind == Entry::Kind::DOUBLE ? e->d != 0 : e->i != 0;
 }
 int SettingsStore::getIntegerForKey(const std::string& key, int def) {
-    return static_cast<int>(getInt64ForKey(key, def));
+    const int64_t v = getInt64ForKey(key, def);
+    return static_cast<int>(v < INT_MIN ? INT_MIN : v > INT_MAX ? INT_MAX : v);
 }
 int64_t SettingsStore::getInt64ForKey(const std::string& key, int64_t def) {
     const Entry* e = find(key);
     if (!e) return def;
     switch (e->kind) {
         case Entry::Kind::DOUBLE:
-            return static_cast<int64_t>(e->d);
+            return toInt64(e->d);
         case Entry::Kind::STRING:
             return std::strtoll(e->s.c_str(), nullptr, 10);
         default:
@@ -90,7 +111,9 @@ int64_t SettingsStore::getInt64ForKey(const std::string& key, int64_t def) {
     }
 }
 float SettingsStore::getFloatForKey(const std::string& key, float def) {
-    return static_cast<float>(getDoubleForKey(key, def));
+    const double d = getDoubleForKey(key, def);
+    if (std::isfinite(d) && std::fabs(d) > FLT_MAX) return d > 0 ? FLT_MAX : -FLT_MAX;
+    return static_cast<float>(d);
 }
 double SettingsStore::getDoubleForKey(const std::string& key, double def) {
     const Entry* e = find(key);

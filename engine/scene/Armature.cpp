@@ -2,12 +2,15 @@
 
 #include <rapidjson/document.h>
 
+#include <cfloat>
+
 #include "engine/action/Actions.h"
 #include "engine/action/Animate.h"
 #include "engine/core/Log.h"
 #include "engine/io/FileUtils.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "engine/util/JsonReader.h"
 
 namespace engine {
 
@@ -25,8 +28,7 @@ bool isString(const rapidjson::Value& v, const char* key) { return v.HasMember(k
 // Parses the description; false on anything out of shape.
 bool parseDescription(const std::string& text, ArmatureData& out, std::vector<std::string>& sheets) {
     rapidjson::Document doc;
-    doc.Parse(text.data(), text.size());
-    if (doc.HasParseError() || !doc.IsObject()) return false;
+    if (!parseJson(text, doc, {1u << 20, 8}) || !doc.IsObject()) return false;
     if (!isString(doc, "format") || std::string(doc["format"].GetString()) != kFormat) return false;
     if (!doc.HasMember("version") || !doc["version"].IsInt() || doc["version"].GetInt() != 1) return false;
     if (!isString(doc, "name") || doc["name"].GetStringLength() == 0) return false;
@@ -47,7 +49,8 @@ bool parseDescription(const std::string& text, ArmatureData& out, std::vector<st
             anim.frames.emplace_back(f.GetString());
         }
         if (a.HasMember("frameDuration")) {
-            if (!a["frameDuration"].IsNumber() || !(a["frameDuration"].GetDouble() > 0)) return false;
+            const auto& d = a["frameDuration"];
+            if (!d.IsNumber() || !(d.GetDouble() > 0) || d.GetDouble() > FLT_MAX) return false;
             anim.frameDuration = static_cast<float>(a["frameDuration"].GetDouble());
         }
         if (a.HasMember("loop")) {

@@ -72,7 +72,8 @@ bool refuse(rapidjson::Document& doc, std::string* refusal, std::string why) {
 
 }  // namespace
 
-bool parseJson(std::string_view text, rapidjson::Document& doc, const JsonLimits& limits, std::string* refusal) {
+bool parseJson(std::string_view text, rapidjson::Document& doc, const JsonLimits& limits,
+               std::string* refusal) {
     if (text.empty()) return refuse(doc, refusal, "empty");
     if (text.size() > limits.maxBytes)
         return refuse(doc, refusal,

@@ -95,7 +95,7 @@ TEST_F(DeploymentSettingsTest, BrokenFileKeepsDefaultsAndSaysSo) {
     writeSettings("{ not json");
     DeploymentSettings s = load();
     EXPECT_EQ(s.gameServerUrl, build_settings::kGameServerUrl);
-    EXPECT_NE(allLog().find("settings.json is not a JSON object"), std::string::npos) << allLog();
+    EXPECT_NE(allLog().find("settings.json is refused (not JSON"), std::string::npos) << allLog();
 
     writeSettings(R"({"game_server_url": 42, "unknown": "x", "signon_server_url": "http://127.0.0.1:7"})");
     s = load();

@@ -115,7 +115,8 @@ TEST_F(LevelManagerTest, RejectsLevelsThatCannotBeDealt) {
     EXPECT_FALSE(levels()->getLevelConfig(missing)) << "no such level";
     writeLevelFile(1, "\"level3\":{");
     missing.level = 3;
-    EXPECT_FALSE(levels()->getLevelConfig(missing)) << "broken file";
+    EXPECT_TRUE(levels()->getLevelConfig(missing)) << "a broken download falls back to the packaged pack";
+    EXPECT_EQ(missing.cards.size(), 52u);
     levels()->reset();
     writeLevelFile(1, "\"level3\":{}");
     EXPECT_FALSE(levels()->getLevelConfig(missing)) << "not initialised";

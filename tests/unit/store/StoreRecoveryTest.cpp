@@ -14,10 +14,13 @@ namespace fs = std::filesystem;
 using storetest::LogCapture;
 using storetest::RawDb;
 
-const std::map<std::string, std::string> kProgress = {
-    {"user_id", "4242"},       {"user_hard_currency", "1234"}, {"user_energy", "7"},
-    {"level1_result", "{}"},   {"level_played_max", "1"},      {"game_config_hand_habit", "right"},
-    {"game_config_locale", "en_US"}};
+const std::map<std::string, std::string> kProgress = {{"user_id", "4242"},
+                                                      {"user_hard_currency", "1234"},
+                                                      {"user_energy", "7"},
+                                                      {"level1_result", "{}"},
+                                                      {"level_played_max", "1"},
+                                                      {"game_config_hand_habit", "right"},
+                                                      {"game_config_locale", "en_US"}};
 
 class StoreRecoveryTest : public storetest::StoreTest {
 protected:
@@ -86,7 +89,8 @@ TEST_F(StoreRecoveryTest, AFileCutInsideItsIndexPageKeepsTheValuesFromBeforeTheD
 
 TEST_F(StoreRecoveryTest, AnUnreadablePageLosesOnlyTheRowsOnIt) {
     std::map<std::string, std::string> many;
-    for (int i = 0; i < 300; ++i) many["key_msg_saved_" + std::to_string(i)] = std::to_string(i) + std::string(150, 'a' + i % 26);
+    for (int i = 0; i < 300; ++i)
+        many["key_msg_saved_" + std::to_string(i)] = std::to_string(i) + std::string(150, 'a' + i % 26);
     writeProgress(many);
     // Scribble over the table page that holds one row in the middle.
     std::string bytes;
