@@ -103,6 +103,20 @@ TEST_F(DeploymentSettingsTest, BrokenFileKeepsDefaultsAndSaysSo) {
     EXPECT_EQ(s.signOnServerUrl, "http://127.0.0.1:7");
 }
 
+TEST_F(DeploymentSettingsTest, AFileWithAControlCharacterInANameOrDeepNestingIsRefusedWhole) {
+    const std::string key = "00112233445566778899AABBCCDDEEFF";
+    for (const std::string& text :
+         {R"({"game_server_url":"http://127.0.0.1:7","store_key\u0000":")" + key + R"("})",
+          R"({"game_server_url":"http://127.0.0.1:7","x":)" + std::string(10000, '[') + "}"}) {
+        writeSettings(text);
+        DeploymentSettings s = load();
+        EXPECT_EQ(s.storeKey, build_settings::kStoreKey);
+        EXPECT_EQ(s.gameServerUrl, build_settings::kGameServerUrl);
+        EXPECT_NE(allLog().find("settings.json is refused ("), std::string::npos) << allLog();
+        EXPECT_EQ(allLog().find(key), std::string::npos);
+    }
+}
+
 TEST_F(DeploymentSettingsTest, StoreKeyNeverReachesTheLog) {
     const std::string key = "00112233445566778899AABBCCDDEEFF";
     const std::string badKey = "SECRETSECRETSECRET";

@@ -2,10 +2,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cfloat>
+#include <climits>
 #include <filesystem>
 
 #include "GameAuxiliary.h"
 #include "StringUtils.h"
+#include "engine/core/Log.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/SettingsStore.h"
 #include "support/HeadlessApp.h"
@@ -70,14 +73,41 @@ TEST_F(FilesTest, SettingsStoreSurvivesARestart) {
     EXPECT_FALSE(SettingsStore::getInstance()->hasKey("name"));
 }
 
-TEST_F(FilesTest, DamagedSettingsFileStartsEmpty) {
+TEST_F(FilesTest, DamagedSettingsFileStartsEmptyAndIsKeptAside) {
     std::string path = SettingsStore::getInstance()->getFilePath();
     ASSERT_TRUE(FileUtils::getInstance()->writeStringToFile("{not json", path));
     SettingsStore::reload();
+    std::vector<std::string> lines;
+    engine::setLogSink([&](const std::string& line) { lines.push_back(line); });
     EXPECT_EQ(SettingsStore::getInstance()->getIntegerForKey("x", 3), 3);
+    engine::setLogSink({});
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("is damaged (not JSON"), std::string::npos) << lines[0];
     SettingsStore::getInstance()->setIntegerForKey("x", 5);
     SettingsStore::reload();
     EXPECT_EQ(SettingsStore::getInstance()->getIntegerForKey("x"), 5);
+    std::string kept;
+    for (const auto& e : std::filesystem::directory_iterator(dataDir()))
+        if (e.path().filename().string().rfind("settings_store.json.damaged-", 0) == 0)
+            kept = FileUtils::getInstance()->getStringFromFile(e.path().string());
+    EXPECT_EQ(kept, "{not json");
+    EXPECT_NE(lines[0].find("kept it as " + path + ".damaged-"), std::string::npos) << lines[0];
+}
+
+TEST_F(FilesTest, SettingsNumbersOutsideTheAskedTypeReadAsItsNearestEnd) {
+    const std::string path = SettingsStore::getInstance()->getFilePath();
+    ASSERT_TRUE(FileUtils::getInstance()->writeStringToFile(
+        R"({"big":1e300,"small":-1e300,"wide":9007199254740993000,"long":"99999999999999999999"})", path));
+    SettingsStore::reload();
+    auto* s = SettingsStore::getInstance();
+    EXPECT_EQ(s->getInt64ForKey("big"), INT64_MAX);
+    EXPECT_EQ(s->getInt64ForKey("small"), INT64_MIN);
+    EXPECT_EQ(s->getIntegerForKey("big"), INT_MAX);
+    EXPECT_EQ(s->getIntegerForKey("small"), INT_MIN);
+    EXPECT_EQ(s->getIntegerForKey("wide"), INT_MAX);
+    EXPECT_EQ(s->getIntegerForKey("long"), INT_MAX);
+    EXPECT_EQ(s->getFloatForKey("big"), FLT_MAX);
+    EXPECT_EQ(s->getFloatForKey("small"), -FLT_MAX);
 }
 
 TEST(HelpersTest, NumberTextConversions) {

@@ -2,6 +2,7 @@
 // results, the progression questions of the map, and the two counters.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -66,6 +67,8 @@ TEST_F(LevelManagerTest, ThousandLevelsAFileDownloadedCopyFirst) {
     writeLevelFile(2, "");
     EXPECT_EQ(levels()->getLevelConfigsFullFilename(1500), dataDir() + "level/level2.json");
     EXPECT_EQ(levels()->getLevelConfigsFullFilename(999), "res/level/level1.json");
+    EXPECT_EQ(LevelManager::levelPackName(INT_MAX), "level2147484.json");
+    EXPECT_EQ(LevelManager::levelPackName(INT_MIN), "level1.json");
 }
 
 TEST_F(LevelManagerTest, ReadsEveryMemberOfALevel) {
@@ -173,6 +176,32 @@ TEST_F(LevelManagerTest, UnreadableStoredResultIsNoResult) {
     EXPECT_TRUE(levels()->getLevelResult(r));
     EXPECT_EQ(r.stars, 2);
     EXPECT_FALSE(r.win);
+    // Nesting far beyond a result is refused (and reported), not followed down the stack.
+    std::vector<std::string> lines;
+    engine::setLogSink([&](const std::string& line) { lines.push_back(line); });
+    SecureMapStorageUtils::getInstance()->setItem("level10_result", std::string(100000, '['));
+    r.level = 10;
+    EXPECT_FALSE(levels()->getLevelResult(r));
+    engine::setLogSink({});
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("level10_result is refused (too large"), std::string::npos) << lines[0];
+}
+
+TEST_F(LevelManagerTest, StoredStarsAndCountsBeyondTheirRangeReadAsTheNearestEnd) {
+    for (int level = 1; level <= 25; ++level)
+        SecureMapStorageUtils::getInstance()->setItem("level" + std::to_string(level) + "_result",
+                                                      R"({"stars":2147483647,"win":true})");
+    SecureMapStorageUtils::getInstance()->setItem("level26_result", R"({"stars":-5,"win":true})");
+    EXPECT_EQ(levels()->getStarNum(1), 75) << "25 levels of three stars, no overflow";
+    EXPECT_EQ(levels()->getStarNum(2), 0);
+    EXPECT_TRUE(levels()->isGreen(1));
+    for (const char* played : {"99999999999999999999", "-7"}) {
+        SecureMapStorageUtils::getInstance()->setItem("level_played_max", played);
+        EXPECT_EQ(levels()->getPlayedMaxLevel(), played[0] == '-' ? 0 : 200) << played;
+    }
+    engine::SettingsStore::getInstance()->setIntegerForKey("key_level_continus_win_count", INT_MAX);
+    levels()->addContinusWinCount();
+    EXPECT_EQ(levels()->getContinusWinCount(), INT_MAX);
 }
 
 TEST_F(LevelManagerTest, PlayedMaxLevelRisesAndIsCappedByTheWorldCount) {

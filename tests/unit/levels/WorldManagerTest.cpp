@@ -81,6 +81,15 @@ TEST_F(WorldManagerTest, MissingOrBrokenFileLeavesTheCatalogueEmpty) {
     EXPECT_TRUE(worlds()->parse(R"({"worlds":{}})"));
     EXPECT_EQ(worlds()->getWorldCount(), 0);
     EXPECT_FALSE(worlds()->getWorldResouce(1));
+    EXPECT_TRUE(worlds()->parse(R"({"worlds":)" + std::string(100000, '[')));
+    EXPECT_EQ(worlds()->getWorldCount(), 0);
+}
+
+TEST_F(WorldManagerTest, APositionNoFloatHoldsReadsAsZero) {
+    ASSERT_TRUE(worlds()->parse(R"({"worlds":[{"worldType":1,"decorate":[{"x":1e300,"y":-2.5}]}]})"));
+    ASSERT_EQ(worlds()->getWorldResouce(1)->decorate.size(), 1u);
+    EXPECT_EQ(worlds()->getWorldResouce(1)->decorate[0].x, 0.f);
+    EXPECT_EQ(worlds()->getWorldResouce(1)->decorate[0].y, -2.5f);
 }
 
 }  // namespace

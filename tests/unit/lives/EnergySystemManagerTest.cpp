@@ -85,6 +85,20 @@ TEST_F(EnergySystemManagerTest, ClockSetBackChangesNothingUntilItPassesTheStored
     EXPECT_FLOAT_EQ(user()->getEnergyValue(), 5.f);
 }
 
+TEST_F(EnergySystemManagerTest, AStoredTimeNoClockCanShowRestartsTheCountdownWithoutOverflow) {
+    for (const char* damaged : {"-9223372036854775808", "9223372036854775807", "-1", "253402300800"}) {
+        storeLives("4", 0);
+        user()->setItem(UserInfoManager::KEY_ENERGY_TIME, damaged);
+        lives()->calTimeWhenEnterGame();
+        EXPECT_FLOAT_EQ(user()->getEnergyValue(), 4.f) << damaged;
+        EXPECT_EQ(user()->getSystemTime(), now()) << damaged;
+        // From there on the clock runs as usual.
+        passSeconds(1800);
+        lives()->calTimeWhenEnterGame();
+        EXPECT_FLOAT_EQ(user()->getEnergyValue(), 5.f) << damaged;
+    }
+}
+
 TEST_F(EnergySystemManagerTest, Predicates) {
     const struct {
         const char* lives;
