@@ -97,6 +97,10 @@ void setValue(DeploymentSettings& s, const Field& f, const std::string& value, c
 
 void applyFile(DeploymentSettings& s, const std::string& path) {
     auto* fu = engine::FileUtils::getInstance();
+    if (fu->isDirectoryExist(path)) {
+        engine::log("DeploymentSettings: %s is not a file; using the other settings", path.c_str());
+        return;
+    }
     if (!fu->isFileExist(path)) return;
     rapidjson::Document doc;
     std::string refusal;

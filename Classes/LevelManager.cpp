@@ -41,16 +41,32 @@ void reportRefused(const std::string& what, const std::string& why, const char* 
         engine::log("<LevelManager | %s is refused (%s); %s", what.c_str(), why.c_str(), consequence);
 }
 
-// The level pack of a file name: the downloaded copy when it can be read, else the packaged one.
-bool readLevelPack(const std::string& chosen, const std::string& packaged, rapidjson::Document& doc) {
-    std::string why;
-    if (engine::readJsonFile(chosen, doc, kLevelPackLimits, &why) && doc.IsObject()) return true;
-    if (chosen == packaged) {
-        reportRefused(chosen, why.empty() ? "not an object" : why, "its levels cannot be played");
+// A pack document as the catalogue needs it; the reason when it is not one.
+bool readPack(const std::string& path, rapidjson::Document& doc, std::string& why) {
+    if (engine::FileUtils::getInstance()->isDirectoryExist(path)) {
+        why = "not a file";
         return false;
     }
-    reportRefused(chosen, why.empty() ? "not an object" : why, "using the packaged levels instead");
-    return engine::readJsonFile(packaged, doc, kLevelPackLimits, &why) && doc.IsObject();
+    if (!engine::readJsonFile(path, doc, kLevelPackLimits, &why)) return false;
+    auto configs = doc.IsObject() ? doc.FindMember("levelConfigs") : doc.MemberEnd();
+    if (!doc.IsObject() || configs == doc.MemberEnd() || !configs->value.IsObject()) {
+        why = "no levelConfigs object";
+        return false;
+    }
+    return true;
+}
+
+// The level pack of a level: the downloaded copy when it can be read, else the packaged one.
+bool readLevelPack(const std::string& downloaded, const std::string& packaged, rapidjson::Document& doc) {
+    std::string why;
+    auto* files = engine::FileUtils::getInstance();
+    if (files->isFileExist(downloaded) || files->isDirectoryExist(downloaded)) {
+        if (readPack(downloaded, doc, why)) return true;
+        reportRefused(downloaded, why, "using the packaged levels instead");
+    }
+    if (readPack(packaged, doc, why)) return true;
+    reportRefused(packaged, why, "its levels cannot be played");
+    return false;
 }
 
 // A star multiplier must be a number a float can hold.
@@ -101,8 +117,9 @@ bool LevelManager::getLevelConfig(LevelConfig& config) const {
     config.stars.clear();
 
     rapidjson::Document doc;
-    if (!readLevelPack(getLevelConfigsFullFilename(config.level), "res/level/" + levelPackName(config.level),
-                       doc))
+    const std::string pack = levelPackName(config.level);
+    if (!readLevelPack(engine::FileUtils::getInstance()->getWritablePath() + "level/" + pack,
+                       "res/level/" + pack, doc))
         return false;
     auto configs = doc.FindMember("levelConfigs");
     if (configs == doc.MemberEnd() || !configs->value.IsObject()) return false;

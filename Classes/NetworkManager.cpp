@@ -112,6 +112,8 @@ bool NetworkManager::initialize() {
     rapidjson::Document index = readIndex();
     if (!index.IsObject()) {
         // Bodies an unreadable index pointed at can no longer be found; start a clean index.
+        if (!index.IsNull())
+            engine::log("NetworkManager: the saved-message index is not an object; starting a clean one");
         DBUtils::getInstance()->beginDB();
         store()->setItem(kKeySavedInfo, "{}");
         store()->setItem(kKeySavedSize, "0");

@@ -50,6 +50,10 @@ void SettingsStore::load() {
     if (loaded_) return;
     loaded_ = true;
     auto* files = FileUtils::getInstance();
+    if (files->isDirectoryExist(path_)) {
+        log("SettingsStore: %s is not a file; starting empty, and changes cannot be saved", path_.c_str());
+        return;
+    }
     if (!files->isFileExist(path_) || files->getFileSize(path_) == 0) return;
     rapidjson::Document doc;
     std::string refusal;
