@@ -15,6 +15,7 @@
 #include "LocaleManager.h"
 #include "NoUsefulMovesWindow.h"
 #include "ParticleManager.h"
+#include "StringUtils.h"
 #include "TutorialManager.h"
 #include "engine/action/Actions.h"
 #include "engine/app/Director.h"
@@ -450,8 +451,7 @@ Card* CardsLayer::getCard(int code) const {
 }
 
 int CardsLayer::readDrawCount() {
-    const int count =
-        std::atoi(GameConfigManager::getInstance()->getItem("game_config_draw_cards_cnt").c_str());
+    const int count = str2num(GameConfigManager::getInstance()->getItem("game_config_draw_cards_cnt"));
     return count > 0 ? count : 1;
 }
 

@@ -86,7 +86,11 @@ void GameConfigManager::setHandHabit(const std::string& habit) {
 }
 
 GameConfigManager::ScoringRule GameConfigManager::getScoringRule() {
-    return static_cast<ScoringRule>(std::atoi(getItem(kScoringRule).c_str()));
+    // Unreadable text, and a number that names no rule, read as the standard rule.
+    const int32_t rule = str2num(getItem(kScoringRule));
+    return rule >= SCORING_RULE_STANDARD && rule <= SCORING_RULE_VEGAS_CUMULATIVE
+               ? static_cast<ScoringRule>(rule)
+               : SCORING_RULE_STANDARD;
 }
 
 void GameConfigManager::setScoringRule(ScoringRule rule) {

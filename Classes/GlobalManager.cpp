@@ -20,6 +20,7 @@
 #include "NetworkManager.h"
 #include "ParticleManager.h"
 #include "SecureMapStorageUtils.h"
+#include "StringUtils.h"
 #include "UserInfoManager.h"
 #include "WorldManager.h"
 #include "engine/app/Director.h"
@@ -77,9 +78,7 @@ void markUserInfoUpdated() {
 
 int64_t now() { return GameAuxiliary::getTimeInMilliseconds(); }
 
-bool hasAccountNumber(const std::string& userId) {
-    return !userId.empty() && std::atoll(userId.c_str()) != 0;
-}
+bool hasAccountNumber(const std::string& userId) { return !userId.empty() && str2llnum(userId) != 0; }
 
 void sendInstallReport(const std::string& userId) {
     std::string url = GlobalManager::getInstallReportUrl(userId);

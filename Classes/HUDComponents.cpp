@@ -1,6 +1,7 @@
 #include "HUDComponents.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +19,7 @@
 #include "LocaleManager.h"
 #include "OverviewLayer.h"
 #include "SecureMapStorageUtils.h"
+#include "StringUtils.h"
 #include "TintButton.h"
 #include "UIComponentButton.h"
 #include "UIGameSetting.h"
@@ -193,7 +195,8 @@ void ScoreElement::reset() {
         score_ = -52;
     } else if (rule == GameConfigManager::SCORING_RULE_VEGAS_CUMULATIVE) {
         const std::string stored = SecureMapStorageUtils::getInstance()->getItem(VEGAS_TOTAL_KEY);
-        score_ = std::atoi(stored.c_str()) - 52;
+        // A damaged total far below zero must not wrap around to a huge score.
+        score_ = static_cast<int>(std::max<int64_t>(INT_MIN, static_cast<int64_t>(str2num(stored)) - 52));
         storeVegasTotal();
     } else {
         score_ = 0;

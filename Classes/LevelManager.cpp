@@ -14,6 +14,7 @@
 #include <set>
 
 #include "SecureMapStorageUtils.h"
+#include "StringUtils.h"
 #include "WorldManager.h"
 #include "engine/core/Log.h"
 #include "engine/io/FileUtils.h"
@@ -140,7 +141,7 @@ bool LevelManager::getLevelConfig(LevelConfig& config) const {
     if (cards != level.MemberEnd()) {
         if (!cards->value.IsArray() || cards->value.Size() != 52) return false;
         for (const auto& v : cards->value.GetArray())
-            if (v.IsString()) config.cards.push_back(std::atoi(v.GetString()));
+            if (v.IsString()) config.cards.push_back(str2num(v.GetString()));
         if (config.cards.size() != 52) return false;
         // A deal must hold each of the 52 cards exactly once, or the table would lose track of a card.
         bool seen[4][14] = {};

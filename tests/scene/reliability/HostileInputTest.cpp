@@ -1,14 +1,13 @@
 // The headless game started on hostile files and stored values: each case must end with the game
 // running to the end of its script, a log line that says what was wrong, and the player's progress
 // still there wherever it could be read.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <rapidjson/document.h>
 
 #include <algorithm>
 #include <chrono>
@@ -45,9 +44,9 @@ const std::vector<std::pair<std::string, std::string>> kProgress = {
 
 // Which of it must survive.
 enum class Kept {
-    ALL,         // every value
+    ALL,             // every value
     ALL_BUT_RESULT,  // the attacked level result is gone, everything else is there
-    NOTHING,     // the store itself was unreadable or unreachable
+    NOTHING,         // the store itself was unreadable or unreachable
 };
 
 struct Place {
@@ -147,7 +146,9 @@ const Attack kAttacks[] = {
     {"settings_store.json huge file", [](const Place& p) { write(p.data + "settings_store.json", kHuge); },
      "settings_store.json is damaged (too large", Kept::ALL},
     {"settings_store.json a huge number",
-     [](const Place& p) { write(p.data + "settings_store.json", R"({"key_level_continus_win_count":1e999})"); },
+     [](const Place& p) {
+         write(p.data + "settings_store.json", R"({"key_level_continus_win_count":1e999})");
+     },
      "settings_store.json is damaged (not JSON (Number too big", Kept::ALL},
     {"settings_store.json wrong type", [](const Place& p) { write(p.data + "settings_store.json", "[1,2]"); },
      "settings_store.json is damaged (not an object", Kept::ALL},
@@ -169,22 +170,23 @@ const Attack kAttacks[] = {
     {"settings.json a directory", [](const Place& p) { replaceWithDirectory(p.data + "settings.json"); },
      "settings.json is not a file", Kept::ALL},
     // A downloaded level pack, and the packaged one.
-    {"downloaded level1.json deep nesting", [](const Place& p) { write(p.data + "level/level1.json", kDeep); },
+    {"downloaded level1.json deep nesting",
+     [](const Place& p) { write(p.data + "level/level1.json", kDeep); },
      "level1.json is refused (nested deeper", Kept::ALL, true},
     {"downloaded level1.json cut short",
      [](const Place& p) { write(p.data + "level/level1.json", R"({"levelConfigs":{"level1":{"cards":[)"); },
      "level1.json is refused (not JSON", Kept::ALL, true},
     {"downloaded level1.json random bytes",
-     [](const Place& p) { write(p.data + "level/level1.json", bytesOf(10000, 4)); }, "level1.json is refused (",
-     Kept::ALL, true},
+     [](const Place& p) { write(p.data + "level/level1.json", bytesOf(10000, 4)); },
+     "level1.json is refused (", Kept::ALL, true},
     {"downloaded level1.json huge file", [](const Place& p) { write(p.data + "level/level1.json", kHuge); },
      "level1.json is refused (too large", Kept::ALL, true},
     {"downloaded level1.json wrong type",
      [](const Place& p) { write(p.data + "level/level1.json", R"({"levelConfigs":[1]})"); },
      "level1.json is refused (no levelConfigs object", Kept::ALL, true},
     {"downloaded level1.json a directory",
-     [](const Place& p) { replaceWithDirectory(p.data + "level/level1.json"); }, "level1.json is refused (not a file",
-     Kept::ALL, true},
+     [](const Place& p) { replaceWithDirectory(p.data + "level/level1.json"); },
+     "level1.json is refused (not a file", Kept::ALL, true},
     {"packaged level1.json deep nesting",
      [](const Place& p) { replaceResource(p, "res/level/level1.json", kDeep); },
      "level1.json is refused (nested deeper", Kept::ALL, true},
@@ -237,7 +239,7 @@ struct GameRun {
     int status = -1;
     std::string log;
     bool finished = false;
-    std::string scene;                            // the running scene's type at the end
+    std::string scene;                               // the running scene's type at the end
     std::vector<std::string> goldShown, livesShown;  // the texts on the map's gold and lives buttons
 };
 
@@ -281,7 +283,8 @@ GameRun runGame(const Place& place, const std::string& work, bool startLevel) {
     write(script, "wait 2\ndump " + work + "tree.json\nquit\n");
     std::vector<std::string> args = {gamePath(), "--headless", "--script", script, "--data-dir", place.data};
     if (startLevel) args.insert(args.end(), {"--level", "1"});
-    std::vector<std::string> env = {"ZOVAVEZAD_NETWORK_STATUS=0", "ZOVAVEZAD_RESOURCE_ROOT=" + place.resources,
+    std::vector<std::string> env = {"ZOVAVEZAD_NETWORK_STATUS=0",
+                                    "ZOVAVEZAD_RESOURCE_ROOT=" + place.resources,
                                     "ZOVAVEZAD_GAME_URL=http://127.0.0.1:9",
                                     "ZOVAVEZAD_SIGNON_URL=http://127.0.0.1:9",
                                     "ZOVAVEZAD_PAY_URL=http://127.0.0.1:9",
@@ -363,7 +366,7 @@ TEST_F(HostileInputTest, EveryAttackEndsWithTheGameRunningALogLineAndTheReadable
                     run.goldShown.empty() ? "-" : run.goldShown.front().c_str(),
                     run.livesShown.size() < 2 ? "-" : run.livesShown.back().c_str());
         EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << describe(run.status) << "\n"
-                                                                            << run.log;
+                                                                           << run.log;
         EXPECT_TRUE(run.finished) << run.log;
         EXPECT_NE(run.log.find(attack.logged), std::string::npos) << "expected \"" << attack.logged << "\"\n"
                                                                   << run.log;

@@ -117,7 +117,9 @@ TEST_F(GameConfigTest, EnteringCumulativeVegasStartsItsTotalAtZero) {
 }
 
 TEST_F(GameConfigTest, UnreadableRulesReadAsStandard) {
-    const std::pair<const char*, int> cases[] = {{"", 0}, {"abc", 0}, {"2", 2}, {"3x", 3}, {" 1", 1}};
+    const std::pair<const char*, int> cases[] = {
+        {"", 0},   {"abc", 0}, {"2", 2},  {"3x", 3},
+        {" 1", 1}, {"4", 0},   {"-1", 0}, {"99999999999999999999", 0}};
     for (const auto& [text, rule] : cases) {
         store()->setItem("game_config_scoring_rule", text);
         EXPECT_EQ(config()->getScoringRule(), rule) << text;
