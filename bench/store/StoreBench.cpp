@@ -9,6 +9,7 @@
 
 #include "DBUtils.h"
 #include "SecureMapStorageUtils.h"
+#include "StoreRecovery.h"
 #include "engine/io/FileUtils.h"
 
 namespace {
@@ -167,4 +168,24 @@ void BM_Open(benchmark::State& s) {
 }
 BENCHMARK(BM_Seal);
 BENCHMARK(BM_Open);
+}  // namespace
+// The integrity check every start runs before the store opens its file, on a store of n rows of about
+// 800 bytes (saved messages), from a few rows to the 20 MB the message queue may keep.
+namespace {
+void BM_OpenCheck(benchmark::State& s) {
+    const std::string path = benchDir() + "check" + std::to_string(s.range(0)) + ".db";
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    sqlite3_exec(db, SecureMapStorageUtils::CREATE_TABLE, nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "BEGIN;", nullptr, nullptr, nullptr);
+    for (int64_t i = 0; i < s.range(0); ++i) {
+        const std::string sql = "REPLACE INTO SecureMapStorage VALUES('key_msg_saved_" + std::to_string(i) +
+                                "', '" + std::string(800, static_cast<char>('a' + i % 26)) + "');";
+        sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+    }
+    sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
+    sqlite3_close_v2(db);
+    for (auto _ : s) benchmark::DoNotOptimize(StoreRecovery::check(path).health);
+}
+BENCHMARK(BM_OpenCheck)->Arg(20)->Arg(2000)->Arg(25000)->Unit(benchmark::kMillisecond);
 }  // namespace

@@ -368,6 +368,8 @@ TEST_F(HostileInputTest, EveryAttackEndsWithTheGameRunningALogLineAndTheReadable
         EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << describe(run.status) << "\n"
                                                                            << run.log;
         EXPECT_TRUE(run.finished) << run.log;
+        // Under the sanitizers, undefined behaviour in the game shows in its log.
+        EXPECT_EQ(run.log.find("runtime error:"), std::string::npos) << run.log;
         EXPECT_NE(run.log.find(attack.logged), std::string::npos) << "expected \"" << attack.logged << "\"\n"
                                                                   << run.log;
 
