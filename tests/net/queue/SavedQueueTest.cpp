@@ -181,6 +181,16 @@ TEST_F(QueueTest, RemovingAnUnsavedIdLeavesTheTotal) {
     EXPECT_EQ(savedSize(), 777);
 }
 
+TEST_F(QueueTest, AnIndexEntryNamingAnotherStoredValueNeitherSendsNorDeletesIt) {
+    setItem("user_hard_currency", "1234");
+    setItem("key_msg_saved_info", R"({"7":"user_hard_currency","8":"user_hard_currency"})");
+    nm()->postMsgScheduler(0);  // entry 8: nothing to send, the entry goes
+    nm()->removeMsg(7);         // entry 7: as if the server had answered it
+    EXPECT_EQ(item("user_hard_currency"), "1234");
+    EXPECT_EQ(item("key_msg_saved_info"), "{}");
+    ASSERT_TRUE(settle());
+}
+
 TEST_F(QueueTest, UnreadableIndexIsReplacedAtStartAndUnsavableMessageIsStillSent) {
     nm()->reset();
     setItem("key_msg_saved_info", "[not an object");
