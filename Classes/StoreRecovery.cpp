@@ -46,6 +46,22 @@ int collect(sqlite3* db, const char* sql, std::vector<std::string>& rows) {
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
+// The first line of a check's report that says what is wrong (its rows may hold several lines, the
+// first naming only the database).
+std::string firstComplaint(const std::vector<std::string>& rows) {
+    for (const std::string& row : rows) {
+        size_t start = 0;
+        while (start < row.size()) {
+            size_t end = row.find('\n', start);
+            if (end == std::string::npos) end = row.size();
+            const std::string line = row.substr(start, end - start);
+            if (!line.empty() && line.rfind("***", 0) != 0) return line;
+            start = end + 1;
+        }
+    }
+    return "no answer";
+}
+
 // One pragma's verdict: "ok", or the damage it reports, or an error that is not about damage.
 StoreRecovery::Check judge(sqlite3* db, const char* pragma) {
     std::vector<std::string> rows;
@@ -55,7 +71,7 @@ StoreRecovery::Check judge(sqlite3* db, const char* pragma) {
         return {StoreRecovery::Health::UNCHECKED, sqlite3_errmsg(db)};
     }
     if (rows.size() == 1 && rows[0] == "ok") return {StoreRecovery::Health::SOUND, {}};
-    return {StoreRecovery::Health::DAMAGED, rows.empty() ? std::string("no answer") : rows[0]};
+    return {StoreRecovery::Health::DAMAGED, firstComplaint(rows)};
 }
 
 // Starts the row reader just after `after`; true when that start can be read (a row or the end).

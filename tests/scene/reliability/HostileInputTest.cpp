@@ -365,6 +365,10 @@ TEST_F(HostileInputTest, EveryAttackEndsWithTheGameRunningALogLineAndTheReadable
                     run.finished ? run.scene.c_str() : "(no end)",
                     run.goldShown.empty() ? "-" : run.goldShown.front().c_str(),
                     run.livesShown.size() < 2 ? "-" : run.livesShown.back().c_str());
+        if (const size_t at = run.log.find(attack.logged); at != std::string::npos) {
+            const size_t start = run.log.rfind('\n', at) + 1;  // npos + 1 is the text's start
+            std::printf("    %s\n", run.log.substr(start, run.log.find('\n', at) - start).c_str());
+        }
         EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << describe(run.status) << "\n"
                                                                            << run.log;
         EXPECT_TRUE(run.finished) << run.log;
