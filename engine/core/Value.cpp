@@ -1,9 +1,23 @@
 #include "engine/core/Value.h"
 
+#include <cfloat>
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
 namespace engine {
+
+namespace {
+// Downloaded documents carry any number as text: one outside the type asked for reads as the nearest
+// end of its range (a plain cast would be undefined).
+int64_t toInt64(double d) {
+    if (std::isnan(d)) return 0;
+    if (d >= 9223372036854775807.0) return INT64_MAX;
+    if (d <= -9223372036854775808.0) return INT64_MIN;
+    return static_cast<int64_t>(d);
+}
+}  // namespace
 
 const Value Value::Null;
 
@@ -84,9 +98,9 @@ int64_t Value::asInt64() const {
         case Type::INT64:
             return std::get<int64_t>(data_);
         case Type::FLOAT:
-            return static_cast<int64_t>(std::get<float>(data_));
+            return toInt64(std::get<float>(data_));
         case Type::DOUBLE:
-            return static_cast<int64_t>(std::get<double>(data_));
+            return toInt64(std::get<double>(data_));
         case Type::STRING:
             return std::strtoll(std::get<std::string>(data_).c_str(), nullptr, 10);
         default:
@@ -94,7 +108,10 @@ int64_t Value::asInt64() const {
     }
 }
 
-int Value::asInt() const { return static_cast<int>(asInt64()); }
+int Value::asInt() const {
+    const int64_t v = asInt64();
+    return static_cast<int>(v < INT_MIN ? INT_MIN : v > INT_MAX ? INT_MAX : v);
+}
 
 double Value::asDouble() const {
     switch (getType()) {
@@ -109,7 +126,11 @@ double Value::asDouble() const {
     }
 }
 
-float Value::asFloat() const { return static_cast<float>(asDouble()); }
+float Value::asFloat() const {
+    const double d = asDouble();
+    if (std::isfinite(d) && std::fabs(d) > FLT_MAX) return d > 0 ? FLT_MAX : -FLT_MAX;
+    return static_cast<float>(d);
+}
 
 std::string Value::asString() const {
     switch (getType()) {

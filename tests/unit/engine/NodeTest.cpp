@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <climits>
+
 #include "engine/core/Log.h"
 #include "engine/core/Value.h"
 #include "engine/scene/Scene.h"
@@ -138,6 +141,16 @@ TEST(ValueTest, ConversionsBetweenKinds) {
     EXPECT_EQ(copy, v);
     EXPECT_EQ(copy.asValueMap().at("a").asValueVector().size(), 2u);
     EXPECT_TRUE(Value(5).asValueMap().empty());
+}
+
+TEST(ValueTest, NumbersBeyondTheAskedTypeReadAsItsNearestEnd) {
+    EXPECT_EQ(Value("1e300").asFloat(), FLT_MAX);
+    EXPECT_EQ(Value("-1e300").asFloat(), -FLT_MAX);
+    EXPECT_EQ(Value("99999999999").asInt(), INT_MAX);
+    EXPECT_EQ(Value("-99999999999").asInt(), INT_MIN);
+    EXPECT_EQ(Value(1e300).asInt64(), INT64_MAX);
+    EXPECT_EQ(Value(-1e300).asInt(), INT_MIN);
+    EXPECT_EQ(Value(2.5).asInt(), 2);
 }
 
 }  // namespace
