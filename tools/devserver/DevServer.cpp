@@ -21,7 +21,27 @@ using Json = rapidjson::Writer<rapidjson::StringBuffer>;
 namespace {
 
 const char* kBinary = "application/octet-stream";
+// Admin documents (fault rules with replacement bodies) may be large; a message never is.
 const size_t kMaxBody = 32u << 20;
+const size_t kMaxMessageBody = 1u << 20;
+
+/// Reads a message body whatever its declared type (a client that announces a form post must not have
+/// its binary body parsed as form fields or refused for that), up to kMaxMessageBody bytes; false when
+/// it is larger (what was read stays in `bytes`) or cannot be read.
+bool readMessageBody(const httplib::Request& req, const httplib::ContentReader& content, ByteVector& bytes,
+                     bool& tooLarge) {
+    tooLarge = req.get_header_value<uint64_t>("Content-Length") > kMaxMessageBody;
+    if (tooLarge) return false;
+    bool ok = content([&](const char* data, size_t length) {
+        if (bytes.size() + length > kMaxMessageBody) {
+            tooLarge = true;
+            return false;
+        }
+        bytes.insert(bytes.end(), data, data + length);
+        return true;
+    });
+    return ok && !tooLarge;
+}
 
 /// Closes the accepted socket whose peer is addr:port, so the client sees the connection drop without an
 /// answer. The server library does not hand sockets to handlers; the process's descriptors are searched.
@@ -229,11 +249,23 @@ void DevServer::addAdminRoutes(httplib::Server& server) {
 void DevServer::addServiceRoutes(httplib::Server& server, SERVICE service, const std::string& kind) {
     // The base URL's path, with or without its final slash ("/tovik/" or "/tovik").
     std::string path(RidazoredIvu::getServicePath(service));
-    server.Post(path + "?", [this, service, kind](const httplib::Request& req, httplib::Response& res) {
-        ByteVector bytes(req.body.begin(), req.body.end());
+    server.Post(path + "?", [this, service, kind](const httplib::Request& req, httplib::Response& res,
+                                                  const httplib::ContentReader& content) {
+        ByteVector bytes;
+        bool tooLarge = false;
+        const bool complete = readMessageBody(req, content, bytes, tooLarge);
         CStlVectorReader reader(bytes);
         MessageHeader header;
         bool headerOk = header.Deserialize(reader);
+        if (!complete) {
+            // Unread body bytes may still be on the connection; it cannot carry another request.
+            res.set_header("Connection", "close");
+            const int status = tooLarge ? 413 : 400;
+            store_.finishMessage(store_.recordMessage(kind, header.Name, header.MsgId, bytes), 0, status,
+                                 "{}");
+            res.status = status;
+            return;
+        }
         int64_t seq = store_.recordMessage(kind, header.Name, header.MsgId, bytes);
         auto fault = faults_.take(kind, header.Name, req.path);
         int status = 0;
