@@ -7,6 +7,7 @@
 #include <rapidjson/writer.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -26,18 +27,15 @@ const size_t kMaxBody = 32u << 20;
 const size_t kMaxMessageBody = 1u << 20;
 
 /// Reads a message body whatever its declared type (a client that announces a form post must not have
-/// its binary body parsed as form fields or refused for that), up to kMaxMessageBody bytes; false when
-/// it is larger (what was read stays in `bytes`) or cannot be read.
-bool readMessageBody(const httplib::Request& req, const httplib::ContentReader& content, ByteVector& bytes,
-                     bool& tooLarge) {
-    tooLarge = req.get_header_value<uint64_t>("Content-Length") > kMaxMessageBody;
-    if (tooLarge) return false;
+/// its binary body parsed as form fields or refused for that). Keeps at most kMaxMessageBody bytes; the
+/// rest of a larger body is read and dropped, so the client still gets its answer. False when the body
+/// was larger (`tooLarge`) or could not be read.
+bool readMessageBody(const httplib::ContentReader& content, ByteVector& bytes, bool& tooLarge) {
+    tooLarge = false;
     bool ok = content([&](const char* data, size_t length) {
-        if (bytes.size() + length > kMaxMessageBody) {
-            tooLarge = true;
-            return false;
-        }
-        bytes.insert(bytes.end(), data, data + length);
+        const size_t room = kMaxMessageBody - bytes.size();
+        if (length > room) tooLarge = true;
+        bytes.insert(bytes.end(), data, data + std::min(length, room));
         return true;
     });
     return ok && !tooLarge;
@@ -153,9 +151,16 @@ DevServer::DevServer(Options options) : options_(std::move(options)) {}
 DevServer::~DevServer() { stop(); }
 
 void DevServer::addAdminRoutes(httplib::Server& server) {
-    server.Post("/__faults", [this](const httplib::Request& req, httplib::Response& res) {
+    server.Post("/__faults", [this](const httplib::Request&, httplib::Response& res,
+                                    const httplib::ContentReader& content) {
+        // Read here, whatever the declared type: as a form post a larger document would be refused.
+        std::string body;
+        content([&body](const char* data, size_t length) {
+            body.append(data, length);
+            return true;
+        });
         std::string error;
-        if (!faults_.addFromJson(req.body, error)) return sendJson(res, errorJson(error), 400);
+        if (!faults_.addFromJson(body, error)) return sendJson(res, errorJson(error), 400);
         sendJson(res, "{\"ok\":true}");
     });
     server.Delete("/__faults", [this](const httplib::Request&, httplib::Response& res) {
@@ -253,13 +258,11 @@ void DevServer::addServiceRoutes(httplib::Server& server, SERVICE service, const
                                                   const httplib::ContentReader& content) {
         ByteVector bytes;
         bool tooLarge = false;
-        const bool complete = readMessageBody(req, content, bytes, tooLarge);
+        const bool complete = readMessageBody(content, bytes, tooLarge);
         CStlVectorReader reader(bytes);
         MessageHeader header;
         bool headerOk = header.Deserialize(reader);
         if (!complete) {
-            // Unread body bytes may still be on the connection; it cannot carry another request.
-            res.set_header("Connection", "close");
             const int status = tooLarge ? 413 : 400;
             store_.finishMessage(store_.recordMessage(kind, header.Name, header.MsgId, bytes), 0, status,
                                  "{}");

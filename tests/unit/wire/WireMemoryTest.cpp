@@ -73,8 +73,8 @@ TEST(WireMemory, DeclaredSmallestSizesAreTheDefaultRecordsEncodings) {
 
 TEST(WireMemory, HostileCountsCostNoMoreThanTheBytesGiven) {
     const size_t mib = 1u << 20;
-    const ByteVector userPrefix = {0x01, 0x02};                                  // LastMsgId, Balance
-    const ByteVector reportPrefix = {0x03, 0x01, 0x01, 0x00, 0x00, 0x01};        // up to Passed
+    const ByteVector userPrefix = {0x01, 0x02};                            // LastMsgId, Balance
+    const ByteVector reportPrefix = {0x03, 0x01, 0x01, 0x00, 0x00, 0x01};  // up to Passed
     const struct {
         const char* what;
         bool report;  // a play report, else a user-data answer
@@ -103,7 +103,8 @@ TEST(WireMemory, HostileCountsCostNoMoreThanTheBytesGiven) {
 
 TEST(WireMemory, SequenceReadInFullKeepsEveryElement) {
     std::vector<PlayOperation> ops(1000);
-    for (size_t i = 0; i < ops.size(); ++i) ops[i] = {static_cast<int64_t>(i * 37), uint8_t(i), uint8_t(i >> 3)};
+    for (size_t i = 0; i < ops.size(); ++i)
+        ops[i] = {static_cast<int64_t>(i * 37), uint8_t(i), uint8_t(i >> 3)};
     PlayReport report;
     report.Operation = ops;
     ByteVector bytes;
