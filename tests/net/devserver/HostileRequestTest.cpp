@@ -38,9 +38,9 @@ protected:
     void expectAlive() {
         ByteVector sleep;
         writeMessage<BIAppSleep>(32, TimeStamp{1}, sleep);
-        EXPECT_EQ(httpRequest("POST", server().gameUrl(), std::string(sleep.begin(), sleep.end()), {auth_})
-                      .status,
-                  200);
+        EXPECT_EQ(
+            httpRequest("POST", server().gameUrl(), std::string(sleep.begin(), sleep.end()), {auth_}).status,
+            200);
     }
 
     std::string auth_;
@@ -82,7 +82,7 @@ TEST_F(HostileRequestTest, CountsTheBytesCannotHoldAreRefusedAtOnce) {
     const ByteVector body = {0x01, 0x03, 'U', 'S', 'D', 0xFF, 0xFF, 0xFF, 0xFF, 0x0F, 0x00};
     order.insert(order.end(), body.begin(), body.end());
     std::string claimed = report(0);
-    claimed.pop_back();                      // the zero count
+    claimed.pop_back();                         // the zero count
     claimed += std::string("\x80\x80\x40", 3);  // 2^20 moves, in 300 kB
     claimed += std::string(300000, '\0');
     const struct {
