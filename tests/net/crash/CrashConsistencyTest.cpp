@@ -78,9 +78,10 @@ quit
 )";
 
 // The resend timer's first run comes 60 s after the start (at most 11 messages). The game's clock is
-// simulated and its frames run fast, so the answers get the real time of four simulated minutes of
-// frames (seconds, and more on a slower machine, whose frames are slower too) to come in.
-const char* kFlushScript = "wait 61\nwait 240\nquit\n";
+// simulated and its frames run fast, so the answers get the real time of a simulated minute of frames
+// (a good part of a second, more on a slower machine, whose frames are slower too) to come in; what
+// misses it is offered again by the next run.
+const char* kFlushScript = "wait 61\nwait 60\nquit\n";
 
 /// What one kill left behind in the game's data directory.
 struct Snapshot {
@@ -165,8 +166,8 @@ protected:
     int runGame(const std::string& dir, const std::string& script, bool online,
                 std::chrono::microseconds killAfter = std::chrono::microseconds::max()) {
         const std::string dead = "http://127.0.0.1:9";
-        std::vector<std::string> args = {ZV_GAME_PATH, "--headless", "--script", script, "--level", "1",
-                                         "--data-dir", dir};
+        std::vector<std::string> args = {ZV_GAME_PATH, "--headless", "--script",   script,
+                                         "--level",    "1",          "--data-dir", dir};
         std::vector<std::string> env = {
             "ZOVAVEZAD_GAME_URL=" + (online ? server().gameUrl() : dead + "/tovik/"),
             "ZOVAVEZAD_SIGNON_URL=" + (online ? server().signOnUrl() : dead + "/sso/"),
@@ -212,7 +213,8 @@ protected:
         auto doc = server().messages();
         if (!doc.HasMember("messages")) return out;
         for (const auto& m : doc["messages"].GetArray())
-            out.push_back({m["seq"].GetInt64(), m["msg_id"].GetUint64(), m["status"].GetInt(), m["name"].GetString()});
+            out.push_back(
+                {m["seq"].GetInt64(), m["msg_id"].GetUint64(), m["status"].GetInt(), m["name"].GetString()});
         return out;
     }
 
@@ -222,6 +224,10 @@ protected:
 TEST_F(CrashConsistencyTest, KilledAtRandomMomentsTheGameKeepsItsStoreAndLosesOrRepeatsNoMessage) {
     // The first run signs on and meets the tutorials.
     ASSERT_EQ(runGame(game_, warmUp_, true), 0);
+    // One whole round says how long a round takes; each round's reference run then says it again.
+    const auto start = Clock::now();
+    ASSERT_EQ(runGame(game_, round_, true), 0);
+    double roundTime = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
     Snapshot before = readStore(game_);
     ASSERT_EQ(before.integrity, "ok");
     ASSERT_GT(server().count("SODevLogin", 200), 0u);
@@ -247,13 +253,20 @@ TEST_F(CrashConsistencyTest, KilledAtRandomMomentsTheGameKeepsItsStoreAndLosesOr
         // What the round leads to when nothing interrupts it, played offline on a copy.
         fs::remove_all(copy);
         fs::copy(game_, copy, fs::copy_options::recursive);
-        const auto start = Clock::now();
-        ASSERT_EQ(runGame(copy, round_, false), 0);
-        const double roundTime = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
-        const Snapshot after = readStore(copy);
-
+        // The reference run goes beside the killed one; its length sets the next round's kill moment.
+        int referenceStatus = -1;
+        double referenceTime = roundTime;
+        std::thread reference([&] {
+            const auto begin = Clock::now();
+            referenceStatus = runGame(copy, round_, false);
+            referenceTime = std::chrono::duration<double, std::micro>(Clock::now() - begin).count();
+        });
         const double at = roundTime * (round % 2 ? late(random) : whole(random));
         const int status = runGame(game_, round_, true, std::chrono::microseconds(static_cast<int64_t>(at)));
+        reference.join();
+        roundTime = referenceTime;
+        ASSERT_EQ(referenceStatus, 0);
+        const Snapshot after = readStore(copy);
         if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) ++killed;
         const Snapshot now = readStore(game_);
         ASSERT_EQ(now.integrity, "ok");
@@ -284,7 +297,8 @@ TEST_F(CrashConsistencyTest, KilledAtRandomMomentsTheGameKeepsItsStoreAndLosesOr
     std::printf("%d of 30 runs killed; %d rounds changed the player's values\n", killed, changedRounds);
 
     // Offered again by the resend timer, every saved message gets through.
-    for (int run = 0; run < 10 && !readStore(game_).saved.empty(); ++run) ASSERT_EQ(runGame(game_, flush_, true), 0);
+    for (int run = 0; run < 10 && !readStore(game_).saved.empty(); ++run)
+        ASSERT_EQ(runGame(game_, flush_, true), 0);
     const Snapshot last = readStore(game_);
     EXPECT_EQ(last.integrity, "ok");
     std::set<uint64_t> acknowledged;
@@ -299,7 +313,7 @@ TEST_F(CrashConsistencyTest, KilledAtRandomMomentsTheGameKeepsItsStoreAndLosesOr
     for (uint64_t id : last.saved) ADD_FAILURE() << "message " << id << " still saved: " << history[id];
     for (uint64_t id : everSaved)
         EXPECT_TRUE(acknowledged.count(id)) << "message " << id << " was lost: " << history[id];
-    EXPECT_GT(everSaved.size(), 10u);
+    EXPECT_GT(acknowledged.size(), 30u) << "thirty rounds post more than one message each";
 }
 
 }  // namespace
