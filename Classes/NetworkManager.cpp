@@ -36,6 +36,13 @@ const char* kKeySavedInfo = "key_msg_saved_info";
 const char* kKeySavedSize = "key_msg_saved_size";
 const char* kKeyDelayInfo = "key_msg_delay_info";
 const char* kTimerKey = "postMsgScheduler";
+// Every body is the binary record; without this the HTTP client would announce a form post, which
+// servers parse as form fields and refuse beyond a few kilobytes.
+const char* kContentTypeLine = "Content-Type:application/octet-stream";
+
+/// Statuses that say the server will never take this message as it is: resending it on every timer run
+/// would only repeat the refusal.
+bool isPermanentRefusal(long status) { return status == 400 || status == 413; }
 
 SecureMapStorageUtils* store() { return SecureMapStorageUtils::getInstance(); }
 
@@ -102,6 +109,7 @@ void NetworkManager::reset() {
     ready_ = false;
     pending_.clear();
     handlers_.clear();
+    refused_.clear();
     refreshing_ = false;
     tokenTime_ = now();
     headers_.clear();
@@ -188,7 +196,9 @@ void NetworkManager::httpSendMsg(int id, const ByteVector& bytes, bool immediate
     auto request = engine::HttpRequest::create();
     request->setRequestType(engine::HttpRequest::Type::POST);
     request->setUrl(getServiceBaseUrl(RidazoredIvu::getServiceForName(header.Name)));
-    request->setHeaders(headers_);
+    std::vector<std::string> lines = headers_;
+    lines.push_back(kContentTypeLine);
+    request->setHeaders(lines);
     request->setRequestData(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     request->setResponseCallback([](engine::HttpClient* client, engine::HttpResponse* response) {
         NetworkManager::getInstance()->onHttpRequestCompleted(client, response);
@@ -232,7 +242,13 @@ void NetworkManager::onHttpRequestCompleted(engine::HttpClient*, engine::HttpRes
     }
     long code = response->getResponseCode();
     if ((code == 401 || code == 403) && now() - tokenTime_ > TOKEN_REFRESH_SPACING_MS) refreshUserToken();
-    answerHandler(false, {});
+    if (!answerHandler(false, {}) && isPermanentRefusal(code) && refused_.insert(id).second) {
+        // Kept, in case a later server version takes it, but not offered again before the next start.
+        engine::log(
+            "NetworkManager: the server refused message %d (%s, %zu bytes) with status %ld; it stays "
+            "saved and is offered again at the next start",
+            id, header.Name.c_str(), sent.size(), code);
+    }
 }
 
 int64_t NetworkManager::removeMsg(int id) {
@@ -283,6 +299,8 @@ void NetworkManager::postMsgScheduler(float) {
         int id = 0;
         if (parseId(it->name.GetString(), id)) ids.push_back(id);
     }
+    // Refused messages take no place in a run, so they cannot hold back the ones behind them.
+    std::erase_if(ids, [this](int id) { return refused_.count(id) != 0; });
     std::sort(ids.begin(), ids.end());
     if (ids.size() > static_cast<size_t>(RESEND_PER_RUN)) ids.resize(RESEND_PER_RUN);
     for (int id : ids) {

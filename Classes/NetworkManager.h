@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -77,7 +78,7 @@ public:
     int64_t removeMsg(int id);
     /// Evicts the oldest normal, then the oldest high messages until the total is below the limit.
     int64_t onSavedMsgExceedLimit();
-    /// The resend timer: sends the 11 lowest saved ids that are not in flight.
+    /// The resend timer: sends the 11 lowest saved ids that are neither in flight nor refused.
     void postMsgScheduler(float dt);
     /// The HTTP client's completion of every message.
     void onHttpRequestCompleted(engine::HttpClient* client, engine::HttpResponse* response);
@@ -113,6 +114,9 @@ public:
     /// Sends the analytics event of a sign-on with the identity it carries.
     static void sendSignOnEvent(const RidazoredIvu::DeviceIdInfo& info);
 
+    /// True when the server refused this saved message for good (400 or 413) since the start: the
+    /// timer leaves it alone until the next start.
+    bool isRefused(int id) const { return refused_.count(id) != 0; }
     /// True while the message of this id is in flight.
     bool isInFlight(int id) const { return pending_.count(id) != 0; }
     size_t getInFlightCount() const { return pending_.size(); }
@@ -128,6 +132,7 @@ private:
     std::vector<std::string> headers_;
     std::map<int, int64_t> pending_;
     std::map<int, ResponseHandler> handlers_;
+    std::set<int> refused_;  // saved messages refused for good in this run; resent after a restart
     int64_t tokenTime_ = 0;
     bool refreshing_ = false;
     std::string urlOverrides_[3];

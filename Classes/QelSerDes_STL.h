@@ -3,6 +3,7 @@
 // and reader agree on the field list. Standard library only, so the devserver can link it alone.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -141,26 +142,46 @@ public:
         return record.Deserialize(reader);
     }
 
-    /// Fails on a count that does not fit 32 bits, and at the first element that fails.
+    /// Fails on a count that does not fit 32 bits or that the bytes left cannot hold, and at the first
+    /// element that fails.
     template <typename R>
     static bool Deserialize(CStlVectorReader& reader, std::vector<R>& sequence) {
         unsigned long long count = 0;
         if (!reader.InternalReadVarUInt(count)) return false;
-        // Every element occupies at least one byte, so a count beyond the bytes left can only be
-        // malformed; refusing it here keeps hostile input from forcing a huge allocation.
-        if (!fitsSize32(count) || count > reader.getRemaining()) return false;
+        // A count beyond what the bytes left can hold at the element's smallest encoding can only be
+        // malformed, so it is refused before anything is allocated.
+        if (!fitsSize32(count) || count > reader.getRemaining() / getMinWireSize<R>()) return false;
         sequence.clear();
-        sequence.resize(static_cast<size_t>(count));
-        for (R& element : sequence) {
+        // Elements are kept as they are read, so memory follows the bytes actually decoded rather than
+        // a count that only claims them (each element may be many times its smallest encoding in memory).
+        sequence.reserve(static_cast<size_t>(std::min<unsigned long long>(count, kReserveAtOnce)));
+        for (unsigned long long i = 0; i < count; ++i) {
+            R element{};
             if (!Deserialize(reader, element)) return false;
+            sequence.push_back(std::move(element));
         }
         return true;
+    }
+
+    /// The fewest bytes one element of type R takes on the wire: its `kMinWireSize` when it declares
+    /// one, else one byte.
+    template <typename R>
+    static constexpr size_t getMinWireSize() {
+        if constexpr (requires { R::kMinWireSize; }) {
+            static_assert(R::kMinWireSize > 0, "every element takes at least one byte");
+            return R::kMinWireSize;
+        } else {
+            return 1;
+        }
     }
 
     /// True when a decoded length or count has no bits above the low 32.
     static bool fitsSize32(unsigned long long value) { return (value >> 32) == 0; }
 
 private:
+    /// Elements reserved before the first is read; the sequence grows past this as elements arrive.
+    static constexpr unsigned long long kReserveAtOnce = 64;
+
     template <typename Buffer>
     static bool readLengthPrefixed(CStlVectorReader& reader, Buffer& out);
 };

@@ -2,6 +2,7 @@
 // order, nothing before or after; the comment on a field gives its encoding.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -21,6 +22,8 @@ inline constexpr uint32_t RESERVED_NUMBER = 0;
 
 /// One finished level (body of "BLUpdLevel", element of `UserInfo`).
 struct PlayResult {
+    /// Bytes of the shortest encoding: eight fields of at least one byte.
+    static constexpr size_t kMinWireSize = 8;
     int32_t Level = 0;       ///< VarInt (a VarUInt in the play report)
     uint64_t GlobalId = 0;   ///< VarUInt
     uint64_t GlobalRev = 0;  ///< VarUInt
@@ -40,6 +43,8 @@ struct PlayResult {
 
 /// One move of a play report.
 struct PlayOperation {
+    /// Bytes of the shortest encoding: a one-byte delay and two raw bytes.
+    static constexpr size_t kMinWireSize = 3;
     int64_t DelayMs = 0;  ///< VarInt, since the previous move (the first since the start)
     uint8_t Card = 0;     ///< byte, (suit << 4) | rank
     uint8_t DstPile = 0;  ///< byte, destination pile id
@@ -186,6 +191,8 @@ struct UserInfo {
 
 /// One product of an order.
 struct OrderItem {
+    /// Bytes of the shortest encoding: an empty text and two one-byte numbers.
+    static constexpr size_t kMinWireSize = 3;
     std::string ProductId;  ///< text, the store product id
     uint32_t Price = 0;     ///< VarUInt, cents (see getPriceInCents)
     uint32_t Quantity = 1;  ///< VarUInt

@@ -7,6 +7,7 @@
 #include <rapidjson/writer.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -21,7 +22,24 @@ using Json = rapidjson::Writer<rapidjson::StringBuffer>;
 namespace {
 
 const char* kBinary = "application/octet-stream";
+// Admin documents (fault rules with replacement bodies) may be large; a message never is.
 const size_t kMaxBody = 32u << 20;
+const size_t kMaxMessageBody = 1u << 20;
+
+/// Reads a message body whatever its declared type (a client that announces a form post must not have
+/// its binary body parsed as form fields or refused for that). Keeps at most kMaxMessageBody bytes; the
+/// rest of a larger body is read and dropped, so the client still gets its answer. False when the body
+/// was larger (`tooLarge`) or could not be read.
+bool readMessageBody(const httplib::ContentReader& content, ByteVector& bytes, bool& tooLarge) {
+    tooLarge = false;
+    bool ok = content([&](const char* data, size_t length) {
+        const size_t room = kMaxMessageBody - bytes.size();
+        if (length > room) tooLarge = true;
+        bytes.insert(bytes.end(), data, data + std::min(length, room));
+        return true;
+    });
+    return ok && !tooLarge;
+}
 
 /// Closes the accepted socket whose peer is addr:port, so the client sees the connection drop without an
 /// answer. The server library does not hand sockets to handlers; the process's descriptors are searched.
@@ -133,9 +151,16 @@ DevServer::DevServer(Options options) : options_(std::move(options)) {}
 DevServer::~DevServer() { stop(); }
 
 void DevServer::addAdminRoutes(httplib::Server& server) {
-    server.Post("/__faults", [this](const httplib::Request& req, httplib::Response& res) {
+    server.Post("/__faults", [this](const httplib::Request&, httplib::Response& res,
+                                    const httplib::ContentReader& content) {
+        // Read here, whatever the declared type: as a form post a larger document would be refused.
+        std::string body;
+        content([&body](const char* data, size_t length) {
+            body.append(data, length);
+            return true;
+        });
         std::string error;
-        if (!faults_.addFromJson(req.body, error)) return sendJson(res, errorJson(error), 400);
+        if (!faults_.addFromJson(body, error)) return sendJson(res, errorJson(error), 400);
         sendJson(res, "{\"ok\":true}");
     });
     server.Delete("/__faults", [this](const httplib::Request&, httplib::Response& res) {
@@ -229,11 +254,21 @@ void DevServer::addAdminRoutes(httplib::Server& server) {
 void DevServer::addServiceRoutes(httplib::Server& server, SERVICE service, const std::string& kind) {
     // The base URL's path, with or without its final slash ("/tovik/" or "/tovik").
     std::string path(RidazoredIvu::getServicePath(service));
-    server.Post(path + "?", [this, service, kind](const httplib::Request& req, httplib::Response& res) {
-        ByteVector bytes(req.body.begin(), req.body.end());
+    server.Post(path + "?", [this, service, kind](const httplib::Request& req, httplib::Response& res,
+                                                  const httplib::ContentReader& content) {
+        ByteVector bytes;
+        bool tooLarge = false;
+        const bool complete = readMessageBody(content, bytes, tooLarge);
         CStlVectorReader reader(bytes);
         MessageHeader header;
         bool headerOk = header.Deserialize(reader);
+        if (!complete) {
+            const int status = tooLarge ? 413 : 400;
+            store_.finishMessage(store_.recordMessage(kind, header.Name, header.MsgId, bytes), 0, status,
+                                 "{}");
+            res.status = status;
+            return;
+        }
         int64_t seq = store_.recordMessage(kind, header.Name, header.MsgId, bytes);
         auto fault = faults_.take(kind, header.Name, req.path);
         int status = 0;

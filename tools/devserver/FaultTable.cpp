@@ -1,10 +1,13 @@
 #include "FaultTable.h"
 
 #include <rapidjson/document.h>
+#include <rapidjson/memorystream.h>
+#include <rapidjson/reader.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
 #include <chrono>
+#include <limits>
 
 namespace devserver {
 
@@ -27,30 +30,106 @@ bool parseHex(const std::string& hex, std::string& out) {
     return true;
 }
 
+/// Admin documents are a rule or a short list of rules; anything nested deeper is refused before a
+/// document is built from it.
+constexpr int kMaxJsonDepth = 8;
+
+/// Counts nesting while the iterative reader walks a document; stops it past the limit.
+struct DepthCheck : rapidjson::BaseReaderHandler<rapidjson::UTF8<>, DepthCheck> {
+    int depth = 0;
+    bool tooDeep = false;
+    bool open() {
+        tooDeep = ++depth > kMaxJsonDepth;
+        return !tooDeep;
+    }
+    bool StartObject() { return open(); }
+    bool EndObject(rapidjson::SizeType) { return --depth >= 0; }
+    bool StartArray() { return open(); }
+    bool EndArray(rapidjson::SizeType) { return --depth >= 0; }
+};
+
+/// Parses without recursion and within the depth limit; false with a message otherwise.
+bool parseDocument(const std::string& json, rapidjson::Document& doc, std::string& error) {
+    DepthCheck check;
+    rapidjson::Reader reader;
+    rapidjson::MemoryStream stream(json.data(), json.size());
+    reader.Parse<rapidjson::kParseIterativeFlag>(stream, check);
+    if (check.tooDeep) {
+        error = "the document is nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+        return false;
+    }
+    doc.Parse<rapidjson::kParseIterativeFlag>(json.c_str(), json.size());
+    if (doc.HasParseError() || !doc.IsObject()) {
+        error = "expected a JSON object";
+        return false;
+    }
+    return true;
+}
+
+/// Reads an optional integer member that must lie in [low, high]; the value is range-checked as
+/// the 64-bit number it is, so no out-of-range value can wrap into a valid one.
+template <typename T>
+bool readInteger(const rapidjson::Value& v, const char* key, int64_t low, int64_t high, T& out,
+                 std::string& error) {
+    if (!v.HasMember(key)) return true;
+    const rapidjson::Value& value = v[key];
+    if (!value.IsInt64() || value.GetInt64() < low || value.GetInt64() > high) {
+        error = std::string(key) + " must be an integer from " + std::to_string(low) + " to " +
+                std::to_string(high);
+        return false;
+    }
+    out = static_cast<T>(value.GetInt64());
+    return true;
+}
+
+bool readString(const rapidjson::Value& v, const char* key, std::string& out, std::string& error) {
+    if (!v.HasMember(key)) return true;
+    if (!v[key].IsString()) {
+        error = std::string(key) + " must be a string";
+        return false;
+    }
+    out.assign(v[key].GetString(), v[key].GetStringLength());
+    return true;
+}
+
 bool parseRule(const rapidjson::Value& v, FaultRule& rule, std::string& error) {
     if (!v.IsObject()) {
         error = "a rule must be an object";
         return false;
     }
-    auto str = [&](const char* key, std::string& out) {
-        if (v.HasMember(key) && v[key].IsString()) out = v[key].GetString();
-    };
-    auto num = [&](const char* key, auto& out) {
-        if (v.HasMember(key) && v[key].IsInt64())
-            out = static_cast<std::decay_t<decltype(out)>>(v[key].GetInt64());
-    };
-    str("service", rule.service);
-    str("name", rule.name);
-    str("path", rule.path);
-    num("delay_ms", rule.delayMs);
-    num("status", rule.status);
-    num("truncate", rule.truncate);
-    num("times", rule.times);
-    if (v.HasMember("drop") && v["drop"].IsBool()) rule.drop = v["drop"].GetBool();
-    if (v.HasMember("body") && v["body"].IsString()) rule.body = std::string(v["body"].GetString());
-    if (v.HasMember("body_hex") && v["body_hex"].IsString()) {
+    if (!readString(v, "service", rule.service, error) || !readString(v, "name", rule.name, error) ||
+        !readString(v, "path", rule.path, error))
+        return false;
+    // A status of 0 answers normally; anything else must be a status a client can take as a final answer.
+    if (!readInteger(v, "delay_ms", 0, kMaxDelayMs, rule.delayMs, error) ||
+        !readInteger(v, "status", 0, 599, rule.status, error) ||
+        !readInteger(v, "truncate", -1, std::numeric_limits<int32_t>::max(), rule.truncate, error) ||
+        !readInteger(v, "times", -1, std::numeric_limits<int32_t>::max(), rule.times, error))
+        return false;
+    if (rule.status != 0 && rule.status < 200) {
+        error = "status must be 0 (answer normally) or from 200 to 599";
+        return false;
+    }
+    if (rule.times == 0) {
+        error = "times must be -1 (forever) or at least 1";
+        return false;
+    }
+    if (v.HasMember("drop")) {
+        if (!v["drop"].IsBool()) {
+            error = "drop must be true or false";
+            return false;
+        }
+        rule.drop = v["drop"].GetBool();
+    }
+    std::string text;
+    if (v.HasMember("body")) {
+        if (!readString(v, "body", text, error)) return false;
+        rule.body = text;
+    }
+    if (v.HasMember("body_hex")) {
+        if (!readString(v, "body_hex", text, error)) return false;
         std::string bytes;
-        if (!parseHex(v["body_hex"].GetString(), bytes)) {
+        if (!parseHex(text, bytes)) {
             error = "body_hex is not hexadecimal";
             return false;
         }
@@ -63,10 +142,6 @@ bool parseRule(const rapidjson::Value& v, FaultRule& rule, std::string& error) {
         error = "unknown service " + rule.service;
         return false;
     }
-    if (rule.delayMs < 0 || rule.delayMs > 600000) {
-        error = "delay_ms must be 0 to 600000";
-        return false;
-    }
     return true;
 }
 
@@ -74,11 +149,7 @@ bool parseRule(const rapidjson::Value& v, FaultRule& rule, std::string& error) {
 
 bool FaultTable::addFromJson(const std::string& json, std::string& error) {
     rapidjson::Document doc;
-    doc.Parse(json.c_str(), json.size());
-    if (doc.HasParseError() || !doc.IsObject()) {
-        error = "expected a JSON object";
-        return false;
-    }
+    if (!parseDocument(json, doc, error)) return false;
     std::vector<FaultRule> parsed;
     if (doc.HasMember("rules")) {
         if (!doc["rules"].IsArray()) {

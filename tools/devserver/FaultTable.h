@@ -24,10 +24,14 @@ struct FaultRule {
     int times = 1;                    ///< matches before the rule is used up (-1: forever)
 };
 
+/// The longest delay a rule may ask for, in milliseconds.
+inline constexpr int kMaxDelayMs = 600000;
+
 /// Thread-safe list of rules.
 class FaultTable {
 public:
-    /// Parses one rule object or {"rules":[...]} and appends them; false with a message for bad JSON.
+    /// Parses one rule object or {"rules":[...]} and appends them all, or none: false with a message for
+    /// bad or deeply nested JSON, a member of the wrong type, or a number out of its range.
     bool addFromJson(const std::string& json, std::string& error);
     void add(const FaultRule& rule);
     /// Removes every rule and wakes every request that is being delayed.

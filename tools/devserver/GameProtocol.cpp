@@ -108,6 +108,14 @@ std::string encode(const R& record) {
     return std::string(bytes.begin(), bytes.end());
 }
 
+/// Records carried in sequences inside a request; the other requests carry none.
+size_t countRecords(const PlayReport& r) { return r.Operation.size(); }
+size_t countRecords(const Order& r) { return r.Items.size(); }
+template <class R>
+size_t countRecords(const R&) {
+    return 0;
+}
+
 /// The device a sign-on comes from: the first identity the client filled in.
 std::string deviceKeyOf(const DeviceIdInfo& info) {
     for (const std::string* id : {&info.OpenId, &info.VendorId, &info.IMEI, &info.IDFA})
@@ -160,6 +168,10 @@ ProtocolAnswer GameProtocol::handle(SERVICE service, const QelSerDes_STL::Messag
     auto decode = [&](auto& record) {
         if (!record.Deserialize(reader)) {
             answer.status = 400;
+            return false;
+        }
+        if (countRecords(record) > kMaxRecordsPerMessage) {
+            answer.status = 413;
             return false;
         }
         answer.fieldsJson = toJson(record);

@@ -2,6 +2,7 @@
 // shared wire library, keeps accounts, gold, level results and message ids, and builds the answers.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -21,6 +22,10 @@ struct ProtocolAnswer {
 /// Stateless apart from the store it writes to.
 class GameProtocol {
 public:
+    /// Most records one message may carry in its sequences (a game's moves, an order's items); a
+    /// larger message is refused with 413. A game's move count travels in 16 bits.
+    static constexpr size_t kMaxRecordsPerMessage = 65535;
+
     explicit GameProtocol(DevStore& store) : store_(store) {}
 
     /// Handles one message received by `service`; `reader` stands just behind the parsed header.
