@@ -383,6 +383,7 @@ void SettlementWindow::createMagicTreeDevelop() {
     ENGINE_CHECK(map, "createMagicTreeDevelop");
     const float a = prepareFlyingWater(map);
     hideForMap();
+    treeDeveloping_ = true;
     const float drop = map && water_ > 0 ? map->waterDropAnimation(water_, false) : 0;
     runAction(Sequence::create(CallFunc::create([this] { waterNumFly(); }), DelayTime::create(a),
                                CallFunc::create([this, drop] {
@@ -390,8 +391,9 @@ void SettlementWindow::createMagicTreeDevelop() {
                                    const bool tutorial = hud && hud->createMagicTreeTutorial();
                                    MapScreen* m = getMap();
                                    if (m && water_ > 0) m->waterDropAnimation(water_, true);
-                                   // No tutorial will raise "EventNextLevel": after the drop, next goes on by itself.
-                                   if (!tutorial && nextChosen_)
+                                   // No tutorial will raise "EventNextLevel": after the drop the window goes on
+                                   // by itself (to the next level, or to the greening the win also earned).
+                                   if (!tutorial)
                                        runAction(
                                            Sequence::create(DelayTime::create(drop),
                                                             CallFunc::create([this] { nextLev(nullptr); }))
@@ -401,9 +403,18 @@ void SettlementWindow::createMagicTreeDevelop() {
 }
 
 void SettlementWindow::nextLev(EventCustom* /*event*/) {
-    if (!nextChosen_ || nextLevStarted_ || !isRunning()) return;
-    nextLevStarted_ = true;
+    if (nextLevStarted_ || !isRunning()) return;
     MapScreen* map = getMap();
+    // The win that grew the tree may also have been the desert's last missing level: then the oasis
+    // window comes first, whichever button was pressed, and leads on from there.
+    const bool green =
+        treeDeveloping_ && map && map->isNeedChangeGreensward(static_cast<unsigned>(getDesert()));
+    if (!nextChosen_ && !green) return;
+    nextLevStarted_ = true;
+    if (green) {
+        runAction(Sequence::create(CallFunc::create([this] { changeGreen(); }), RemoveSelf::create()).get());
+        return;
+    }
     ENGINE_CHECK(map, "nextLev");
     const bool pageEnd = level_ % LevelManager::LEVELS_PER_DESERT == 0;
     float t = 0;

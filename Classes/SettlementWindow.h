@@ -43,7 +43,8 @@ public:
     void cancelButtonCallback();
     /// The back key: the same as back while the window is shown.
     bool go2Parent() override;
-    /// The magic-tree tutorial has ended: goes on to the next level when next was chosen.
+    /// The magic-tree tutorial has ended: the oasis window when the win also greened the desert, else
+    /// the next level when next was chosen.
     void nextLev(engine::EventCustom* event);
     /// Ends the water's way: the map may turn the desert green.
     void changeGreen();
@@ -104,6 +105,8 @@ private:
 
     int stars_ = 0;
     bool nextLevStarted_ = false;
+    /// Set once the window hid to wait for the magic tree.
+    bool treeDeveloping_ = false;
     engine::RefPtr<engine::Label> titleLabel_;
     engine::RefPtr<engine::Label> levelLabel_;
     engine::RefPtr<engine::Label> scoreCaption_;

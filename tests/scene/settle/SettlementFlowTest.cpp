@@ -236,6 +236,51 @@ TEST_F(SettlementFlowTest, TheFirstFullPoolWaitsForTheMagicTreeBeforeTheNextLeve
     }
 }
 
+TEST_F(SettlementFlowTest, AWinThatFillsThePoolAndIsTheDesertsLastLevelGreensAfterTheMagicTree) {
+    // 37 of the 40 drops are in and level 25 is the only one left: its three trees fill the pool of
+    // desert 1 and finish the desert at once.
+    struct Case {
+        const char* name;
+        bool next;
+        bool raiseEvent;
+    } cases[] = {
+        {"next, tutorial ends", true, true},
+        {"next, no tutorial to wait for", true, false},
+        {"back, then the tutorial ends", false, true},
+        {"back, no tutorial to wait for", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshStart();
+        for (int level = 1; level <= 24; ++level) storeWin(level, level <= 11 ? 1 : 2);
+        buildPlayScene();
+        storeWin(25, 3);
+        BaseWorld* world = map_->getWorld(1);
+        ASSERT_TRUE(world);
+        auto* w = openSettlement(25, 3, 3);
+        ASSERT_TRUE(w);
+        ASSERT_TRUE(map_->isFirstMagicTreeDevelop(3));
+        ASSERT_TRUE(map_->isNeedChangeGreensward(1));
+        tapCentre(c.next ? w->getNextButton() : w->getBackButton());
+        advance(0.6f);
+        EXPECT_FALSE(findOpenWindow<DesertChangeOasisWindow>()) << "the tree comes first";
+        if (c.raiseEvent)
+            engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(
+                SettlementWindow::EVENT_NEXT_LEVEL);
+        advance(kAllDone);
+        EXPECT_EQ(poolStars(1), -1) << "the drop filled the pool";
+        EXPECT_FALSE(inScene(w));
+        EXPECT_TRUE(levelWindows().empty()) << "the oasis window leads on, not the settlement";
+        auto* oasis = findOpenWindow<DesertChangeOasisWindow>();
+        ASSERT_TRUE(oasis) << "the greening was skipped";
+        EXPECT_EQ(oasis->getLevel(), 25);
+        EXPECT_EQ(oasis->isContinue(), c.next);
+        tapCentre(oasis->getButton(DesertChangeOasisWindow::BACK));
+        advance(kAllDone);
+        EXPECT_TRUE(world->getGreenswardState(1));
+    }
+}
+
 TEST_F(SettlementFlowTest, WinningTheLastOpenLevelOfADesertEndsWithTheOasisWindowAndItsGreening) {
     // Desert 2 stays locked (25 trees of 40): after next, leaving the oasis window says why the way ends.
     for (bool next : {true, false}) {
