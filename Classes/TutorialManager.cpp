@@ -64,6 +64,10 @@ bool TutorialManager::isShowTutorial(const std::string& key) {
     return true;
 }
 
+void TutorialManager::markAllShown() {
+    for (const char* key : ONCE_ONLY_KEYS) GameConfigManager::getInstance()->setItem(key, kShown);
+}
+
 bool TutorialManager::isTutorialPending(const std::string& key) {
     return GameConfigManager::getInstance()->getItem(key) != kShown;
 }

@@ -28,6 +28,10 @@ public:
     static constexpr const char* KEY_ENERGY_DEDUCTION = "tutorialEnergyDeduction";
     static constexpr const char* KEY_TRY_NEXT_LEVEL = "tutorialTryNextLevel";
     static constexpr const char* KEY_HOW_TO_PLAY = "tutorialHow2Play";
+    /// Every once-only flag above.
+    static constexpr const char* ONCE_ONLY_KEYS[] = {KEY_LEV_INST,       KEY_STEP,       KEY_WATER_DRIP,
+                                                     KEY_MAGIC_TREE,     KEY_LEV_ORDER,  KEY_ENERGY_DEDUCTION,
+                                                     KEY_TRY_NEXT_LEVEL, KEY_HOW_TO_PLAY};
     static constexpr const char* COUNT_ENTER_GAME = "enterGameCount";
     static constexpr const char* COUNT_LOST_GAME = "lostGameCount";
 
@@ -50,6 +54,8 @@ public:
 
     /// True the first time for a key: the flag is then written "NO", so each tutorial shows once.
     bool isShowTutorial(const std::string& key);
+    /// Spends every once-only flag, so that no tutorial shows (a player who needs no teaching).
+    void markAllShown();
     /// Whether the flag still allows the tutorial, without spending it.
     bool isTutorialPending(const std::string& key);
     /// A counter (0 when never raised).

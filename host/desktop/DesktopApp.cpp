@@ -22,6 +22,7 @@
 #include "PicturePreloader.h"
 #include "ScriptDriver.h"
 #include "SecureMapStorageUtils.h"
+#include "TutorialManager.h"
 #include "engine/app/Director.h"
 #include "engine/app/FramePacer.h"
 #include "engine/audio/AudioEngine.h"
@@ -177,6 +178,7 @@ int runDesktopApp(const DesktopOptions& options, const std::string& programPath)
     };
     setUpFiles(options, programPath);
     loadDeploymentSettings();
+    if (options.tutorialsShown) TutorialManager::getInstance()->markAllShown();
     DesktopHost host(loadDesktopHostOptions(engine::FileUtils::getInstance()->getWritablePath(),
                                             options.headless,
                                             [](const char* name) { return std::getenv(name); }));

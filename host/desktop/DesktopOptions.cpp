@@ -34,6 +34,8 @@ bool parseDesktopOptions(const std::vector<std::string>& args, DesktopOptions& o
             out.level = n;
         } else if (a == "--continuous-draw") {
             out.continuousDraw = true;
+        } else if (a == "--tutorials-shown") {
+            out.tutorialsShown = true;
         } else if (a == "--help" || a == "-h") {
             out.showHelp = true;
         } else {
@@ -47,6 +49,7 @@ bool parseDesktopOptions(const std::vector<std::string>& args, DesktopOptions& o
 std::string getDesktopUsage(const std::string& program) {
     return "Usage: " + program +
            " [--headless] [--script FILE] [--level N] [--data-dir DIR] [--continuous-draw]\n"
+           "       [--tutorials-shown]\n"
            "  --headless       no window: null renderer and a simulated clock\n"
            "  --script FILE    run driver commands from FILE (\"-\" for standard input), then quit:\n"
            "                   wait S | tap X Y | drag X1 Y1 X2 Y2 S | key back | dump FILE | shot FILE.png "
@@ -55,7 +58,8 @@ std::string getDesktopUsage(const std::string& program) {
            "  --data-dir DIR   writable directory (default $ZOVAVEZAD_DATA_DIR or "
            "$XDG_DATA_HOME/zovavezad)\n"
            "  --continuous-draw  draw every frame, also when nothing on screen changed (debugging; or\n"
-           "                   ZOVAVEZAD_CONTINUOUS_DRAW=1)\n";
+           "                   ZOVAVEZAD_CONTINUOUS_DRAW=1)\n"
+           "  --tutorials-shown  mark every first-run tutorial as already shown\n";
 }
 
 }  // namespace desktop

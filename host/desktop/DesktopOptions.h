@@ -18,6 +18,8 @@ struct DesktopOptions {
     std::string dataDir;
     /// Draws every frame even when nothing changed (debugging; also ZOVAVEZAD_CONTINUOUS_DRAW=1).
     bool continuousDraw = false;
+    /// Marks every once-only tutorial as shown before the start (scripted runs that skip the teaching).
+    bool tutorialsShown = false;
     bool showHelp = false;
 };
 

@@ -105,10 +105,7 @@ bool HeadlessTest::acceptAutoComplete(float limit) {
 engine::Scene* HeadlessTest::scene() const { return engine::Director::getInstance()->getRunningScene(); }
 
 void markTutorialsShown(bool shown) {
-    for (const char* key : {TutorialManager::KEY_LEV_INST, TutorialManager::KEY_STEP,
-                            TutorialManager::KEY_WATER_DRIP, TutorialManager::KEY_MAGIC_TREE,
-                            TutorialManager::KEY_LEV_ORDER, TutorialManager::KEY_ENERGY_DEDUCTION,
-                            TutorialManager::KEY_TRY_NEXT_LEVEL, TutorialManager::KEY_HOW_TO_PLAY})
+    for (const char* key : TutorialManager::ONCE_ONLY_KEYS)
         GameConfigManager::getInstance()->setItem(key, shown ? "NO" : "");
 }
 

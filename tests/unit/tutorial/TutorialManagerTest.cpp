@@ -66,6 +66,19 @@ TEST_F(TutorialManagerTest, EachFlagAllowsItsTutorialOnceAndIsThenStoredAsNo) {
     EXPECT_TRUE(manager()->isShowTutorial(TutorialManager::KEY_STEP));
 }
 
+TEST_F(TutorialManagerTest, MarkingAllShownSpendsEveryOnceOnlyFlagAndNoCounter) {
+    manager()->addCount(TutorialManager::COUNT_LOST_GAME);
+    manager()->markAllShown();
+    for (const char* key :
+         {"tutorialLevInst", "tutorialStep", "tutorialWaterDrip", "tutorialMagicTree", "tutorialLevOrder",
+          "tutorialEnergyDeduction", "tutorialTryNextLevel", "tutorialHow2Play"}) {
+        SCOPED_TRACE(key);
+        EXPECT_FALSE(manager()->isShowTutorial(key));
+    }
+    EXPECT_EQ(manager()->getCount(TutorialManager::COUNT_LOST_GAME), 1);
+    EXPECT_EQ(manager()->getCount(TutorialManager::COUNT_ENTER_GAME), 0);
+}
+
 TEST_F(TutorialManagerTest, AnEmptyFlagKeyIsReported) {
     engine::AssertionCapture capture;
     manager()->isShowTutorial("");
