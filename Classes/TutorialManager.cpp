@@ -213,7 +213,7 @@ void TutorialManager::loadLoseGameConfig() {
     deduction.arrowShown = true;
     deduction.arrowPosition = Vec2(-270, 200);
     deduction.arrowAnchor = Vec2(0, 0);
-    deduction.arrowFlipX = true;
+    // Turned upwards only: it rises from the popup's top and points left at the lives picture.
     deduction.arrowFlipY = true;
     deduction.stepDelay = 0.5f;
     deduction.openAreas.push_back(maskArea(kWaterTipMask, Vec2(-94, -95), false, 0.85f));
@@ -240,6 +240,8 @@ void TutorialManager::loadTryNextLevConfig() {
     step.textBoxX = 0.75f;
     step.arrowShown = true;
     step.arrowPosition = Vec2(-470, 0);
+    // Mirrored, it curves down from the popup into the next-level button instead of away from it.
+    step.arrowFlipX = true;
     step.stepDelay = 0.5f;
     step.openAreas.push_back(maskArea(kButtonMask, Vec2(-174, -380), true));
     config_.steps.push_back(step);

@@ -66,6 +66,10 @@ protected:
     TutorialLayer* start(std::vector<TutorialStep> steps, int actionId = 1) {
         std::reverse(steps.begin(), steps.end());
         manager()->getTutorialConfig().steps = steps;
+        return startLoaded(actionId);
+    }
+    /// Starts a layer with the script the manager holds.
+    TutorialLayer* startLoaded(int actionId = 1) {
         auto layer = TutorialLayer::create();
         EXPECT_TRUE(layer);
         if (!layer) return nullptr;
@@ -166,6 +170,58 @@ TEST_F(TutorialLayerTest, TheHowToPlayPopupHangsFromItsLowerRightForTheLeftHand)
         EXPECT_LE(popup->getLabel()->getContentSize().height, 72 * 0.6f + 0.5f);
         layer->onSkipBtnPressed();
         step();
+    }
+}
+
+TEST_F(TutorialLayerTest, TheLostGameArrowsPointAtWhatTheirStepsTalkAbout) {
+    // The arrow picture points to its lower-left corner; a flip moves its tip to the other side.
+    auto tipOf = [](const engine::Sprite* arrow) {
+        const engine::Rect box = arrow->getBoundingBox();
+        const engine::Node* popup = arrow->getParent();
+        const Vec2 low = popup->convertToWorldSpace(box.origin);
+        const Vec2 high = popup->convertToWorldSpace(box.origin + Vec2(box.size.width, box.size.height));
+        return Vec2(arrow->isFlippedX() ? high.x : low.x, arrow->isFlippedY() ? high.y : low.y);
+    };
+    struct Case {
+        const char* text;
+        bool lifeDeduction;  // else the try-next script
+        int skip;            // steps to pass first
+        bool targetIsHole;   // the lives picture's hole, else the touchable button
+    } cases[] = {
+        {"tutorial_energy_deduction", true, 0, true},
+        {"tutorial_energy_resume", true, 1, false},
+        {"tutorial_try_next", false, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        manager()->getTutorialConfig() = TutorialConfig();
+        // The lives picture stands at the middle of the window, as on the confirm-exit window.
+        manager()->setBasePos(Vec2(360, 800));
+        c.lifeDeduction ? manager()->loadLoseGameConfig() : manager()->loadTryNextLevConfig();
+        for (int i = 0; i < c.skip; ++i) {
+            TutorialStep passed;
+            ASSERT_TRUE(manager()->popTutorialStep(passed));
+        }
+        engine::RefPtr<TutorialLayer> layer(startLoaded());
+        ASSERT_TRUE(layer);
+        advance(1.0f);
+        ASSERT_EQ(layer->getCurrentStep().text, c.text);
+        engine::Rect target;
+        if (c.targetIsHole) {
+            ASSERT_EQ(layer->getHoles()->getChildren().size(), 1u);
+            target = layer->getHoles()->getChildren()[0]->getBoundingBox();
+        } else {
+            ASSERT_EQ(layer->getTouchableArea().size(), 1u);
+            target = layer->getTouchableArea()[0];
+        }
+        const Vec2 tip = tipOf(layer->getPopupWindow()->getArrow());
+        constexpr float kNear = 40;
+        EXPECT_TRUE(tip.x > target.getMinX() - kNear && tip.x < target.getMaxX() + kNear &&
+                    tip.y > target.getMinY() - kNear && tip.y < target.getMaxY() + kNear)
+            << "tip (" << tip.x << ", " << tip.y << "), target x " << target.getMinX() << ".."
+            << target.getMaxX() << " y " << target.getMinY() << ".." << target.getMaxY();
+        layer->onSkipBtnPressed();
+        advance(0.1f);
     }
 }
 
