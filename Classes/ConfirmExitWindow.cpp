@@ -71,8 +71,7 @@ bool ConfirmExitWindow::init() {
     // The game is over as soon as the window exists: no button leads back into it.
     if (table) table->endGame();
     if (MapHUD* hud = MapHUD::getRunning()) hud->showMapUI();
-    // The life-deduction and try-next-level tutorials start from the window's entrance once the
-    // tutorials are part of the game.
+    // The life-deduction and try-next-level tutorials start from the window's entrance (onEnter).
     return true;
 }
 
