@@ -1,6 +1,7 @@
 #include "DesertChangeOasisWindow.h"
 
 #include "CardTable.h"
+#include "FacebookShareManager.h"
 #include "LevelManager.h"
 #include "LocaleManager.h"
 #include "MapHUD.h"
@@ -102,9 +103,12 @@ bool DesertChangeOasisWindow::init(int level, bool goOn) {
 }
 
 void DesertChangeOasisWindow::fbButtonCallback() {
-    // The share of a green desert starts here once sharing is part of the game; its answer arrives as
-    // EVENT_SHARE_RESULT.
-    log("DesertChangeOasisWindow: sharing is not available yet");
+    if (leaving_ || isClosing()) return;
+    // The answer arrives as EVENT_SHARE_RESULT.
+    auto* shares = FacebookShareManager::getInstance();
+    shares->setGreeShare();
+    shares->sendBiOpenGreenWindow();
+    shares->share();
 }
 
 void DesertChangeOasisWindow::greenAndClose() {

@@ -22,7 +22,7 @@ public:
     using QuestionWindow::init;
     bool init(int level, bool goOn);
 
-    /// Share button: shares the green desert (a logged no-op until sharing is part of the game).
+    /// Share button: shares the green desert; the window waits for the share's answer.
     void fbButtonCallback();
     /// Back button: greens the desert, then goes on as the window was opened.
     void okButtonCallback();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "InAppPurchaseManager.h"
 #include "UserInfoManager.h"
 #include "WindowOpener.h"
 #include "engine/app/Director.h"
@@ -95,8 +96,7 @@ void EnergySystemManager::openNoLivesWindow() {
 void EnergySystemManager::consumeGoldForFullSeed() {
     auto* user = account();
     if (user->getUserGold() < user->getConsumeGoldForFullLife()) {
-        // InAppPurchaseManager::openPurchaseWindow(false) opens the gold shop once purchases are built.
-        ENGINE_ASSERT_LOG("InAppPurchaseManager::openPurchaseWindow", "the gold shop is not available");
+        InAppPurchaseManager::getInstance()->openPurchaseWindow(false);
         return;
     }
     user->subtractGold(static_cast<unsigned>(user->getConsumeGoldForFullLife()));

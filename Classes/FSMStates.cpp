@@ -10,6 +10,7 @@
 #include "CardsController.h"
 #include "EnergySystemManager.h"
 #include "FSM.h"
+#include "FacebookShareManager.h"
 #include "GameAuxiliary.h"
 #include "GameConfigManager.h"
 #include "InAppEventManager.h"
@@ -78,6 +79,13 @@ void giveLifeBack() { EnergySystemManager::getInstance()->addEnergyCount(1); }
 // After the win text: the share offer, or the settlement window with the result and the trees gained
 // followed by the map opening its tile map. Those windows and the map come with their own layers.
 void runWinFollowUp(const GameOutcome& outcome) {
+    auto* shares = FacebookShareManager::getInstance();
+    if (shares->canShareWhenGameOver(outcome.result.level, outcome.result.score)) {
+        // The offer's window leads on to the settlement with the same result and water.
+        shares->saveSettlementWindowParametes(outcome.result, outcome.treesGained);
+        shares->openShareWindow();
+        return;
+    }
     if (auto* opener = WindowOpener::getInstance("FSMStates::runWinFollowUp"))
         opener->openSettlementAfterWin(outcome.result, outcome.treesGained);
 }

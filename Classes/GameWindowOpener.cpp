@@ -1,18 +1,25 @@
 #include "GameWindowOpener.h"
 
+#include "FacebookShareManager.h"
+#include "FbShareGameOverWindow.h"
+#include "FbShareNoMoeLifes.h"
 #include "GameLeadToEvaluation.h"
+#include "InAppPurchaseWindow.h"
 #include "LifeFullWindow.h"
 #include "LifeInsufficientWindow.h"
 #include "LifeNotFullWindow.h"
 #include "MapUIHUDDown.h"
+#include "MaskLayer.h"
 #include "NoConnectionWindow.h"
-#include "RefillConfirmationWindow.h"
+#include "RewardWindow.h"
 #include "SettlementWindow.h"
 #include "TutorialLayer.h"
 #include "UIMapComment.h"
+#include "UIPurchaseResultBaseWindow.h"
 #include "UpdateManager.h"
 #include "UpdateWindow.h"
 #include "engine/app/Director.h"
+#include "engine/scene/Armature.h"
 #include "engine/scene/Scene.h"
 
 namespace {
@@ -27,8 +34,12 @@ void addToRunningScene(const engine::RefPtr<engine::Node>& window) {
 void GameWindowOpener::openNoConnectionWindow() { addToRunningScene(NoConnectionWindow::create()); }
 
 void GameWindowOpener::openNoLivesWindow() {
-    // The share offer for a free life (FacebookShareManager::canShareWhenNoLifes) takes precedence
-    // here once sharing is part of the game.
+    // The day's offer of free lives for a share comes before the plain no-lives window.
+    auto* shares = FacebookShareManager::getInstance();
+    if (shares->canShareWhenNoLifes()) {
+        shares->openShareWindow();
+        return;
+    }
     addToRunningScene(LifeInsufficientWindow::create());
 }
 
@@ -36,7 +47,55 @@ void GameWindowOpener::openLivesFullWindow() { addToRunningScene(LifeFullWindow:
 
 void GameWindowOpener::openLivesNotFullWindow() { addToRunningScene(LifeNotFullWindow::create()); }
 
-void GameWindowOpener::openRefillConfirmation() { addToRunningScene(RefillConfirmationWindow::create()); }
+void GameWindowOpener::openRefillConfirmation() { addToRunningScene(UIPurchaseSeedSucWindow::create()); }
+
+void GameWindowOpener::openPurchaseWindow(bool fromMapHud) {
+    addToRunningScene(InAppPurchaseWindow::create(fromMapHud));
+}
+
+void GameWindowOpener::openPurchaseResult(const std::string& productId, bool granted) {
+    if (granted)
+        addToRunningScene(UIPurchaseGoldOkWindow::create(productId));
+    else
+        addToRunningScene(UIPurchaseGoldCancelWindow::create(productId));
+}
+
+void GameWindowOpener::showPurchaseMask(bool show) {
+    if (show)
+        MaskLayer::show();
+    else
+        MaskLayer::hide();
+}
+
+void GameWindowOpener::openShareWindow(int shareType) {
+    switch (shareType) {
+        case SHARE_TYPE_WIN_100:
+        case SHARE_TYPE_WIN_MULTIPLE_100:
+            addToRunningScene(FbShareMultipleLevels::create(shareType));
+            break;
+        case SHARE_TYPE_SCORE_7000:
+            addToRunningScene(FbShareExtraordinaryAbility::create());
+            break;
+        case SHARE_TYPE_FIVE_IN_A_ROW:
+            addToRunningScene(FbShareSucFive::create());
+            break;
+        case SHARE_TYPE_SCORE_6000:
+            addToRunningScene(FbShareExcellentGrade::create());
+            break;
+        case SHARE_TYPE_SCORE_5000:
+            addToRunningScene(FbShareShowOne::create());
+            break;
+        case SHARE_TYPE_NO_LIVES:
+            addToRunningScene(FbShareNoMoeLifes::create());
+            break;
+        default:
+            break;  // the green desert's offer is the oasis window itself
+    }
+}
+
+void GameWindowOpener::openRewardWindow(const RewardData& reward, const std::string& title) {
+    addToRunningScene(RewardWindow::createWithReward(reward, title));
+}
 
 void GameWindowOpener::openSettlementAfterWin(const LevelResult& result, int water) {
     SettlementWindow::showAfterWin(result, water);

@@ -12,6 +12,11 @@ public:
     void openLivesFullWindow() override;
     void openLivesNotFullWindow() override;
     void openRefillConfirmation() override;
+    void openPurchaseWindow(bool fromMapHud) override;
+    void openPurchaseResult(const std::string& productId, bool granted) override;
+    void showPurchaseMask(bool show) override;
+    void openShareWindow(int shareType) override;
+    void openRewardWindow(const RewardData& reward, const std::string& title) override;
     void openSettlementAfterWin(const LevelResult& result, int water) override;
     void openUpdateWindow() override;
 

@@ -12,9 +12,11 @@
 #include "DBUtils.h"
 #include "DeploymentSettings.h"
 #include "DeviceInfo.h"
+#include "FacebookSDK.h"
 #include "GameAuxiliary.h"
 #include "GameConfigManager.h"
 #include "InAppEventManager.h"
+#include "InAppPurchaseManager.h"
 #include "LevelManager.h"
 #include "LocaleManager.h"
 #include "NetworkManager.h"
@@ -62,6 +64,12 @@ const StartupStep kSteps[] = {
     {"normal configuration", [] { return ConfigNormalManager::getInstance()->initData(); }},
     {"activity configuration", [] { return ConfigActivityManager::getInstance()->initData(); }},
     {"important configuration", [] { return ConfigImportantManager::getInstance()->initialize(); }},
+    {"store and share answers",
+     [] {
+         InAppPurchaseManager::getInstance()->initialize();
+         FacebookSDK::getInstance()->initialize();
+         return true;
+     }},
 };
 
 UserInfoManager* account() { return UserInfoManager::getInstance(); }

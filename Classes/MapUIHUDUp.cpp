@@ -5,6 +5,7 @@
 
 #include "EnergySystemManager.h"
 #include "GameAuxiliary.h"
+#include "InAppPurchaseManager.h"
 #include "LocaleManager.h"
 #include "UserInfoManager.h"
 #include "engine/action/Actions.h"
@@ -101,9 +102,7 @@ RefPtr<MapUIHUDUpButton> MapUIHUDUp::makeButton(const char* icon, float x) {
 void MapUIHUDUp::onBtnPurchaseSeedCallback() { EnergySystemManager::getInstance()->openPurchaseSeedWindow(); }
 
 void MapUIHUDUp::onBtnPurchaseGoldCallback() {
-    // The gold shop opens here (InAppPurchaseManager::openPurchaseWindow(1)) once purchases exist; until
-    // then the tap is logged and does nothing.
-    engine::log("MapUIHUDUp: the gold shop is not available yet");
+    InAppPurchaseManager::getInstance()->openPurchaseWindow(true);
 }
 
 void MapUIHUDUp::onEnergyCountChanged(engine::Ref* /*object*/) {

@@ -5,22 +5,12 @@
 #include <cstdint>
 #include <string>
 
+#include "RewardData.h"
 #include "UIBaseWindow.h"
 #include "UIComponentButton.h"
 #include "UIGo2ParentBase.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
-
-/// What a reward brings.
-struct RewardData {
-    /// Kinds of reward.
-    enum REWARD_KIND : int32_t {
-        REWARD_KIND_LIVES = 1,
-        REWARD_KIND_GOLD = 2,
-    };
-    int32_t kind = REWARD_KIND_LIVES;
-    uint16_t amount = 0;
-};
 
 /// The reward window.
 class RewardWindow : public UIBaseWindow, public UIGo2ParentBase {

@@ -92,11 +92,23 @@ zv_classes_source_group("Lives and gold"
   LifeNotFullWindow.h LifeNotFullWindow.cpp
   LifeInsufficientWindow.h LifeInsufficientWindow.cpp
   LifeWindow.h LifeWindow.cpp
-  RefillConfirmationWindow.h RefillConfirmationWindow.cpp
   RefillLivesButton.h RefillLivesButton.cpp
+  RewardData.h
   RewardWindow.h RewardWindow.cpp
   MaskLayer.h MaskLayer.cpp
   NoConnectionWindow.h NoConnectionWindow.cpp)
+
+zv_classes_source_group("Purchases and sharing"
+  PurchaseData.h PurchaseData.cpp
+  InAppPurchaseManager.h InAppPurchaseManager.cpp
+  BIInAppPurchaseModel.h BIInAppPurchaseModel.cpp
+  InAppPurchaseWindow.h InAppPurchaseWindow.cpp
+  PurchaseProductWindowItem.h PurchaseProductWindowItem.cpp
+  UIPurchaseResultBaseWindow.h UIPurchaseResultBaseWindow.cpp
+  FacebookSDK.h FacebookSDK.cpp
+  FacebookShareManager.h FacebookShareManager.cpp
+  FbShareGameOverWindow.h FbShareGameOverWindow.cpp
+  FbShareNoMoeLifes.h FbShareNoMoeLifes.cpp)
 
 zv_classes_source_group("Server messaging"
   QelSerDes_STL.h QelSerDes_STL.cpp

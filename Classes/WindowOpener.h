@@ -3,7 +3,10 @@
 /// skipped with an assertion record.
 #pragma once
 
+#include <string>
+
 struct LevelResult;
+struct RewardData;
 
 /// Opens windows on the running scene for the game's lower parts.
 class WindowOpener {
@@ -19,6 +22,16 @@ public:
     virtual void openLivesNotFullWindow() = 0;
     /// Lives were refilled for gold.
     virtual void openRefillConfirmation() = 0;
+    /// The gold shop; `fromMapHud` when the map bar's gold button opened it.
+    virtual void openPurchaseWindow(bool fromMapHud) = 0;
+    /// A gold purchase went through, or did not, for the pack of a product id.
+    virtual void openPurchaseResult(const std::string& productId, bool granted) = 0;
+    /// The input-blocking wait overlay of a purchase, shown or removed.
+    virtual void showPurchaseMask(bool show) = 0;
+    /// The share offer of a share type (types without a window of their own open nothing).
+    virtual void openShareWindow(int shareType) = 0;
+    /// What a share reward brought, under a title.
+    virtual void openRewardWindow(const RewardData& reward, const std::string& title) = 0;
     /// A level was won: the settlement (or what comes before it).
     virtual void openSettlementAfterWin(const LevelResult& result, int water) = 0;
     /// A newer version of the application is out.

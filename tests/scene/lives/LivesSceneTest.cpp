@@ -6,6 +6,7 @@
 
 #include "EnergySystemTimerNode.h"
 #include "GamePlayScene.h"
+#include "InAppPurchaseWindow.h"
 #include "LifeFullWindow.h"
 #include "LifeInsufficientWindow.h"
 #include "LifeNotFullWindow.h"
@@ -169,16 +170,15 @@ TEST_F(LivesSceneTest, NoLivesWindowRefillsAndClosesWithItsConfirmation) {
     EXPECT_EQ(flagsOf(EnergySystemManager::EVENT_MAPUIHUDUP_SHOWSEED), (std::vector<bool>{false, true}));
 }
 
-TEST_F(LivesSceneTest, RefillWithoutEnoughGoldKeepsTheWindowOpen) {
+TEST_F(LivesSceneTest, RefillWithoutEnoughGoldOpensTheShopOverTheWindow) {
     storeGold("3");
     storeLives("0.5", 0);
     auto* window = open<LifeInsufficientWindow>();
     advance(kWindowReady);
-    engine::AssertionCapture capture;
     tapCentre(window->getRefillButton());
-    EXPECT_TRUE(capture.has("InAppPurchaseManager::openPurchaseWindow"));
     EXPECT_EQ(user()->getUserGold(), 3);
-    EXPECT_EQ(childrenOf<UIBaseWindow>().size(), 1u);
+    ASSERT_EQ(childrenOf<InAppPurchaseWindow>().size(), 1u);
+    EXPECT_TRUE(inScene(window));
 }
 
 TEST_F(LivesSceneTest, NoLivesWindowCloses) {

@@ -2,6 +2,7 @@
 // refill for gold and the window the lives button opens.
 #include <gtest/gtest.h>
 
+#include "InAppPurchaseWindow.h"
 #include "LifeFullWindow.h"
 #include "LifeInsufficientWindow.h"
 #include "LifeNotFullWindow.h"
@@ -182,17 +183,16 @@ TEST_F(EnergySystemManagerTest, RefillWithExactlyThePriceFillsLivesAndConfirms) 
     EXPECT_EQ(childrenOf<UIBaseWindow>().size(), 1u);
 }
 
-TEST_F(EnergySystemManagerTest, RefillShortOfGoldSpendsNothing) {
+TEST_F(EnergySystemManagerTest, RefillShortOfGoldSpendsNothingAndOpensTheShop) {
     storeGold("18");
     storeLives("0.4", 600);
-    engine::AssertionCapture capture;
     lives()->consumeGoldForFullSeed();
-    // The gold shop takes over here; until it exists the request is only recorded.
-    EXPECT_TRUE(capture.has("InAppPurchaseManager::openPurchaseWindow"));
     EXPECT_EQ(user()->getUserGold(), 18);
     EXPECT_EQ(stored(UserInfoManager::KEY_ENERGY), "0.4");
     EXPECT_EQ(coinSounds(), 0u);
-    EXPECT_TRUE(childrenOf<UIBaseWindow>().empty());
+    ASSERT_EQ(childrenOf<InAppPurchaseWindow>().size(), 1u);
+    // Opened from the lives refill, not from the map bar: the map bar's lives stay as they are.
+    EXPECT_FALSE(childrenOf<InAppPurchaseWindow>()[0]->isFromMapHud());
 }
 
 TEST_F(EnergySystemManagerTest, LivesButtonOpensTheWindowOfTheLivesNow) {
