@@ -31,6 +31,8 @@ const Field kFields[] = {
     {"share_picture_host", "ZOVAVEZAD_SHARE_PICTURE_HOST", Kind::URL, &DeploymentSettings::sharePictureHost},
     {"store_page_host", "ZOVAVEZAD_STORE_PAGE_HOST", Kind::URL, &DeploymentSettings::storePageHost},
     {"store_key", "ZOVAVEZAD_STORE_KEY", Kind::STORE_KEY, &DeploymentSettings::storeKey},
+    {"store_receipt_key", "ZOVAVEZAD_STORE_RECEIPT_KEY", Kind::STORE_KEY,
+     &DeploymentSettings::storeReceiptKey},
 };
 
 // Base URLs are joined with fixed paths, so a trailing slash would double up.
@@ -141,6 +143,7 @@ DeploymentSettings DeploymentSettings::createDefaults() {
     s.payServerUrl = build_settings::kPayServerUrl;
     s.contentHost = build_settings::kContentHost;
     s.storeKey = build_settings::kStoreKey;
+    s.storeReceiptKey = build_settings::kStoreReceiptKey;
     s.installUrl = build_settings::kInstallUrl;
     s.trackingKey = build_settings::kTrackingKey;
     s.sharePageHost = build_settings::kSharePageHost;

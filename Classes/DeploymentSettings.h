@@ -20,6 +20,9 @@ struct DeploymentSettings {
     std::string storePageHost;
     /// Protection key of the local store; never logged or shown.
     std::string storeKey;
+    /// Key the desktop host's simulated store signs its receipts with (the payment service checks them
+    /// with the same); never logged or shown.
+    std::string storeReceiptKey;
 
     /// Where each value came from: "build", "settings.json" or the variable's name.
     struct Origin {

@@ -83,7 +83,8 @@ void FacebookShareManager::initData() {
     const DeploymentSettings& deployment = DeploymentSettings::getCurrent();
     for (const ShareRow& row : kRows) {
         ShareDataItem& item = items_[row.type];
-        item.link = deployment.sharePageHost + "/pages/solitaire/solitaire.html?pid=Social_Facebook&c=" + row.campaign;
+        item.link = deployment.sharePageHost +
+                    "/pages/solitaire/solitaire.html?pid=Social_Facebook&c=" + row.campaign;
         item.title = row.title;
         item.description = row.description;
         item.picture = deployment.sharePictureHost + "/tovik/" + row.picture;
@@ -173,9 +174,9 @@ bool FacebookShareManager::share() {
     std::string description = item->description;
     if (type == SHARE_TYPE_WIN_100 || type == SHARE_TYPE_WIN_MULTIPLE_100)
         description = formatLevel(description, offerLevel_);
-    const bool started = sdk->shareLink([](int code) { FacebookShareManager::getInstance()->sharedCallback(code); },
-                                        item->title, description, item->picture, item->link,
-                                        type == SHARE_TYPE_NO_LIVES);
+    const bool started =
+        sdk->shareLink([](int code) { FacebookShareManager::getInstance()->sharedCallback(code); },
+                       item->title, description, item->picture, item->link, type == SHARE_TYPE_NO_LIVES);
     if (started) sharingType_ = type;
     return started;
 }

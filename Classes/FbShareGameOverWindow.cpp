@@ -75,9 +75,10 @@ bool FbShareGameOverWindow::initWithLook(const FbShareGameOverLook& look) {
     scoreLabel_->setPosition(w / 2, y - 6);
     content_->addChild(scoreLabel_.get(), 1);
 
-    shareButton_ = UIComponentButton::create(getFont(52), text("button_share"), Color4F(SHARE_COLOR), 336, 80);
-    backButton_ = UIComponentButton::create(getFont(52), text("button_back"), Color4F(Color3B(179, 179, 179)), 170,
-                                            80);
+    shareButton_ =
+        UIComponentButton::create(getFont(52), text("button_share"), Color4F(SHARE_COLOR), 336, 80);
+    backButton_ =
+        UIComponentButton::create(getFont(52), text("button_back"), Color4F(Color3B(179, 179, 179)), 170, 80);
     if (!shareButton_ || !backButton_) return false;
     if (auto mark = Sprite::create("res/ui/F.png")) {
         mark->setPosition(42, shareButton_->getContentSize().height / 2);

@@ -33,7 +33,8 @@ bool FbShareNoMoeLifes::init() {
     if (!addCountdownRow(content_.get(), kStripY, 1)) return false;
 
     auto* locale = LocaleManager::getInstance();
-    descLabel_ = createCaptionLabel(getFont(SMALL_FONT_SIZE), locale->getText("window_fb_share_7_no_lives_desc"));
+    descLabel_ =
+        createCaptionLabel(getFont(SMALL_FONT_SIZE), locale->getText("window_fb_share_7_no_lives_desc"));
     if (!descLabel_) return false;
     descLabel_->setTextColor(Color4B(125, 125, 125, 255));
     descLabel_->setMaxLineWidth(820);
@@ -48,8 +49,9 @@ bool FbShareNoMoeLifes::init() {
         mark->setPosition(42, shareButton_->getContentSize().height / 2);
         shareButton_->addChild(mark.get(), 1);
     }
-    refillButton_ = RefillLivesButton::create(getFont(56), locale->getText("life_insufficient_window_btn_refill"),
-                                              Color4F(POSITIVE_COLOR), 438, 80);
+    refillButton_ =
+        RefillLivesButton::create(getFont(56), locale->getText("life_insufficient_window_btn_refill"),
+                                  Color4F(POSITIVE_COLOR), 438, 80);
     if (!refillButton_) return false;
     refillButton_->setPosition(PANEL_WIDTH / 2, 192);
     refillButton_->setTouchEvent([] { EnergySystemManager::getInstance()->consumeGoldForFullSeed(); });
@@ -88,6 +90,7 @@ void FbShareNoMoeLifes::sharedFacebookCallback(EventCustom* event) {
     auto type = data->find("type");
     auto result = data->find("result");
     if (type == data->end() || result == data->end()) return;
-    if (type->second.getType() != Value::Type::INTEGER || result->second.getType() != Value::Type::BOOLEAN) return;
+    if (type->second.getType() != Value::Type::INTEGER || result->second.getType() != Value::Type::BOOLEAN)
+        return;
     if (type->second.asInt() == SHARE_TYPE_NO_LIVES && result->second.asBool()) onCloseWindow();
 }

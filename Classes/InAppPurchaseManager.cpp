@@ -29,8 +29,8 @@ struct PackRow {
 };
 
 const PackRow kPacks[] = {
-    {"com.qel.gold_0.99", 20, 0.99f},    {"com.qel.gold_4.99", 110, 4.99f},
-    {"com.qel.gold_19.99", 445, 19.99f}, {"com.qel.gold_49.99", 1150, 49.99f},
+    {"com.qel.gold_0.99", 20, 0.99f},     {"com.qel.gold_4.99", 110, 4.99f},
+    {"com.qel.gold_19.99", 445, 19.99f},  {"com.qel.gold_49.99", 1150, 49.99f},
     {"com.qel.gold_99.99", 2380, 99.99f},
 };
 
@@ -46,8 +46,8 @@ void InAppPurchaseManager::initData() {
     packs_.clear();
     int32_t type = PRODUCT_ITEM_TYPE_GOLD_20;
     for (const PackRow& row : kPacks)
-        packs_.push_back(
-            PurchaseData::create(row.productId, "$", row.gold, row.price, static_cast<PRODUCT_ITEM_TYPE>(type++)));
+        packs_.push_back(PurchaseData::create(row.productId, "$", row.gold, row.price,
+                                              static_cast<PRODUCT_ITEM_TYPE>(type++)));
 }
 
 void InAppPurchaseManager::initialize() {
@@ -77,7 +77,8 @@ PurchaseData* InAppPurchaseManager::getPurchaseData(const std::string& productId
 }
 
 void InAppPurchaseManager::showMask(bool show) {
-    if (auto* opener = WindowOpener::getInstance("InAppPurchaseManager::showMask")) opener->showPurchaseMask(show);
+    if (auto* opener = WindowOpener::getInstance("InAppPurchaseManager::showMask"))
+        opener->showPurchaseMask(show);
 }
 
 void InAppPurchaseManager::openResult(const std::string& productId, bool granted) {
@@ -115,19 +116,22 @@ void InAppPurchaseManager::requestOrderID(PRODUCT_ITEM_TYPE type) {
                                                      {"ProductId", pack->getProductId()}});
     NetworkManager* queue = NetworkManager::getInstance();
     const bool sent =
-        queue && queue->sendMessage<RidazoredIvu::ACNewOrder>(
-                     order, [pack](bool success, const RidazoredIvu::OrderInfo& info, const std::string& error) {
-                         InAppPurchaseManager::getInstance()->onRequestOrderIDCallback(success, info, error, pack);
-                     });
+        queue &&
+        queue->sendMessage<RidazoredIvu::ACNewOrder>(
+            order, [pack](bool success, const RidazoredIvu::OrderInfo& info, const std::string& error) {
+                InAppPurchaseManager::getInstance()->onRequestOrderIDCallback(success, info, error, pack);
+            });
     // A request that never leaves would leave the mask up for ever: it ends like a failed one.
     if (!sent) onRequestOrderIDCallback(false, {}, "the message queue is not ready", pack);
 }
 
 void InAppPurchaseManager::onRequestOrderIDCallback(bool success, const RidazoredIvu::OrderInfo& info,
-                                                    const std::string& error, const RefPtr<PurchaseData>& pack) {
+                                                    const std::string& error,
+                                                    const RefPtr<PurchaseData>& pack) {
     if (!pack) return;
     if (!success || info.OrderId == 0) {
-        engine::log("InAppPurchaseManager: no order for %s (%s)", pack->getProductId().c_str(), error.c_str());
+        engine::log("InAppPurchaseManager: no order for %s (%s)", pack->getProductId().c_str(),
+                    error.c_str());
         showMask(false);
         openResult(pack->getProductId(), false);
         return;
@@ -141,8 +145,8 @@ void InAppPurchaseManager::onRequestOrderIDCallback(bool success, const Ridazore
 }
 
 void InAppPurchaseManager::requestPayStore(const std::string& productId, const std::string& orderId) {
-    if (!PlatformInterfacePurchase::callPaySdkForPurchase(static_cast<int>(BIInAppPurchaseModel::getCurrPurchaseType()),
-                                                         productId, orderId)) {
+    if (!PlatformInterfacePurchase::callPaySdkForPurchase(
+            static_cast<int>(BIInAppPurchaseModel::getCurrPurchaseType()), productId, orderId)) {
         // Without a store nobody will ever answer; the player gets the cancel window instead of a stuck mask.
         payStoreCallbackFail(productId);
         return;
@@ -190,10 +194,11 @@ bool InAppPurchaseManager::handlerPurchasedGold(const std::string& productId, co
     if (!pack) return false;
     UserInfoManager::getInstance()->addUserGold(static_cast<unsigned>(pack->getGold()));
     BIInAppPurchaseModel::sendPurchaseBI(STEP_GOLD_GRANTED, orderId, 0, "");
-    InAppEventManager::sendInAppPurchaseEvnet(pack->getPrice(), {{"Time", now()},
-                                                                 {"ProductId", pack->getProductId()},
-                                                                 {"CurrencyUnit", pack->getCurrencyUnit()},
-                                                                 {"GoldNum", std::to_string(pack->getGold())}});
+    InAppEventManager::sendInAppPurchaseEvnet(pack->getPrice(),
+                                              {{"Time", now()},
+                                               {"ProductId", pack->getProductId()},
+                                               {"CurrencyUnit", pack->getCurrencyUnit()},
+                                               {"GoldNum", std::to_string(pack->getGold())}});
     openResult(productId, true);
     return true;
 }
@@ -205,11 +210,11 @@ void InAppPurchaseManager::requestNotifyReceipt(const std::string& orderId, cons
     paid.Receipt = receipt;
     paid.Time = GameAuxiliary::getTimeInMilliseconds();
     NetworkManager* queue = NetworkManager::getInstance();
-    if (queue && queue->isReady()) queue->postMessage<RidazoredIvu::ACPaid>(paid, NetworkManager::PRIORITY_HIGH);
-    InAppEventManager::sendInAppEvent("ACPaid", {{"Time", std::to_string(paid.Time)},
-                                                 {"AppId", "1"},
-                                                 {"OrderId", orderId},
-                                                 {"Receipt", receipt}});
+    if (queue && queue->isReady())
+        queue->postMessage<RidazoredIvu::ACPaid>(paid, NetworkManager::PRIORITY_HIGH);
+    InAppEventManager::sendInAppEvent(
+        "ACPaid",
+        {{"Time", std::to_string(paid.Time)}, {"AppId", "1"}, {"OrderId", orderId}, {"Receipt", receipt}});
 }
 
 std::map<std::string, std::string> InAppPurchaseManager::getPendingOrders() const {

@@ -43,7 +43,8 @@ bool InAppPurchaseWindow::init(bool fromMapHud) {
     content_->addChild(stack.get());
 
     const float top = STACK_HEIGHT / 2 - 150;  // the gold bar keeps the screen's top
-    titleLabel_ = createCaptionLabel(getFont(64), LocaleManager::getInstance()->getText("in_app_purchase_window_tile"));
+    titleLabel_ =
+        createCaptionLabel(getFont(64), LocaleManager::getInstance()->getText("in_app_purchase_window_tile"));
     if (!titleLabel_) return false;
     titleLabel_->setTextColor(Color4B::WHITE);
     titleLabel_->setPosition(0, top);

@@ -3,8 +3,9 @@
 #include <cstdio>
 #include <new>
 
-engine::RefPtr<PurchaseData> PurchaseData::create(const std::string& productId, const std::string& currencyUnit,
-                                                  int32_t gold, float price, PRODUCT_ITEM_TYPE type) {
+engine::RefPtr<PurchaseData> PurchaseData::create(const std::string& productId,
+                                                  const std::string& currencyUnit, int32_t gold, float price,
+                                                  PRODUCT_ITEM_TYPE type) {
     engine::RefPtr<PurchaseData> data(new (std::nothrow) PurchaseData());
     if (!data) return nullptr;
     data->productId_ = productId;

@@ -57,7 +57,8 @@ bool PurchaseProductWindowItem::init(PRODUCT_ITEM_TYPE type) {
     goldLabel_->setPosition(190, HEIGHT / 2);
     addChild(goldLabel_.get(), 1);
 
-    priceButton_ = UIComponentButton::create(getFont(44), pack->getPriceText(), Color4F(PRICE_COLOR), 170, 80);
+    priceButton_ =
+        UIComponentButton::create(getFont(44), pack->getPriceText(), Color4F(PRICE_COLOR), 170, 80);
     if (!priceButton_) return false;
     priceButton_->setPosition(WIDTH - 20 - 85, HEIGHT / 2);
     priceButton_->setTouchEvent([this] { onPriceButton(); });
@@ -65,4 +66,6 @@ bool PurchaseProductWindowItem::init(PRODUCT_ITEM_TYPE type) {
     return true;
 }
 
-void PurchaseProductWindowItem::onPriceButton() { InAppPurchaseManager::getInstance()->requestOrderID(type_); }
+void PurchaseProductWindowItem::onPriceButton() {
+    InAppPurchaseManager::getInstance()->requestOrderID(type_);
+}

@@ -62,8 +62,8 @@ bool UIPurchaseResultBaseWindow::init() {
     contentLabel_->setPosition(PANEL_WIDTH / 2, 180);
     content_->addChild(contentLabel_.get(), 1);
 
-    continueButton_ = UIComponentButton::create(getFont(56), text("button_continue"),
-                                                Color4F(SUCCESS_COLOR), 336, 80);
+    continueButton_ =
+        UIComponentButton::create(getFont(56), text("button_continue"), Color4F(SUCCESS_COLOR), 336, 80);
     if (!continueButton_) return false;
     continueButton_->setPosition(PANEL_WIDTH / 2, 70);
     continueButton_->setTouchEvent([this] { continueButtonCallback(); });
@@ -86,7 +86,8 @@ void UIPurchaseResultBaseWindow::updateWindow(const UIPurchaseResultParas& paras
     amountLabel_->setString(paras.amount);
     amountLabel_->setTextColor(Color4B(paras.success ? SUCCESS_COLOR : FAILURE_COLOR, 255));
     if (tip_) tip_->removeFromParent();
-    tip_ = Sprite::create(paras.success ? "res/ui/window_result_tip_yes.png" : "res/ui/window_result_tip_no.png");
+    tip_ = Sprite::create(paras.success ? "res/ui/window_result_tip_yes.png"
+                                        : "res/ui/window_result_tip_no.png");
     // The tick or cross and the amount stand together, centred on the panel.
     const float amountWidth = amountLabel_->getContentSize().width;
     const float tipWidth = tip_ ? tip_->getContentSize().width : 0;
@@ -120,7 +121,8 @@ RefPtr<UIPurchaseGoldOkWindow> UIPurchaseGoldOkWindow::create(const std::string&
 
 bool UIPurchaseGoldOkWindow::init(const std::string& productId) {
     const PurchaseData* pack = InAppPurchaseManager::getInstance()->getPurchaseData(productId);
-    if (!ENGINE_CHECK(pack, "UIPurchaseGoldOkWindow::init") || !UIPurchaseResultBaseWindow::init()) return false;
+    if (!ENGINE_CHECK(pack, "UIPurchaseGoldOkWindow::init") || !UIPurchaseResultBaseWindow::init())
+        return false;
     updateWindow({.success = true,
                   .title = text("tip_operator_suc"),
                   .picture = goldPicture(pack),

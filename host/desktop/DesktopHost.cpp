@@ -13,6 +13,9 @@
 #include <thread>
 #include <vector>
 
+#include "DeploymentSettings.h"
+#include "SimulatedStoreDialog.h"
+#include "StoreReceipt.h"
 #include "engine/app/Director.h"
 #include "engine/app/Scheduler.h"
 #include "engine/core/Log.h"
@@ -110,12 +113,16 @@ DesktopHostOptions loadDesktopHostOptions(const std::string& dataDir, bool headl
     options.openExternally = !headless;
     struct Answer {
         const char* variable;
-        HostInterface::Outcome* target;
+        std::optional<HostInterface::Outcome>* target;
     };
     for (const Answer& answer : {Answer{"ZOVAVEZAD_STORE_ANSWER", &options.storeAnswer},
                                  Answer{"ZOVAVEZAD_SHARE_ANSWER", &options.shareAnswer}}) {
         const char* value = env(answer.variable);
-        if (value && !parseOutcome(value, *answer.target))
+        if (!value) continue;
+        HostInterface::Outcome outcome;
+        if (parseOutcome(value, outcome))
+            *answer.target = outcome;
+        else
             engine::log("host: %s must be succeed, fail or cancel; ignored", answer.variable);
     }
     if (const char* status = env("ZOVAVEZAD_NETWORK_STATUS")) {
@@ -240,25 +247,49 @@ void DesktopHost::runLater(const std::function<void()>& fn) {
 }
 
 void DesktopHost::purchaseProduct(int payMethod, const std::string& productId, const std::string& orderId) {
-    engine::log("host: store purchase of %s (order %s, method %d) will %s", productId.c_str(),
-                orderId.c_str(), payMethod, outcomeName(options_.storeAnswer));
-    PurchaseAnswer answer;
-    answer.outcome = options_.storeAnswer;
-    answer.productId = productId;
-    answer.orderId = orderId;
-    if (answer.outcome == Outcome::SUCCEEDED) answer.receipt = "desktop-receipt-" + orderId;
-    runLater([answer] { HostInterface::deliverPurchase(answer); });
+    auto deliver = [productId, orderId](Outcome outcome) {
+        PurchaseAnswer answer;
+        answer.outcome = outcome;
+        answer.productId = productId;
+        answer.orderId = orderId;
+        if (outcome == Outcome::SUCCEEDED)
+            answer.receipt = store_receipt::makeReceipt(DeploymentSettings::getCurrent().storeReceiptKey,
+                                                        orderId, productId);
+        HostInterface::deliverPurchase(answer);
+    };
+    if (options_.storeAnswer) {
+        engine::log("host: store purchase of %s (order %s, method %d) will %s", productId.c_str(),
+                    orderId.c_str(), payMethod, outcomeName(*options_.storeAnswer));
+        const Outcome outcome = *options_.storeAnswer;
+        runLater([deliver, outcome] { deliver(outcome); });
+        return;
+    }
+    engine::log("host: store purchase of %s (order %s, method %d) asks the player", productId.c_str(),
+                orderId.c_str(), payMethod);
+    if (!SimulatedStoreDialog::show("Desktop store (simulated)",
+                                    "Buy " + productId + " for order " + orderId + "?", "Buy", deliver))
+        runLater([deliver] { deliver(Outcome::CANCELLED); });
 }
 
 void DesktopHost::shareContent(const std::string& link, const std::string& title, const std::string&,
                                const std::string&, bool) {
-    engine::log("host: share \"%s\" (%s) will %s", title.c_str(), link.c_str(),
-                outcomeName(options_.shareAnswer));
     // The share service's codes: 100 shared, 0 cancelled, anything else an error.
-    int code = options_.shareAnswer == Outcome::SUCCEEDED   ? 100
-               : options_.shareAnswer == Outcome::CANCELLED ? 0
-                                                            : -1;
-    runLater([code] { HostInterface::deliverShare(code); });
+    auto deliver = [](Outcome outcome) {
+        HostInterface::deliverShare(outcome == Outcome::SUCCEEDED   ? 100
+                                    : outcome == Outcome::CANCELLED ? 0
+                                                                    : -1);
+    };
+    if (options_.shareAnswer) {
+        engine::log("host: share \"%s\" (%s) will %s", title.c_str(), link.c_str(),
+                    outcomeName(*options_.shareAnswer));
+        const Outcome outcome = *options_.shareAnswer;
+        runLater([deliver, outcome] { deliver(outcome); });
+        return;
+    }
+    engine::log("host: share \"%s\" (%s) asks the player", title.c_str(), link.c_str());
+    if (!SimulatedStoreDialog::show("Desktop sharing (simulated)", "Share \"" + title + "\"?", "Share",
+                                    deliver))
+        runLater([deliver] { deliver(Outcome::CANCELLED); });
 }
 
 void DesktopHost::appendAnalyticsLine(const std::string& line) {

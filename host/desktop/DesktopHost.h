@@ -1,11 +1,14 @@
 /// The desktop and headless host services: device facts from the operating system with a device id
 /// generated once and kept in the data directory, analytics events appended as JSON lines to
 /// "<data-dir>/analytics.jsonl", mail and pages printed (and opened with xdg-open in a window), and a
-/// simulated store and share service that answer after a short delay.
+/// simulated store and share service that ask in a small dialog of their own or, configured for tests,
+/// answer by themselves after a short delay. The store's receipts are signed with the deployment's
+/// receipt key, so the payment service can check them.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "HostInterface.h"
@@ -18,10 +21,11 @@ struct DesktopHostOptions {
     std::string dataDir;
     /// Hand mail and pages to xdg-open when it is installed (off when headless).
     bool openExternally = true;
-    /// What the simulated store and share service answer.
-    HostInterface::Outcome storeAnswer = HostInterface::Outcome::SUCCEEDED;
-    HostInterface::Outcome shareAnswer = HostInterface::Outcome::SUCCEEDED;
-    /// Seconds of game time before they answer.
+    /// What the simulated store and share service answer by themselves; unset, a dialog of the host
+    /// asks the player.
+    std::optional<HostInterface::Outcome> storeAnswer;
+    std::optional<HostInterface::Outcome> shareAnswer;
+    /// Seconds of game time before they answer by themselves.
     float answerDelay = 0.5f;
     /// What getNetworkStatus reports ("0" plays offline).
     std::string networkStatus = "1";

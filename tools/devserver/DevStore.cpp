@@ -119,6 +119,10 @@ bool DevStore::open(const std::string& path, std::string& error) {
         error = sqlite3_errmsg(db_);
         return false;
     }
+    // Orders of an older data folder lack the product and receipt columns; adding them twice fails harmlessly.
+    exec("ALTER TABLE orders ADD COLUMN product TEXT;");
+    exec("ALTER TABLE orders ADD COLUMN receipt TEXT;");
+    exec("ALTER TABLE orders ADD COLUMN paid_ms INTEGER;");
     return true;
 }
 
@@ -234,19 +238,36 @@ std::vector<LevelRow> DevStore::listLevels(int64_t userId) {
     return out;
 }
 
-uint64_t DevStore::createOrder(int64_t userId, const std::string& productsJson) {
+uint64_t DevStore::createOrder(int64_t userId, const std::string& productId,
+                               const std::string& productsJson) {
     std::lock_guard<std::mutex> lock(mutex_);
-    Stmt s(db_, "INSERT INTO orders(user_id, products, created_ms) VALUES(?,?,?);");
-    s.bind(1, userId).bind(2, productsJson).bind(3, nowMs());
+    Stmt s(db_, "INSERT INTO orders(user_id, product, products, created_ms) VALUES(?,?,?,?);");
+    s.bind(1, userId).bind(2, productId).bind(3, productsJson).bind(4, nowMs());
     s.step();
     return static_cast<uint64_t>(sqlite3_last_insert_rowid(db_));
 }
 
-void DevStore::markOrderPaid(uint64_t orderId) {
+std::optional<OrderRow> DevStore::findOrder(uint64_t orderId) {
     std::lock_guard<std::mutex> lock(mutex_);
-    Stmt s(db_, "UPDATE orders SET paid=1 WHERE order_id=?;");
+    Stmt s(db_, "SELECT order_id, user_id, product, paid, receipt FROM orders WHERE order_id=?;");
     s.bind(1, static_cast<int64_t>(orderId));
+    if (!s.step()) return std::nullopt;
+    OrderRow row;
+    row.orderId = static_cast<uint64_t>(s.i64(0));
+    row.userId = s.i64(1);
+    row.productId = s.text(2);
+    row.paid = s.i64(3) != 0;
+    row.receipt = s.text(4);
+    return row;
+}
+
+bool DevStore::markOrderPaid(uint64_t orderId, const std::string& receipt) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    // Only a pending order changes, so two receipts arriving at once cannot both be accepted.
+    Stmt s(db_, "UPDATE orders SET paid=1, receipt=?, paid_ms=? WHERE order_id=? AND paid=0;");
+    s.bind(1, receipt).bind(2, nowMs()).bind(3, static_cast<int64_t>(orderId));
     s.step();
+    return sqlite3_changes(db_) == 1;
 }
 
 int64_t DevStore::recordMessage(const std::string& service, const std::string& name, uint64_t msgId,

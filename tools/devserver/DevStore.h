@@ -31,6 +31,15 @@ struct LevelRow {
     uint16_t score = 0;
 };
 
+/// One payment order.
+struct OrderRow {
+    uint64_t orderId = 0;
+    int64_t userId = 0;
+    std::string productId;
+    bool paid = false;
+    std::string receipt;  ///< the receipt it was paid with
+};
+
 /// One message as received, with the status the server answered.
 struct MessageRow {
     int64_t seq = 0;
@@ -64,9 +73,12 @@ public:
     /// Keeps the better of the stored and the new result (more trees, then higher score).
     void saveLevel(int64_t userId, const LevelRow& row);
     std::vector<LevelRow> listLevels(int64_t userId);
-    /// A new order id for an account.
-    uint64_t createOrder(int64_t userId, const std::string& productsJson);
-    void markOrderPaid(uint64_t orderId);
+    /// A new pending order of an account for one product.
+    uint64_t createOrder(int64_t userId, const std::string& productId, const std::string& productsJson);
+    /// An order as it is kept, or nothing for an unknown id.
+    std::optional<OrderRow> findOrder(uint64_t orderId);
+    /// Marks a pending order paid with its receipt; false when it was paid already (nothing changes).
+    bool markOrderPaid(uint64_t orderId, const std::string& receipt);
 
     /// Records a message on arrival; returns its sequence number.
     int64_t recordMessage(const std::string& service, const std::string& name, uint64_t msgId,

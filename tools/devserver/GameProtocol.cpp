@@ -4,8 +4,14 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <cctype>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
+
+#include "BuildSettings.h"
+#include "StoreReceipt.h"
 
 namespace devserver {
 
@@ -123,7 +129,77 @@ std::string deviceKeyOf(const DeviceIdInfo& info) {
     return {};
 }
 
+bool isReceiptKey(const std::string& key) {
+    if (key.size() != 32) return false;
+    for (char c : key)
+        if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
+const char* verdictName(GameProtocol::ReceiptVerdict verdict) {
+    switch (verdict) {
+        case GameProtocol::ReceiptVerdict::ACCEPTED:
+            return "accepted";
+        case GameProtocol::ReceiptVerdict::REPEATED:
+            return "repeated";
+        case GameProtocol::ReceiptVerdict::UNKNOWN_ORDER:
+            return "unknown_order";
+        case GameProtocol::ReceiptVerdict::FOREIGN_ORDER:
+            return "foreign_order";
+        case GameProtocol::ReceiptVerdict::FORGED:
+            break;
+    }
+    return "forged";
+}
+
+/// The status of a verdict: the client keeps a refused receipt and the log shows why.
+int verdictStatus(GameProtocol::ReceiptVerdict verdict) {
+    switch (verdict) {
+        case GameProtocol::ReceiptVerdict::ACCEPTED:
+        case GameProtocol::ReceiptVerdict::REPEATED:
+            return 200;
+        case GameProtocol::ReceiptVerdict::UNKNOWN_ORDER:
+            return 404;
+        case GameProtocol::ReceiptVerdict::FOREIGN_ORDER:
+            return 409;
+        case GameProtocol::ReceiptVerdict::FORGED:
+            break;
+    }
+    return 402;
+}
+
+/// Adds one text member to a logged JSON object.
+std::string withMember(const std::string& json, const char* name, const char* value) {
+    if (json.size() < 2 || json.back() != '}') return json;
+    return json.substr(0, json.size() - 1) + (json.size() > 2 ? "," : "") + "\"" + name + "\":\"" + value +
+           "\"}";
+}
+
 }  // namespace
+
+GameProtocol::GameProtocol(DevStore& store) : store_(store), receiptKey_(build_settings::kStoreReceiptKey) {
+    if (const char* key = std::getenv("ZOVAVEZAD_STORE_RECEIPT_KEY"); key && *key) {
+        // The key itself is never printed.
+        if (isReceiptKey(key))
+            receiptKey_ = key;
+        else
+            std::fprintf(stderr,
+                         "zovavezad-devserver: ZOVAVEZAD_STORE_RECEIPT_KEY must be 32 hexadecimal digits; "
+                         "using the build's receipt key\n");
+    }
+}
+
+GameProtocol::ReceiptVerdict GameProtocol::judgeReceipt(int64_t userId, const PaidReceipt& paid) {
+    std::optional<OrderRow> order = store_.findOrder(paid.OrderId);
+    if (!order) return ReceiptVerdict::UNKNOWN_ORDER;
+    if (order->userId != userId) return ReceiptVerdict::FOREIGN_ORDER;
+    if (!store_receipt::verifyReceipt(receiptKey_, paid.Receipt, std::to_string(order->orderId),
+                                      order->productId))
+        return ReceiptVerdict::FORGED;
+    if (store_.markOrderPaid(order->orderId, paid.Receipt)) return ReceiptVerdict::ACCEPTED;
+    // Paid already: the same receipt again (a resend whose answer was lost) is acknowledged, nothing more.
+    return ReceiptVerdict::REPEATED;
+}
 
 std::string GameProtocol::decodeBasicToken(const std::string& authorization) {
     const std::string scheme = "Basic ";
@@ -216,13 +292,21 @@ ProtocolAnswer GameProtocol::handle(SERVICE service, const QelSerDes_STL::Messag
     if (name == ACNewOrder::kName) {
         Order order;
         if (!decode(order)) return answer;
+        // One pack per order; an order without a product could never be paid.
+        if (order.Items.size() != 1 || order.Items[0].ProductId.empty()) {
+            answer.status = 400;
+            return answer;
+        }
         OrderInfo info;
-        info.OrderId = store_.createOrder(account->userId, answer.fieldsJson);
+        info.OrderId = store_.createOrder(account->userId, order.Items[0].ProductId, answer.fieldsJson);
         answer.body = encode(info);
     } else if (name == ACPaid::kName) {
         PaidReceipt receipt;
         if (!decode(receipt)) return answer;
-        store_.markOrderPaid(receipt.OrderId);
+        const ReceiptVerdict verdict = judgeReceipt(account->userId, receipt);
+        answer.fieldsJson = withMember(answer.fieldsJson, "Verdict", verdictName(verdict));
+        answer.status = verdictStatus(verdict);
+        if (answer.status != 200) return answer;
     } else if (name == BLUpdGold::kName) {
         GoldBalance gold;
         if (!decode(gold)) return answer;

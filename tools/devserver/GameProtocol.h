@@ -26,7 +26,8 @@ public:
     /// larger message is refused with 413. A game's move count travels in 16 bits.
     static constexpr size_t kMaxRecordsPerMessage = 65535;
 
-    explicit GameProtocol(DevStore& store) : store_(store) {}
+    /// The receipt key comes from ZOVAVEZAD_STORE_RECEIPT_KEY, else from the build's default.
+    explicit GameProtocol(DevStore& store);
 
     /// Handles one message received by `service`; `reader` stands just behind the parsed header.
     /// `authorization` is the request's Authorization value ("Basic <base64 token>"), empty when absent.
@@ -36,8 +37,16 @@ public:
     /// The token carried by an Authorization value, empty when it is not "Basic <base64>".
     static std::string decodeBasicToken(const std::string& authorization);
 
+    /// How the payment service judged a receipt, as the message log shows it.
+    enum class ReceiptVerdict { ACCEPTED, REPEATED, UNKNOWN_ORDER, FOREIGN_ORDER, FORGED };
+    /// Judges a receipt for the caller's account: accepted once per order, and only from its own account
+    /// with a receipt signed for that order and its product. A repeat of the accepted receipt is answered
+    /// as received but credits nothing.
+    ReceiptVerdict judgeReceipt(int64_t userId, const RidazoredIvu::PaidReceipt& paid);
+
 private:
     DevStore& store_;
+    std::string receiptKey_;
 };
 
 }  // namespace devserver
