@@ -45,8 +45,8 @@ RefPtr<Label> plainLabel(const std::string& text, float size) {
 
 }  // namespace
 
-bool SimulatedStoreDialog::show(const std::string& title, const std::string& detail, const std::string& yesCaption,
-                                Answer onAnswer) {
+bool SimulatedStoreDialog::show(const std::string& title, const std::string& detail,
+                                const std::string& yesCaption, Answer onAnswer) {
     Scene* scene = Director::getInstance()->getRunningScene();
     if (!scene) return false;
     auto dialog = createRef<SimulatedStoreDialog>(title, detail, yesCaption, std::move(onAnswer));

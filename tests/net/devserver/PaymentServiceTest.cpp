@@ -20,7 +20,8 @@ class PaymentServiceTest : public ::testing::Test {
 protected:
     void SetUp() override {
         server().reset();
-        alice_ = "Authorization: Basic " + engine::base64Encode(nettest::signOnDirectly(server(), "pay-alice"));
+        alice_ =
+            "Authorization: Basic " + engine::base64Encode(nettest::signOnDirectly(server(), "pay-alice"));
         bob_ = "Authorization: Basic " + engine::base64Encode(nettest::signOnDirectly(server(), "pay-bob"));
     }
     static nettest::DevServer& server() { return nettest::sharedServer(); }
@@ -87,13 +88,14 @@ TEST_F(PaymentServiceTest, RefusesForgedForeignAndUnknownReceipts) {
         int status;
         const char* verdict;
     } cases[] = {
-        {"signed with another key", id, receiptFor(id, "com.qel.gold_19.99", "00000000000000000000000000000000"),
-         &alice_, 402, "forged"},
+        {"signed with another key", id,
+         receiptFor(id, "com.qel.gold_19.99", "00000000000000000000000000000000"), &alice_, 402, "forged"},
         {"signed for a dearer pack", id, receiptFor(id, "com.qel.gold_99.99"), &alice_, 402, "forged"},
         {"signed for another order", id, receiptFor(id + 1, "com.qel.gold_19.99"), &alice_, 402, "forged"},
         {"not a receipt", id, "desktop-receipt", &alice_, 402, "forged"},
         {"another account's order", id, receiptFor(id, "com.qel.gold_19.99"), &bob_, 409, "foreign_order"},
-        {"no such order", id + 1000, receiptFor(id + 1000, "com.qel.gold_19.99"), &alice_, 404, "unknown_order"},
+        {"no such order", id + 1000, receiptFor(id + 1000, "com.qel.gold_19.99"), &alice_, 404,
+         "unknown_order"},
     };
     std::vector<std::string> expected;
     for (const auto& c : cases) {
