@@ -132,10 +132,17 @@ void SimulatedStoreDialog::addButton(const std::string& caption, const char* suf
 void SimulatedStoreDialog::answer(HostInterface::Outcome outcome) {
     if (answered_) return;
     answered_ = true;
+    // The answer usually comes from inside a touch or key dispatch; the dialog leaves and the store
+    // answers between frames, where windows may come and go freely.
+    setVisible(false);
+    if (touchListener_) touchListener_->setEnabled(false);
+    if (backListener_) backListener_->setEnabled(false);
     RefPtr<SimulatedStoreDialog> keep(this);
-    Answer onAnswer = std::move(answer_);
-    removeFromParent();
-    if (onAnswer) onAnswer(outcome);
+    Director::getInstance()->runOnMainThread([keep, outcome] {
+        Answer onAnswer = std::move(keep->answer_);
+        keep->removeFromParent();
+        if (onAnswer) onAnswer(outcome);
+    });
 }
 
 }  // namespace desktop

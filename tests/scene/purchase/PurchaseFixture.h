@@ -123,7 +123,8 @@ protected:
     static bool settle() {
         return nettest::pumpUntil([] {
             auto* http = engine::HttpClient::getInstance();
-            return nm()->getInFlightCount() == 0 && http->getInFlightCount() == 0 && http->getPendingCount() == 0;
+            return nm()->getInFlightCount() == 0 && http->getInFlightCount() == 0 &&
+                   http->getPendingCount() == 0;
         });
     }
 

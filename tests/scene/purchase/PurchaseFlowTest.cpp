@@ -45,9 +45,9 @@ TEST_F(PurchaseTest, ASuccessGrantsTheGoldShowsItAndForwardsTheReceiptAfterTheGo
     tapCentre(ok->getContinueButton());
     advance(0.3f);
     EXPECT_EQ(findOpenWindow<InAppPurchaseWindow>(), nullptr);
-    EXPECT_EQ(posted_, (std::vector<std::string>{"event_mapuihudup_showseed=false",
-                                                 "event_purchase_gold_finish=true",
-                                                 "event_mapuihudup_showseed=true"}));
+    EXPECT_EQ(posted_,
+              (std::vector<std::string>{"event_mapuihudup_showseed=false", "event_purchase_gold_finish=true",
+                                        "event_mapuihudup_showseed=true"}));
 }
 
 TEST_F(PurchaseTest, AFailedOrCancelledStoreGrantsNothingAndSaysSo) {
@@ -143,7 +143,8 @@ TEST_F(PurchaseTest, ASuccessAfterARestartIsCreditedExactlyOnce) {
     ASSERT_TRUE(openShop());
     ASSERT_TRUE(tapPack(PRODUCT_ITEM_TYPE_GOLD_2380));
     ASSERT_TRUE(runUntil([] { return !InAppPurchaseManager::getInstance()->getPendingOrders().empty(); }));
-    ASSERT_TRUE(runUntil([this] { return scene()->getChildByName(desktop::SimulatedStoreDialog::NAME) != nullptr; }));
+    ASSERT_TRUE(
+        runUntil([this] { return scene()->getChildByName(desktop::SimulatedStoreDialog::NAME) != nullptr; }));
     const std::string orderId = shop()->getPendingOrders().begin()->first;
     restart();
     ASSERT_EQ(shop()->getPendingOrders().count(orderId), 1u) << "the order outlives the process";
@@ -164,7 +165,8 @@ TEST_F(PurchaseTest, ASuccessAfterARestartIsCreditedExactlyOnce) {
 
 TEST_F(PurchaseTest, TheReceiptReachesThePaymentServiceOnceAcrossAKillBeforeItsAnswer) {
     // The service takes the receipt, but its answer is cut off: to the client the post failed.
-    ASSERT_TRUE(server().addFault(R"({"service":"pay","name":"ACPaid","body_hex":"00000000","truncate":1,"times":1})"));
+    ASSERT_TRUE(server().addFault(
+        R"({"service":"pay","name":"ACPaid","body_hex":"00000000","truncate":1,"times":1})"));
     ASSERT_NE(buy<UIPurchaseGoldOkWindow>(PRODUCT_ITEM_TYPE_GOLD_445), nullptr);
     EXPECT_EQ(logged("ACPaid", "Verdict"), std::vector<std::string>{"accepted"});
     restart();
