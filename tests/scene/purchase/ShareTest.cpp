@@ -21,11 +21,14 @@ protected:
     void SetUp() override {
         PurchaseTest::SetUp();
         engine::WallClock::setMilliseconds(kDay * 86400 * 1000 + 12 * 3600 * 1000);
-        result_ = engine::EventListenerCustom::create(FacebookShareManager::EVENT_SHARE_RESULT, [this](engine::EventCustom* e) {
-            const auto* data = static_cast<const engine::ValueMap*>(e->getUserData());
-            results_.push_back(std::to_string(data->at("type").asInt()) + (data->at("result").asBool() ? "+" : "-"));
-        });
-        engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(result_.get(), 1);
+        result_ = engine::EventListenerCustom::create(
+            FacebookShareManager::EVENT_SHARE_RESULT, [this](engine::EventCustom* e) {
+                const auto* data = static_cast<const engine::ValueMap*>(e->getUserData());
+                results_.push_back(std::to_string(data->at("type").asInt()) +
+                                   (data->at("result").asBool() ? "+" : "-"));
+            });
+        engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(
+            result_.get(), 1);
     }
     void TearDown() override {
         engine::Director::getInstance()->getEventDispatcher()->removeEventListener(result_.get());
@@ -40,7 +43,9 @@ protected:
                                                       std::to_string(engine::WallClock::nowSeconds()));
     }
     static float lives() { return UserInfoManager::getInstance()->getEnergyValue(); }
-    static void setDay(int64_t day) { engine::WallClock::setMilliseconds(day * 86400 * 1000 + 12 * 3600 * 1000); }
+    static void setDay(int64_t day) {
+        engine::WallClock::setMilliseconds(day * 86400 * 1000 + 12 * 3600 * 1000);
+    }
     /// The "BIShare" reports the server got, as "from:type".
     static std::vector<std::string> shareReports() {
         std::vector<std::string> out;
@@ -63,8 +68,8 @@ TEST_F(ShareTest, AWinOffersTheFirstKindThatApplies) {
     const struct {
         const char* name;
         int level, score, streak;
-        const char* levels;   // offers recorded at levels
-        const char* offers;   // offers recorded per desert and kind
+        const char* levels;  // offers recorded at levels
+        const char* offers;  // offers recorded per desert and kind
         int type;
     } cases[] = {
         {"level 100 with a low score", 100, 10, 0, "", "", SHARE_TYPE_WIN_100},
@@ -104,7 +109,8 @@ TEST_F(ShareTest, AMilestoneOfferIsMadeOnceAndItsShareLeadsOnToTheSettlement) {
     shares()->openShareWindow();
     auto* offer = findOpenWindow<FbShareExtraordinaryAbility>();
     ASSERT_NE(offer, nullptr);
-    EXPECT_EQ(offer->getScoreLabel()->getString(), LocaleManager::getInstance()->getText("label_score2") + " 7100");
+    EXPECT_EQ(offer->getScoreLabel()->getString(),
+              LocaleManager::getInstance()->getText("label_score2") + " 7100");
     EXPECT_EQ(settings()->getStringForKey(FacebookShareManager::KEY_SHARE_LEVEL), "250,");
     EXPECT_EQ(settings()->getStringForKey(FacebookShareManager::KEY_SHARE_LEVEL_INDEX), "10-2,");
     EXPECT_FALSE(shares()->canShareWhenGameOver(250, 7100)) << "not twice at one level";
@@ -163,7 +169,8 @@ TEST_F(ShareTest, AnOutOfLivesShareBringsFiveLivesOnce) {
     auto* reward = findOpenWindow<RewardWindow>();
     ASSERT_NE(reward, nullptr);
     EXPECT_EQ(reward->getAmountLabel()->getString(), "+5");
-    EXPECT_EQ(reward->getTitleLabel()->getString(), LocaleManager::getInstance()->getText("window_reward_share_title"));
+    EXPECT_EQ(reward->getTitleLabel()->getString(),
+              LocaleManager::getInstance()->getText("window_reward_share_title"));
     EXPECT_TRUE(offer->isClosing());
 
     // A second answer from the service pays nothing more; nor does the answer to a share of another kind

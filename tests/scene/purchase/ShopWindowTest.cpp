@@ -25,8 +25,10 @@ TEST_F(PurchaseTest, TheMapBarsGoldButtonOpensTheShopWithTheLargestPackOnTop) {
         PRODUCT_ITEM_TYPE type;
         const char* gold;
         const char* price;
-    } rows[] = {{PRODUCT_ITEM_TYPE_GOLD_2380, "2380", "$ 99.99"}, {PRODUCT_ITEM_TYPE_GOLD_1150, "1150", "$ 49.99"},
-                {PRODUCT_ITEM_TYPE_GOLD_445, "445", "$ 19.99"},   {PRODUCT_ITEM_TYPE_GOLD_110, "110", "$ 4.99"},
+    } rows[] = {{PRODUCT_ITEM_TYPE_GOLD_2380, "2380", "$ 99.99"},
+                {PRODUCT_ITEM_TYPE_GOLD_1150, "1150", "$ 49.99"},
+                {PRODUCT_ITEM_TYPE_GOLD_445, "445", "$ 19.99"},
+                {PRODUCT_ITEM_TYPE_GOLD_110, "110", "$ 4.99"},
                 {PRODUCT_ITEM_TYPE_GOLD_20, "20", "$ 0.99"}};
     ASSERT_EQ(window->getItems().size(), 5u);
     float above = 1e9f;
@@ -48,7 +50,8 @@ TEST_F(PurchaseTest, TheMapBarsGoldButtonOpensTheShopWithTheLargestPackOnTop) {
     EXPECT_GT(window->getBackButton()->convertToWorldSpace(engine::Vec2(0, 0)).y, 0.f) << "on the screen";
     tapCentre(window->getBackButton());
     EXPECT_TRUE(window->isClosing());
-    EXPECT_EQ(posted_, (std::vector<std::string>{"event_mapuihudup_showseed=false", "event_mapuihudup_showseed=true"}));
+    EXPECT_EQ(posted_, (std::vector<std::string>{"event_mapuihudup_showseed=false",
+                                                 "event_mapuihudup_showseed=true"}));
 }
 
 TEST_F(PurchaseTest, TheDesktopStoresDialogAsksAndItsAnswerGoesThrough) {
@@ -71,7 +74,8 @@ TEST_F(PurchaseTest, TheDesktopStoresDialogAsksAndItsAnswerGoesThrough) {
         ASSERT_TRUE(openShop());
         ASSERT_TRUE(tapPack(PRODUCT_ITEM_TYPE_GOLD_20));
         engine::Node* dialog = nullptr;
-        ASSERT_TRUE(runUntil([&] { return (dialog = scene()->getChildByName(desktop::SimulatedStoreDialog::NAME)); }));
+        ASSERT_TRUE(runUntil(
+            [&] { return (dialog = scene()->getChildByName(desktop::SimulatedStoreDialog::NAME)); }));
         EXPECT_TRUE(masked()) << "the game waits under the host's dialog";
         if (c.button)
             tapCentre(dialog->getChildByName(std::string(desktop::SimulatedStoreDialog::NAME) + c.button));
