@@ -152,22 +152,6 @@ const char* verdictName(GameProtocol::ReceiptVerdict verdict) {
     return "forged";
 }
 
-/// The status of a verdict: the client keeps a refused receipt and the log shows why.
-int verdictStatus(GameProtocol::ReceiptVerdict verdict) {
-    switch (verdict) {
-        case GameProtocol::ReceiptVerdict::ACCEPTED:
-        case GameProtocol::ReceiptVerdict::REPEATED:
-            return 200;
-        case GameProtocol::ReceiptVerdict::UNKNOWN_ORDER:
-            return 404;
-        case GameProtocol::ReceiptVerdict::FOREIGN_ORDER:
-            return 409;
-        case GameProtocol::ReceiptVerdict::FORGED:
-            break;
-    }
-    return 402;
-}
-
 /// Adds one text member to a logged JSON object.
 std::string withMember(const std::string& json, const char* name, const char* value) {
     if (json.size() < 2 || json.back() != '}') return json;
@@ -303,10 +287,10 @@ ProtocolAnswer GameProtocol::handle(SERVICE service, const QelSerDes_STL::Messag
     } else if (name == ACPaid::kName) {
         PaidReceipt receipt;
         if (!decode(receipt)) return answer;
+        // Every judged receipt is acknowledged, refused ones too: the client's queue would otherwise resend
+        // a receipt that can never be accepted for ever. What was decided is in the message log.
         const ReceiptVerdict verdict = judgeReceipt(account->userId, receipt);
         answer.fieldsJson = withMember(answer.fieldsJson, "Verdict", verdictName(verdict));
-        answer.status = verdictStatus(verdict);
-        if (answer.status != 200) return answer;
     } else if (name == BLUpdGold::kName) {
         GoldBalance gold;
         if (!decode(gold)) return answer;

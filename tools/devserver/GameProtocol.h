@@ -40,8 +40,8 @@ public:
     /// How the payment service judged a receipt, as the message log shows it.
     enum class ReceiptVerdict { ACCEPTED, REPEATED, UNKNOWN_ORDER, FOREIGN_ORDER, FORGED };
     /// Judges a receipt for the caller's account: accepted once per order, and only from its own account
-    /// with a receipt signed for that order and its product. A repeat of the accepted receipt is answered
-    /// as received but credits nothing.
+    /// with a receipt signed for that order and its product. A repeat of the accepted receipt credits
+    /// nothing. Every verdict is acknowledged (a refused receipt is final, not worth resending).
     ReceiptVerdict judgeReceipt(int64_t userId, const RidazoredIvu::PaidReceipt& paid);
 
 private:

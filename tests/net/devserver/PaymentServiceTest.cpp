@@ -1,5 +1,6 @@
 // The devserver's payment service: orders for the caller's account, receipts of the simulated store
-// checked and accepted once per order, and only from the order's own account.
+// checked and accepted once per order, and only from the order's own account. Every judged receipt is
+// acknowledged; the verdict in the message log tells which one was paid.
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
@@ -85,22 +86,21 @@ TEST_F(PaymentServiceTest, RefusesForgedForeignAndUnknownReceipts) {
         uint64_t orderId;
         std::string receipt;
         std::string* auth;
-        int status;
         const char* verdict;
     } cases[] = {
         {"signed with another key", id,
-         receiptFor(id, "com.qel.gold_19.99", "00000000000000000000000000000000"), &alice_, 402, "forged"},
-        {"signed for a dearer pack", id, receiptFor(id, "com.qel.gold_99.99"), &alice_, 402, "forged"},
-        {"signed for another order", id, receiptFor(id + 1, "com.qel.gold_19.99"), &alice_, 402, "forged"},
-        {"not a receipt", id, "desktop-receipt", &alice_, 402, "forged"},
-        {"another account's order", id, receiptFor(id, "com.qel.gold_19.99"), &bob_, 409, "foreign_order"},
-        {"no such order", id + 1000, receiptFor(id + 1000, "com.qel.gold_19.99"), &alice_, 404,
-         "unknown_order"},
+         receiptFor(id, "com.qel.gold_19.99", "00000000000000000000000000000000"), &alice_, "forged"},
+        {"signed for a dearer pack", id, receiptFor(id, "com.qel.gold_99.99"), &alice_, "forged"},
+        {"signed for another order", id, receiptFor(id + 1, "com.qel.gold_19.99"), &alice_, "forged"},
+        {"not a receipt", id, "desktop-receipt", &alice_, "forged"},
+        {"another account's order", id, receiptFor(id, "com.qel.gold_19.99"), &bob_, "foreign_order"},
+        {"no such order", id + 1000, receiptFor(id + 1000, "com.qel.gold_19.99"), &alice_, "unknown_order"},
     };
     std::vector<std::string> expected;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(paid(c.orderId, c.receipt, *c.auth), c.status);
+        // Acknowledged, so the client stops resending it, but refused.
+        EXPECT_EQ(paid(c.orderId, c.receipt, *c.auth), 200);
         expected.push_back(c.verdict);
     }
     // None of them used the order up: its own account's true receipt still goes through.
