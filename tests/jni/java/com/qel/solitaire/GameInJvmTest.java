@@ -81,6 +81,22 @@ class GameInJvmTest {
     }
 
     @Test @Order(6)
+    void storeAndShareAnswersReachTheirFlows() throws Exception {
+        host.take();
+        // An order the game never made: no gold, but its receipt goes on to the payment service.
+        BusinessManager.purchaseSuccess("com.qel.gold_0.99", "4242", "receipt-4242");
+        // A share answer with no share of the game's in flight is dropped.
+        FacebookManager.facebookSharedSuccess();
+        game.frames(3);
+        List<String> paid = host.events("ACPaid");
+        assertEquals(1, paid.size(), host.take().toString());
+        assertTrue(paid.get(0).contains("\"OrderId\":\"4242\"") && paid.get(0).contains("\"Receipt\":\"receipt-4242\""),
+                   paid.get(0));
+        assertTrue(host.events("BIPay").isEmpty(), "no gold granted");
+        assertTrue(host.events("BIShare").isEmpty(), "no share reward");
+    }
+
+    @Test @Order(7)
     void entryPointsOffTheGameThreadAreRefused() throws Exception {
         // This is the test runner's thread, not "game-main": a frame here must not run.
         assertFalse(GameLib.nativeFrame(0.016f));
@@ -88,7 +104,7 @@ class GameInJvmTest {
         assertTrue(game.renderer.isRunning());
     }
 
-    @Test @Order(7)
+    @Test @Order(8)
     void afterShutdownCallbacksAreDroppedAndTheGameDoesNotRestart() throws Exception {
         game.stop();
         BusinessManager.purchaseSuccess("gold", "13", "receipt");
