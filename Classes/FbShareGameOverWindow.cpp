@@ -37,42 +37,50 @@ bool FbShareGameOverWindow::initWithLook(const FbShareGameOverLook& look) {
     if (!sheet) return false;
     content_->addChild(sheet.get());
 
+    // The picture is drawn a little smaller than it is, so up to four lines of text fit under it.
     const float pictureTop = h;
+    const float pictureScale = 0.82f;
+    const float pictureMiddle = pictureTop - 260 * pictureScale;
     if (auto bg = Sprite::create(look.background)) {
         bg->setAnchorPoint(Vec2::ANCHOR_MIDDLE_TOP);
         bg->setPosition(w / 2, pictureTop);
+        bg->setScale(pictureScale);
         content_->addChild(bg.get());
     } else {
         log("FbShareGameOverWindow: %s unreadable", look.background);
     }
     if (auto light = Sprite::create(look.light)) {
-        light->setPosition(w / 2, pictureTop - 260);
-        light->setScale(0.7f);
+        light->setPosition(w / 2, pictureMiddle);
+        light->setScale(0.7f * pictureScale);
         content_->addChild(light.get());
     }
     auto headline = createCaptionLabel(getFont(110), text(look.headlineKey));
     if (!headline) return false;
     headline->setTextColor(Color4B::WHITE);
     headline->enableOutline(Color4B(125, 125, 125, 255), 3);
-    headline->setPosition(w / 2, pictureTop - 260);
+    headline->setPosition(w / 2, pictureMiddle);
+    headline->setScale(pictureScale);
     content_->addChild(headline.get(), 1);
 
-    float y = pictureTop - 560;
+    // The lines hang one below the other under the picture, however many rows each one wraps to.
+    float y = pictureTop - 520 * pictureScale - 8;
     for (const char* key : look.lineKeys) {
-        auto line = createCaptionLabel(getFont(36), text(key));
+        auto line = createCaptionLabel(getFont(32), text(key));
         if (!line) return false;
         line->setTextColor(Color4B(125, 125, 125, 255));
         line->setMaxLineWidth(w - 80);
         line->setHorizontalAlignment(TextHAlignment::CENTER);
+        line->setAnchorPoint(Vec2::ANCHOR_MIDDLE_TOP);
         line->setPosition(w / 2, y);
         content_->addChild(line.get(), 1);
-        y -= 46;
+        y -= line->getContentSize().height + 2;
     }
     const int score = FacebookShareManager::getInstance()->getTmpParasResult().score;
-    scoreLabel_ = createCaptionLabel(getFont(44), text("label_score2") + " " + std::to_string(score));
+    scoreLabel_ = createCaptionLabel(getFont(40), text("label_score2") + " " + std::to_string(score));
     if (!scoreLabel_) return false;
     scoreLabel_->setTextColor(Color4B(239, 80, 120, 255));
-    scoreLabel_->setPosition(w / 2, y - 6);
+    scoreLabel_->setAnchorPoint(Vec2::ANCHOR_MIDDLE_TOP);
+    scoreLabel_->setPosition(w / 2, y);
     content_->addChild(scoreLabel_.get(), 1);
 
     shareButton_ =
@@ -84,10 +92,10 @@ bool FbShareGameOverWindow::initWithLook(const FbShareGameOverLook& look) {
         mark->setPosition(42, shareButton_->getContentSize().height / 2);
         shareButton_->addChild(mark.get(), 1);
     }
-    shareButton_->setPosition(w / 2, 150);
+    shareButton_->setPosition(w / 2, 136);
     shareButton_->setTouchEvent([this] { shareButtonCallback(); });
     content_->addChild(shareButton_.get(), 1);
-    backButton_->setPosition(w / 2, 55);
+    backButton_->setPosition(w / 2, 48);
     backButton_->setTouchEvent([this] { backButtonCallback(); });
     content_->addChild(backButton_.get(), 1);
     enableResponseGo2Parent(this);

@@ -37,17 +37,21 @@ bool FbShareNoMoeLifes::init() {
         createCaptionLabel(getFont(SMALL_FONT_SIZE), locale->getText("window_fb_share_7_no_lives_desc"));
     if (!descLabel_) return false;
     descLabel_->setTextColor(Color4B(125, 125, 125, 255));
-    descLabel_->setMaxLineWidth(820);
+    // The panel is wider than a narrow screen; the text keeps to the part that is always visible.
+    descLabel_->setMaxLineWidth(660);
     descLabel_->setHorizontalAlignment(TextHAlignment::CENTER);
     descLabel_->setPosition(PANEL_WIDTH / 2, 378);
     content_->addChild(descLabel_.get());
 
-    shareButton_ = addButton("window_fb_share_7_no_lives_sharebtn", SHARE_COLOR, 438, 292,
+    shareButton_ = addButton("window_fb_share_7_no_lives_sharebtn", SHARE_COLOR, 500, 292,
                              [this] { shareButtonCallback(); });
     if (!shareButton_) return false;
     if (auto mark = Sprite::create("res/ui/F.png")) {
         mark->setPosition(42, shareButton_->getContentSize().height / 2);
         shareButton_->addChild(mark.get(), 1);
+        // The caption moves right of the mark.
+        if (Label* caption = shareButton_->getTextLabel())
+            caption->setPositionX(caption->getPositionX() + 24);
     }
     refillButton_ =
         RefillLivesButton::create(getFont(56), locale->getText("life_insufficient_window_btn_refill"),

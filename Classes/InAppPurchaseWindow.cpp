@@ -62,7 +62,7 @@ bool InAppPurchaseWindow::init(bool fromMapHud) {
     backButton_ = UIComponentButton::create(getFont(56), LocaleManager::getInstance()->getText("button_back"),
                                             Color4F(Color3B(0, 153, 197)), 200, 80);
     if (!backButton_) return false;
-    backButton_->setPosition(0, y + ROW_PITCH / 2 - 70);
+    backButton_->setPosition(0, y + ROW_PITCH - 150);
     backButton_->setTouchEvent([this] { onCloseWindow(); });
     stack->addChild(backButton_.get());
 

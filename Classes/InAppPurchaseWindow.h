@@ -17,7 +17,7 @@ public:
     /// Opacity the background darkens to.
     static constexpr uint8_t SHOP_MASK_OPACITY = 180;
     /// Height of the stack of title, rows and back button; shorter screens scale it down to fit.
-    static constexpr float STACK_HEIGHT = 1120;
+    static constexpr float STACK_HEIGHT = 1200;
     /// Distance between the centres of two rows.
     static constexpr float ROW_PITCH = 172;
 
