@@ -6,6 +6,7 @@
 #include "SimulatedStoreDialog.h"
 #include "StoreReceipt.h"
 #include "UIPurchaseResultBaseWindow.h"
+#include "engine/io/FileUtils.h"
 
 namespace purchasetest {
 namespace {
@@ -32,6 +33,11 @@ TEST_F(PurchaseTest, ASuccessGrantsTheGoldShowsItAndForwardsTheReceiptAfterTheGo
     auto order = server().messages("ACNewOrder");
     EXPECT_EQ(order["messages"][0]["fields"]["Items"][0]["Price"].GetUint(), 498u);
     EXPECT_STREQ(order["messages"][0]["fields"]["Items"][0]["ProductId"].GetString(), "com.qel.gold_4.99");
+    const std::string analytics =
+        engine::FileUtils::getInstance()->getStringFromFile(host_->getAnalyticsPath());
+    EXPECT_NE(analytics.find(R"("event":"ACNewOrder","params":{)"), std::string::npos);
+    EXPECT_NE(analytics.find(R"("Price":"499")"), std::string::npos) << analytics;
+    EXPECT_NE(analytics.find(R"("event":"purchase","price":4.99)"), std::string::npos) << analytics;
     EXPECT_EQ(logged("BLUpdGold", "Balance"), std::vector<std::string>{"115"});
     EXPECT_EQ(logged("ACPaid", "Verdict"), std::vector<std::string>{"accepted"});
     ASSERT_EQ(arrivals("ACPaid").size(), 1u);
