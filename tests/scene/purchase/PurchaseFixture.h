@@ -167,8 +167,10 @@ protected:
                 out.push_back(f[field].GetString());
             else if (f[field].IsUint64())
                 out.push_back(std::to_string(f[field].GetUint64()));
-            else
+            else if (f[field].IsInt64())
                 out.push_back(std::to_string(f[field].GetInt64()));
+            else
+                out.push_back("?");
         }
         return out;
     }

@@ -29,7 +29,7 @@ TEST_F(PurchaseTest, ASuccessGrantsTheGoldShowsItAndForwardsTheReceiptAfterTheGo
     EXPECT_EQ(ok->getAmountLabel()->getString(), "+110");
     EXPECT_NE(ok->getContentLabel()->getString().find("115"), std::string::npos);
     // The order carries the single-precision cents, the analytics event the rounded text.
-    EXPECT_EQ(logged("ACNewOrder", "Items").size(), 1u);
+    EXPECT_EQ(server().count("ACNewOrder"), 1u);
     auto order = server().messages("ACNewOrder");
     EXPECT_EQ(order["messages"][0]["fields"]["Items"][0]["Price"].GetUint(), 498u);
     EXPECT_STREQ(order["messages"][0]["fields"]["Items"][0]["ProductId"].GetString(), "com.qel.gold_4.99");
