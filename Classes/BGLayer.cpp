@@ -63,6 +63,12 @@ bool BGLayer::init() {
         "event_hand_habit_changed", [this](engine::EventCustom*) { layoutByHandHabit(true); });
     dispatcher->addEventListenerWithSceneGraphPriority(habit.get(), this);
 
+    GameAuxiliary::onLayoutChanged(this, [this] {
+        const engine::Size& win = engine::Director::getInstance()->getWinSize();
+        background_->setPosition(win.width / 2, win.height / 2);
+        GameConfigManager::getInstance()->updateLayoutForScreen();
+        layoutByHandHabit(false);
+    });
     setName("BGLayer");
     return true;
 }

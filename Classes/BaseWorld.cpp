@@ -149,6 +149,18 @@ bool BaseWorld::init(int worldId) {
     return true;
 }
 
+void BaseWorld::layoutForScreen() {
+    const float bottom = GameAuxiliary::getHUDBottomHeight();
+    const float dy = bottom - hudBottom_;
+    if (dy == 0) return;
+    // Everything of the world stands on the map's bottom bar: each holder rises or sinks with it.
+    for (const auto& child : std::vector<engine::RefPtr<Node>>(getChildren())) {
+        Vec2 ratio, offset;
+        if (getParallaxOf(child.get(), ratio, offset)) setParallaxOffset(child.get(), offset + Vec2(0, dy));
+    }
+    hudBottom_ = bottom;
+}
+
 Node* BaseWorld::addHolder(int z, const Vec2& ratio, const Vec2& offset, int tag) {
     auto holder = Node::create();
     auto inner = Node::create();

@@ -54,6 +54,8 @@ public:
     /// Wipes in the green land of desert k (1..4); its duration, 0 when it is green already.
     virtual float playChangeGreenAnimat(int k);
 
+    /// The map's bottom bar changed height with the screen's shape: the whole world stands on it anew.
+    void layoutForScreen();
     /// False for an id outside 1..N; otherwise an empty world ready to load.
     bool init(int worldId);
     /// Builds everything now; false when the catalogue has no such world.

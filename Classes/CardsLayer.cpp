@@ -97,27 +97,60 @@ bool CardsLayer::init() {
     }
     setVisible(false);
     enableResponseGo2Parent(this);
+    GameAuxiliary::onLayoutChanged(this, [this] { layoutForScreen(); });
     return true;
 }
 
+namespace {
+/// Where a pile node stands: a tableau column's node reaches down from its top card's place.
+engine::Vec2 getPileNodePosition(int id) {
+    engine::Vec2 position = GameConfigManager::getInstance()->getPilePosition(id);
+    if (Pile::PileID2PileType(id) == PILE_TYPE_TABLEAU) position.y -= 1.5f * kCard.height;
+    return position;
+}
+}  // namespace
+
 void CardsLayer::createPiles() {
-    auto* config = GameConfigManager::getInstance();
     static const int kOrder[] = {4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 1, 3, 2};
     for (int id : kOrder) {
         engine::Size size = kCard;
-        engine::Vec2 position = config->getPilePosition(id);
         const PileType type = Pile::PileID2PileType(id);
-        if (type == PILE_TYPE_TABLEAU) {
+        if (type == PILE_TYPE_TABLEAU)
             size = engine::Size(kCard.width, 4 * kCard.height);
-            position.y -= 1.5f * kCard.height;
-        } else if (type == PILE_TYPE_WASTE) {
+        else if (type == PILE_TYPE_WASTE)
             size = engine::Size(174, kCard.height);
-        }
         auto pile = Pile::create(id, size, this);
         if (!pile) continue;
-        pile->setPosition(position);
+        pile->setPosition(getPileNodePosition(id));
         addChild(pile.get(), -10);
         piles_[id] = pile;
+    }
+}
+
+void CardsLayer::alignRestingPiles() {
+    // Cards still flying (a deal, a move, a flip) finish what they do first: stopping them would lose
+    // the step that waits for them. Their piles follow once they have landed.
+    bool waiting = false;
+    for (auto& [id, pile] : piles_) {
+        const CardVector& cards = pile->getCards();
+        const bool busy = std::any_of(cards.begin(), cards.end(),
+                                      [](const auto& card) { return card->getNumberOfRunningActions() > 0; });
+        if (busy)
+            waiting = true;
+        else
+            pile->alignCards(false);
+    }
+    if (waiting && !isScheduled("align_after_layout"))
+        scheduleOnce([this](float) { alignRestingPiles(); }, 0.1f, "align_after_layout");
+}
+
+void CardsLayer::layoutForScreen() {
+    GameConfigManager::getInstance()->updateLayoutForScreen();
+    for (auto& [id, pile] : piles_) pile->setPosition(getPileNodePosition(id));
+    alignRestingPiles();
+    if (particleBatch_) {
+        particleBatch_->setContentSize(getContentSize());
+        particleBatch_->setPosition(getContentSize().width / 2, getContentSize().height / 2);
     }
 }
 

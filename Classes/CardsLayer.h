@@ -61,6 +61,11 @@ public:
     void restoreWasteCards() override;
     /// Moves foundations, waste, stock and deal pile (and their cards) to the hand habit's places.
     void layoutByHandHabit(bool animated);
+    /// Every pile at its place for the screen's shape, with its cards on it (the game goes on as it was).
+    void layoutForScreen();
+    /// Puts the cards of every pile whose cards are at rest in their places; tries the others again
+    /// shortly.
+    void alignRestingPiles();
     /// Undoes the last move (only in the stable state).
     void undo() override;
     /// The four foundations hold all 52 cards.

@@ -11,6 +11,7 @@
 #include "WindowOpener.h"
 #include "engine/app/Director.h"
 #include "engine/core/Log.h"
+#include "engine/event/EventDispatcher.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/util/WallClock.h"
@@ -30,22 +31,38 @@ float getHUDBottomHeight() {
     return frame.height / frame.width * 85.5f - 54.f;
 }
 
-engine::RefPtr<engine::Sprite> addHUDBottomBackground(engine::Node* bar, const char* barName) {
+engine::RefPtr<engine::Sprite> layoutHUDBottomBackground(engine::Node* bar, engine::Sprite* background,
+                                                         const char* barName) {
     const engine::Size& win = engine::Director::getInstance()->getWinSize();
     const float h = getHUDBottomHeight();
-    auto background = engine::Sprite::create("res/bg/BG_image.png",
-                                             engine::Rect(0, win.height / 2 + 640 - h, win.width, h));
-    bar->setContentSize(background ? background->getContentSize() : engine::Size(win.width, h));
+    // The strip of the table's backdrop that lies where the bar stands, so the bar continues the table.
+    const engine::Rect strip(0, win.height / 2 + 640 - h, win.width, h);
+    engine::RefPtr<engine::Sprite> picture(background);
+    if (picture)
+        picture->setTextureRect(strip);
+    else
+        picture = engine::Sprite::create("res/bg/BG_image.png", strip);
+    bar->setContentSize(picture ? picture->getContentSize() : engine::Size(win.width, h));
     bar->setAnchorPoint(engine::Vec2::ANCHOR_MIDDLE);
     bar->setCascadeColorEnabled(true);
     bar->setCascadeOpacityEnabled(true);
-    if (background) {
-        background->setPosition(bar->getContentSize().width / 2, bar->getContentSize().height / 2);
-        bar->addChild(background.get(), -1);
-    } else {
+    if (!picture) {
         engine::log("%s: background picture unreadable, the bar stays bare", barName);
+        return nullptr;
     }
-    return background;
+    picture->setPosition(bar->getContentSize().width / 2, bar->getContentSize().height / 2);
+    if (!background) bar->addChild(picture.get(), -1);
+    return picture;
+}
+
+void onLayoutChanged(engine::Node* node, std::function<void()> layout) {
+    if (!node || !layout) return;
+    auto listener =
+        engine::EventListenerCustom::create(engine::Director::EVENT_LAYOUT_CHANGED,
+                                            [layout = std::move(layout)](engine::EventCustom*) { layout(); });
+    if (listener)
+        engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+            listener.get(), node);
 }
 
 engine::Node* getRunningSceneChild(const std::string& name) {

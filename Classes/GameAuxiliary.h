@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "engine/core/Ref.h"
@@ -21,8 +22,13 @@ float getCardMoveDuration(float distance);
 /// (frame height / frame width) * 85.5 - 54, design units.
 float getHUDBottomHeight();
 /// Sizes a bottom bar (the map's or the game's) to the window's width and the HUD bottom height and lays
-/// the table's backdrop strip behind it; the picture, or null (logged under `barName`) when unreadable.
-engine::RefPtr<engine::Sprite> addHUDBottomBackground(engine::Node* bar, const char* barName);
+/// the table's backdrop strip behind it, reusing `background` when the bar has one already; the picture,
+/// or null (logged under `barName`) when unreadable.
+engine::RefPtr<engine::Sprite> layoutHUDBottomBackground(engine::Node* bar, engine::Sprite* background,
+                                                         const char* barName);
+/// Runs `layout` whenever the screen changes shape (the window is resized, the surface changes), for as
+/// long as `node` is in the running scene; what a node lays out for the screen it lays out again there.
+void onLayoutChanged(engine::Node* node, std::function<void()> layout);
 /// The running scene's child of that name, or null.
 engine::Node* getRunningSceneChild(const std::string& name);
 /// True when the map layer exists and its map is closed.

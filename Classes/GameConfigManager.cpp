@@ -111,6 +111,7 @@ void GameConfigManager::generateGamePlayLayoutData() {
     auto* director = engine::Director::getInstance();
     const engine::Size& frame = director->getFrameSize();
     const float visibleHeight = director->getVisibleSize().height;
+    layoutWinSize_ = director->getVisibleSize();
     // Without a frame the design shape stands in for it.
     const float r = frame.width > 0 ? frame.height / frame.width : visibleHeight / 720.f;
 
@@ -131,6 +132,10 @@ void GameConfigManager::generateGamePlayLayoutData() {
     }
     // Any other habit leaves the top row as it was; the deal pile always sits on the stock.
     if (pilePositions_.count(kStock)) pilePositions_[kDealPile] = pilePositions_[kStock];
+}
+
+void GameConfigManager::updateLayoutForScreen() {
+    if (layoutWinSize_ != engine::Director::getInstance()->getVisibleSize()) generateGamePlayLayoutData();
 }
 
 void GameConfigManager::generateDefaultGameConfig() {

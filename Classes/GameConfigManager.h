@@ -47,6 +47,9 @@ public:
     engine::Vec2 getPilePosition(int pileId) const;
     /// Recomputes the card size and every pile position from the frame shape and the hand habit.
     void generateGamePlayLayoutData();
+    /// Recomputes the layout when the screen's shape changed since it was made (the table's layers ask
+    /// before they lay themselves out again).
+    void updateLayoutForScreen();
     /// Writes the first-run defaults in one transaction.
     void generateDefaultGameConfig();
 
@@ -59,6 +62,8 @@ private:
 
     engine::Size cardSize_{0, 0};
     std::map<int, engine::Vec2> pilePositions_;
+    /// The visible size the layout was made for.
+    engine::Size layoutWinSize_{0, 0};
 };
 
 /// The client platform code: 1, the Android store build.

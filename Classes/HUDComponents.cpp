@@ -72,6 +72,19 @@ engine::TTFConfig getFont(const std::string& file, float size) {
     return config;
 }
 
+/// Width of `text` in the font of `label` (measured once per text and font size).
+float measureText(const engine::Label* label, const std::string& text) {
+    static std::map<std::pair<std::string, float>, float> widths;
+    const engine::TTFConfig& config = label->getTTFConfig();
+    const auto key = std::make_pair(config.fontFilePath + "\n" + text, config.fontSize);
+    auto it = widths.find(key);
+    if (it != widths.end()) return it->second;
+    auto probe = engine::Label::createWithTTF(config, text);
+    const float width = probe ? probe->getContentSize().width : 0;
+    widths[key] = width;
+    return width;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------------
@@ -107,6 +120,25 @@ bool HUDElement::initElement(const std::string& captionKey, const std::string& i
     addChild(caption_.get());
     addChild(number_.get());
     return true;
+}
+
+HUDElement::Extent HUDElement::getExtent() const {
+    // A number as wide as four digits (or its own text when wider) is room for most games.
+    static const std::string kWidestNumber = "0000";
+    const float number = std::max(number_->getContentSize().width, measureText(number_.get(), kWidestNumber));
+    const float caption = caption_->getContentSize().width;
+    const float centre = WIDTH / 2;
+    Extent e;
+    e.height = std::max(caption_->getContentSize().height, number_->getContentSize().height);
+    if (caption_->getAnchorPoint().x == 0) {
+        // Number boxed left of the caption (the level): the box's left edge, the caption's right end.
+        e.left = centre - (number_->getPositionX() - number_->getContentSize().width);
+        e.right = caption_->getPositionX() + caption - centre;
+    } else {
+        e.left = centre - (caption_->getPositionX() - caption);
+        e.right = number_->getPositionX() + number - centre;
+    }
+    return e;
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -284,32 +316,52 @@ void TimingElement::onTimingTick() {
 
 bool GameUIHUDUp::init() {
     if (!Node::init()) return false;
-    const float r = getScreenRatio();
-    const float width = getWinSize().width;
-    const float height = 135 * r - 130;
-    setContentSize(Size(width, height));
     setAnchorPoint(Vec2::ANCHOR_MIDDLE);
-
     level_ = LevelElement::create();
     moves_ = MoveElement::create();
     if (GameConfigManager::getInstance()->getScoringRule() != GameConfigManager::SCORING_RULE_STANDARD)
         timing_ = TimingElement::create();
     score_ = ScoreElement::create();
     if (!level_ || !moves_ || !score_) return false;
+    for (HUDElement* element : getElements()) addChild(element);
+    layout();
+    return true;
+}
 
-    std::vector<engine::Node*> elements{level_.get(), moves_.get()};
+std::vector<HUDElement*> GameUIHUDUp::getElements() const {
+    std::vector<HUDElement*> elements{level_.get(), moves_.get()};
     if (timing_) elements.push_back(timing_.get());
     elements.push_back(score_.get());
+    return elements;
+}
+
+void GameUIHUDUp::layout() {
+    const float r = getScreenRatio();
+    const float width = getWinSize().width;
+    const float height = 135 * r - 130;
+    setContentSize(Size(width, height));
+    const std::vector<HUDElement*> elements = getElements();
     const std::vector<float> xs = elements.size() == 3
                                       ? std::vector<float>{100, width / 2 + 10, width - 100}
                                       : std::vector<float>{80, width / 2 - 70, width / 2 + 70, width - 80};
-    const float k = (18 * r - 2) / 30;
+    // The displays grow with the screen's height, but never so far that neighbours touch, a display
+    // leaves the screen at the side or its text reaches out of the bar onto the cards below.
+    float k = (18 * r - 2) / 30;
+    constexpr float kGap = 8, kMargin = 4;
+    for (size_t i = 0; i < elements.size(); ++i) {
+        const HUDElement::Extent e = elements[i]->getExtent();
+        if (i == 0 && e.left > 0) k = std::min(k, (xs[i] - kMargin) / e.left);
+        if (i + 1 == elements.size() && e.right > 0) k = std::min(k, (width - kMargin - xs[i]) / e.right);
+        if (i + 1 < elements.size()) {
+            const float reach = e.right + elements[i + 1]->getExtent().left;
+            if (reach > 0) k = std::min(k, (xs[i + 1] - xs[i] - kGap) / reach);
+        }
+        if (e.height > 0 && height > 0) k = std::min(k, height / e.height);
+    }
     for (size_t i = 0; i < elements.size(); ++i) {
         elements[i]->setScale(k);
         elements[i]->setPosition(xs[i], height / 2);
-        addChild(elements[i]);
     }
-    return true;
 }
 
 void GameUIHUDUp::onGameBegin() {
@@ -337,15 +389,11 @@ void GameUIHUDUp::stopTiming() {
 
 bool GameUIHUDDown::init() {
     if (!Node::init()) return false;
-    const float barHeight = GameAuxiliary::getHUDBottomHeight();
-    const float buttonScale = barHeight / 98;
-
-    background_ = GameAuxiliary::addHUDBottomBackground(this, "GameUIHUDDown");
+    background_ = GameAuxiliary::layoutHUDBottomBackground(this, nullptr, "GameUIHUDDown");
 
     auto settings = UIGameSetting::create();
     if (!settings) return false;
     settings->setbtnIdetify(UIGameSetting::IDENTITY_GAME);
-    settings->setScale(buttonScale);
     settings->setName("button_setting");
     addChild(settings.get());
     visible_["button_setting"] = settings.get();
@@ -360,7 +408,7 @@ bool GameUIHUDDown::init() {
                        AudioCues::OPEN_CLOSE_TAP, false, &GameUIHUDDown::completeButtonCallback))
         return false;
 
-    relayout(false);
+    layout();
     auto habit = engine::EventListenerCustom::create("event_hand_habit_changed",
                                                      [this](engine::EventCustom*) { relayout(true); });
     if (!habit) return false;
@@ -378,11 +426,18 @@ bool GameUIHUDDown::addTintButton(const std::string& name, const char* icon, con
     if (!button) return false;
     button->setAudioEffectName(sound);
     button->setTouchEvent([this, action] { (this->*action)(); });
-    button->setScale(GameAuxiliary::getHUDBottomHeight() / 98);
     button->setName(name);
     addChild(button.get());
     (visible ? visible_ : hidden_)[name] = button.get();
     return true;
+}
+
+void GameUIHUDDown::layout() {
+    GameAuxiliary::layoutHUDBottomBackground(this, background_.get(), "GameUIHUDDown");
+    const float buttonScale = GameAuxiliary::getHUDBottomHeight() / 98;
+    for (auto* buttons : {&visible_, &hidden_})
+        for (auto& [name, button] : *buttons) button->setScale(buttonScale);
+    relayout(false);
 }
 
 engine::Node* GameUIHUDDown::getButton(const std::string& name) const {
@@ -503,6 +558,11 @@ bool UIGameSettingStandIn::init() {
         addChild(gear.get(), 11);
     }
     return true;
+}
+
+void MapUIRight::layout() {
+    setContentSize(getWinSize());
+    if (overview_) overview_->onLayoutChanged();
 }
 
 bool MapUIRight::init() {

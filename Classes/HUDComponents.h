@@ -30,6 +30,12 @@ public:
     engine::Label* getCaptionLabel() const { return caption_.get(); }
     /// The label showing the value.
     engine::Label* getNumberLabel() const { return number_.get(); }
+    /// How far the display's text reaches left and right of its centre and how tall it is, unscaled;
+    /// the number is counted at least four digits wide.
+    struct Extent {
+        float left = 0, right = 0, height = 0;
+    };
+    Extent getExtent() const;
     const char* getDescription() const override { return "HUDElement"; }
 
 protected:
@@ -151,8 +157,11 @@ private:
 class GameUIHUDUp : public engine::Node {
 public:
     ENGINE_CREATE_FUNC(GameUIHUDUp)
-    /// The displays, scaled (18r - 2) / 30; the time display only when the stored rule is not standard.
+    /// The displays; the time display only when the stored rule is not standard.
     bool init() override;
+    /// Sizes the bar for the screen and places the displays, scaled (18r - 2) / 30 but never so large
+    /// that they touch each other, the screen's sides or reach out of the bar.
+    void layout();
 
     virtual LevelElement* getLevelElement() const { return level_.get(); }
     virtual MoveElement* getMoveElement() const { return moves_.get(); }
@@ -169,6 +178,9 @@ public:
     const char* getDescription() const override { return "GameUIHUDUp"; }
 
 private:
+    /// Level, moves, (time), score, left to right.
+    std::vector<HUDElement*> getElements() const;
+
     engine::RefPtr<LevelElement> level_;
     engine::RefPtr<MoveElement> moves_;
     engine::RefPtr<TimingElement> timing_;
@@ -195,6 +207,8 @@ public:
     /// Spreads the shown buttons over the bar (sliding when animated) and parks the hidden ones off
     /// the right edge.
     void relayout(bool animated);
+    /// Sizes the bar, its backdrop strip and its buttons for the screen, then places the buttons.
+    void layout();
 
     /// The button of that name, shown or hidden; null for other names.
     engine::Node* getButton(const std::string& name) const;
@@ -238,6 +252,8 @@ public:
     ENGINE_CREATE_FUNC(MapUIRight)
     bool init() override;
     ~MapUIRight() override;
+    /// Takes the screen's size and lays the overview out again for it.
+    void layout();
     /// Opens or closes the overview panel.
     void dockRightSide();
     /// Brings the panel's tab back or takes it away.

@@ -25,8 +25,8 @@ bool LifeWindow::initLifeWindow(const LifeWindowOptions& options) {
     if (!UIBaseWindow::init(ENTER_TYPE_TOP, FINAL_POS_CENTER)) return false;
     const Size& screen = getContentSize();
     const Size panel(PANEL_WIDTH, options_.panelHeight);
-    content_->setScale((screen.height / screen.width) / 1.7777777777777777f);
     content_->setContentSize(panel);
+    scaleContentForScreen();
     auto sheet = LayerColor::create(Color4B::WHITE, panel.width, panel.height);
     if (!sheet) return false;
     content_->addChild(sheet.get());
@@ -63,6 +63,15 @@ bool LifeWindow::initLifeWindow(const LifeWindowOptions& options) {
     }
     enableResponseGo2Parent(this);
     return true;
+}
+
+void LifeWindow::layoutForScreen() {
+    if (goldBar_) {
+        const Size& screen = getContentSize();
+        goldBar_->layout();
+        goldBar_->setPosition(screen.width / 2, screen.height - goldBar_->getContentSize().height / 2);
+    }
+    UIBaseWindow::layoutForScreen();
 }
 
 RefPtr<UIComponentButton> LifeWindow::addButton(const std::string& key, const Color3B& color, float width,

@@ -44,6 +44,9 @@ public:
     /// Font size of the countdown and its tip.
     static constexpr float SMALL_FONT_SIZE = 38;
 
+    /// The gold-only bar keeps to the top edge; then the panel as every window's.
+    void layoutForScreen() override;
+
     ~LifeWindow() override;
     /// Hides the map bar's buttons named by the options, then runs the entrance.
     void onEnter() override;

@@ -125,10 +125,7 @@ bool MapLayer::init() {
         if (auto sprite = Sprite::createWithSpriteFrameName(name)) preloaded_.push_back(sprite);
     if (auto sprite = Sprite::create(kBaseDesertFile)) preloaded_.push_back(sprite);
 
-    const Size frame = Director::getInstance()->getFrameSize();
-    const float a = frame.width > 0 ? frame.height / frame.width : 16.f / 9.f;
-    mapBottom_ = a * 85.5f - 54;
-    tallScreen_ = a > 1.77f;
+    measureScreen();
     openMap_ = true;
     maxX_ = 630;
     minX_ = -PAGE_WIDTH * static_cast<float>(4 * worldCount) + 90;
@@ -184,7 +181,39 @@ bool MapLayer::init() {
     setName("MapLayer");
     enableResponseGo2Parent(this);
     schedule([this](float) { runOneJob(); }, "map_jobs");
+    GameAuxiliary::onLayoutChanged(this, [this] { layoutForScreen(); });
     return true;
+}
+
+void MapLayer::measureScreen() {
+    const Size frame = Director::getInstance()->getFrameSize();
+    const float a = frame.width > 0 ? frame.height / frame.width : 16.f / 9.f;
+    mapBottom_ = a * 85.5f - 54;
+    tallScreen_ = a > 1.77f;
+}
+
+void MapLayer::layoutForScreen() {
+    measureScreen();
+    if (cover_) {
+        const Size& win = Director::getInstance()->getWinSize();
+        cover_->setPosition(win.width / 2, win.height / 2);
+    }
+    for (const auto& child : container_->getChildren())
+        if (auto* world = dynamic_cast<BaseWorld*>(child.get())) world->layoutForScreen();
+    if (waterDropSprite_ && waterDropSprite_->getNumberOfRunningActions() == 0)
+        waterDropSprite_->setPosition(585, mapBottom_ + 422.2f);
+    // The locks stand on the bottom bar too; one that is opening finishes where it began.
+    const bool unlocking = lockNode1_ && lockNode1_->getNumberOfRunningActions() > 0;
+    if (!unlocking) {
+        removeLocks();
+        createLockLayer(lockMask1_, lockNode1_, 0);
+        createLockLayer(lockMask2_, lockNode2_, 1);
+    }
+    // Clouds drift only over a tall open map, and their band hangs from the top edge.
+    if (tallScreen_ && openMap_)
+        playCloudDriftAnimation();
+    else
+        removeCloud();
 }
 
 void MapLayer::onEnter() {

@@ -96,6 +96,8 @@ public:
     void updateAllLevel(engine::EventCustom* event);
     void createCloud(int tag);
     void playCloudDriftAnimation();
+    /// Lays the map out again for the screen's shape: bottom edge, worlds, locks, drop and clouds.
+    void layoutForScreen();
     void removeCloud();
 
     // ---- views for the windows and tests ----
@@ -118,6 +120,8 @@ public:
     unsigned getPageCount() const;
 
 protected:
+    /// The screen's shape: the map's bottom edge and whether clouds drift.
+    void measureScreen();
     /// The progress page for the highest level played (one more when the next desert is open).
     unsigned computeProgress() const;
     void createLockLayer(engine::RefPtr<engine::Sprite>& mask, engine::RefPtr<engine::Node>& node,

@@ -53,7 +53,7 @@ bool MapLevelWindow::init(unsigned level) {
     const Size& screen = getContentSize();
     const float g = static_cast<float>((screen.height / screen.width) / 1.7777777777777777);
     content_->setContentSize(Size(PANEL_WIDTH, PANEL_HEIGHT));
-    content_->setScale(g);
+    scaleContentForScreen();
     auto sheet = LayerColor::create(Color4B::WHITE, PANEL_WIDTH, PANEL_HEIGHT);
     if (!sheet) return false;
     content_->addChild(sheet.get());

@@ -36,7 +36,7 @@ MapUIHUDDown::Hooks& MapUIHUDDown::getHooks() {
 
 bool MapUIHUDDown::init() {
     if (!Node::init()) return false;
-    background_ = GameAuxiliary::addHUDBottomBackground(this, "MapUIHUDDown");
+    background_ = GameAuxiliary::layoutHUDBottomBackground(this, nullptr, "MapUIHUDDown");
 
     auto settings = UIGameSetting::create();
     if (!settings) return false;
@@ -60,6 +60,12 @@ bool MapUIHUDDown::init() {
     dispatcher->addEventListenerWithSceneGraphPriority(habitListener_.get(), this);
     dispatcher->addEventListenerWithSceneGraphPriority(foregroundListener_.get(), this);
     return true;
+}
+
+void MapUIHUDDown::layout() {
+    GameAuxiliary::layoutHUDBottomBackground(this, background_.get(), "MapUIHUDDown");
+    for (auto& [key, button] : buttons_) button->setScale(GameAuxiliary::getHUDBottomHeight() / 98);
+    relayout(isRightHanded(), false);
 }
 
 bool MapUIHUDDown::isRightHanded() const {

@@ -42,6 +42,8 @@ public:
 
     /// Places the buttons from the right edge (or the left), sliding when animated.
     void relayout(bool fromRight, bool animated);
+    /// Sizes the bar, its backdrop strip and its buttons for the screen, then places the buttons.
+    void layout();
     /// Adds the update button when the update check asks for it.
     void updateButtonState();
     /// Back from the background: the rating button comes or goes, an update window may show.

@@ -43,18 +43,13 @@ MapUIHUDUp::~MapUIHUDUp() { engine::NotificationCenter::getInstance()->removeAll
 bool MapUIHUDUp::init(bool interactive) {
     if (!Node::init()) return false;
     interactive_ = interactive;
-    k_ = (getScreenRatio() * 18 - 2) / 30;
     setAnchorPoint(Vec2::ANCHOR_MIDDLE);
     setCascadeColorEnabled(true);
     setCascadeOpacityEnabled(true);
-    setContentSize(Size(engine::Director::getInstance()->getWinSize().width, 104 * k_));
-    rowY_ = getContentSize().height - 60 * k_;
-    livesX_ = 120 * k_;
-    goldX_ = 350 * k_;
-
-    lives_ = makeButton(MapUIHUDUpButton::POWER_ICON, livesX_);
-    gold_ = makeButton(MapUIHUDUpButton::GOLD_ICON, goldX_);
+    lives_ = makeButton(MapUIHUDUpButton::POWER_ICON);
+    gold_ = makeButton(MapUIHUDUpButton::GOLD_ICON);
     if (!lives_ || !gold_) return false;
+    layout();
     lives_->setName("button_lives");
     gold_->setName("button_gold");
     lives_->setTouchEvent([this] { onBtnPurchaseSeedCallback(); });
@@ -88,15 +83,28 @@ bool MapUIHUDUp::init(bool interactive) {
     return true;
 }
 
-RefPtr<MapUIHUDUpButton> MapUIHUDUp::makeButton(const char* icon, float x) {
+RefPtr<MapUIHUDUpButton> MapUIHUDUp::makeButton(const char* icon) {
     auto button =
         MapUIHUDUpButton::create(engine::TTFConfig{LocaleManager::getInstance()->getLocaleFontName(), 41}, "",
                                  engine::Color4F(engine::Color3B(87, 145, 36)), 180, 80);
     if (!button || !button->redefinedUI(icon)) return nullptr;
-    button->setPosition(x, rowY_);
-    button->setScale(k_);
     addChild(button.get());
     return button;
+}
+
+void MapUIHUDUp::layout() {
+    k_ = (getScreenRatio() * 18 - 2) / 30;
+    setContentSize(Size(engine::Director::getInstance()->getWinSize().width, 104 * k_));
+    rowY_ = getContentSize().height - 60 * k_;
+    livesX_ = 120 * k_;
+    goldX_ = 350 * k_;
+    // A slide or pop in progress ends where it was going, for the new shape.
+    lives_->stopAllActions();
+    gold_->stopAllActions();
+    lives_->setScale(k_);
+    gold_->setScale(k_);
+    lives_->setPosition(livesX_, rowY_);
+    gold_->setPosition(lives_->isVisible() ? goldX_ : livesX_, rowY_);
 }
 
 void MapUIHUDUp::onBtnPurchaseSeedCallback() { EnergySystemManager::getInstance()->openPurchaseSeedWindow(); }

@@ -15,6 +15,8 @@ public:
     static engine::RefPtr<MapUIHUDUp> create(bool interactive);
     bool init(bool interactive);
     ~MapUIHUDUp() override;
+    /// Sizes the bar for the screen and puts its buttons in place (scale (18r - 2) / 30).
+    void layout();
 
     /// Brings the lives button back and slides the gold button to its own place.
     void showSeedAnimation();
@@ -48,7 +50,7 @@ public:
     const char* getDescription() const override { return "MapUIHUDUp"; }
 
 private:
-    engine::RefPtr<MapUIHUDUpButton> makeButton(const char* icon, float x);
+    engine::RefPtr<MapUIHUDUpButton> makeButton(const char* icon);
 
     engine::RefPtr<MapUIHUDUpButton> gold_;
     engine::RefPtr<MapUIHUDUpButton> lives_;

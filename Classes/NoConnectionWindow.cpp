@@ -20,10 +20,9 @@ void addPicture(Node* parent, const char* file, const Vec2& position) {
 
 bool NoConnectionWindow::init() {
     if (!UIBaseWindow::init(ENTER_TYPE_TOP, FINAL_POS_CENTER)) return false;
-    const Size& screen = getContentSize();
     const Size panel(960, 644);
-    content_->setScale((screen.height / screen.width) / (16.f / 9.f));
     content_->setContentSize(panel);
+    scaleContentForScreen();
     auto sheet = LayerColor::create(Color4B::WHITE, panel.width, panel.height);
     if (!sheet) return false;
     content_->addChild(sheet.get());

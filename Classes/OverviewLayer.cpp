@@ -50,7 +50,6 @@ bool OverviewLayer::init() {
     if (!Layer::init()) return false;
     const Size win = Director::getInstance()->getWinSize();
     const float h = win.height;
-    const float k = (getScreenRatio() * 18 - 2) / 30;
     editing_ = false;
     setCascadeColorEnabled(true);
     setCascadeOpacityEnabled(true);
@@ -63,10 +62,9 @@ bool OverviewLayer::init() {
     addChild(dimming_.get());
     panel_->setPosition(SLIDE_DISTANCE, 0);
     addChild(panel_.get(), 1);
-    tab_->setScale(k);
     tab_->setAnchorPoint(Vec2::ANCHOR_TOP_RIGHT);
-    tab_->setPosition(PANEL_LEFT, h - 8);
     panel_->addChild(tab_.get());
+    sheet_ = sheet;
     sheet->setPosition(PANEL_LEFT, 0);
     panel_->addChild(sheet.get());
 
@@ -75,7 +73,6 @@ bool OverviewLayer::init() {
     searchBox_->setPreferredSize(Size(370, 72));
     searchBox_->setScale(kSearchBoxScale);
     searchBox_->setAnchorPoint(Vec2::ANCHOR_TOP_LEFT);
-    searchBox_->setPosition(299, h - 13);
     searchBox_->setColor(kSearchBoxColor);
     panel_->addChild(searchBox_.get(), 1);
     textField_ = TextField::create(LocaleManager::getInstance()->getText("instruction_input_search"),
@@ -108,7 +105,6 @@ bool OverviewLayer::init() {
 
     cursor_ = Sprite::create("res/ui/input_flag.png");
     if (cursor_) {
-        cursor_->setPosition(299, h - 18);
         cursor_->setVisible(false);
         panel_->addChild(cursor_.get(), 2);
     }
@@ -116,13 +112,12 @@ bool OverviewLayer::init() {
     savedLabel_ = Label::createWithTTF(getFont(38), "");
     if (!savedLabel_) return false;
     savedLabel_->setAnchorPoint(Vec2::ANCHOR_TOP_LEFT);
-    savedLabel_->setPosition(299, h - 144);
     savedLabel_->setTextColor(Color4B::BLACK);
     panel_->addChild(savedLabel_.get(), 1);
 
     if (auto board = Sprite::create("res/ui/greening_board.png")) {
+        board_ = board;
         board->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
-        board->setPosition(PANEL_LEFT, h - 310);
         panel_->addChild(board.get(), 1);
         if (auto caption =
                 Label::createWithTTF(getFont(38), LocaleManager::getInstance()->getText("label_green"))) {
@@ -131,14 +126,8 @@ bool OverviewLayer::init() {
             board->addChild(caption.get());
         }
     }
-    table_ = WithoutGreenTable::create();
-    if (!table_) return false;
-    table_->setPosition(299, 0);
-    table_->setOnDesertTouched([this](int desert) {
-        dockRightSide();
-        jumpLater(static_cast<unsigned>(desert), 0);
-    });
-    panel_->addChild(table_.get(), 1);
+    if (!makeTable()) return false;
+    layout();
     updateLab();
 
     auto touch = EventListenerTouchOneByOne::create();
@@ -148,6 +137,45 @@ bool OverviewLayer::init() {
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touch.get(), this);
     setName("OverviewLayer");
     return true;
+}
+
+bool OverviewLayer::makeTable() {
+    auto table = WithoutGreenTable::create();
+    if (!table) return false;
+    if (table_) table_->removeFromParent();
+    table_ = table;
+    table_->setPosition(299, 0);
+    table_->setOnDesertTouched([this](int desert) {
+        dockRightSide();
+        jumpLater(static_cast<unsigned>(desert), 0);
+    });
+    panel_->addChild(table_.get(), 1);
+    return true;
+}
+
+void OverviewLayer::layout() {
+    const Size win = Director::getInstance()->getWinSize();
+    const float h = win.height;
+    // Everything hangs from the top edge; the list of deserts fills the height below the head.
+    sheet_->setContentSize(Size(win.width - PANEL_LEFT, h - 8));
+    tab_->setScale((getScreenRatio() * 18 - 2) / 30);
+    tab_->setPosition(PANEL_LEFT, h - 8);
+    searchBox_->setPosition(299, h - 13);
+    if (cursor_) cursor_->setPosition(299, h - 18);
+    savedLabel_->setPosition(299, h - 144);
+    if (board_) board_->setPosition(PANEL_LEFT, h - 310);
+    // The hidden panel stands one tab width further right: that width follows the tab's new scale.
+    panel_->stopAllActions();
+    if (state_ == PANEL_HIDDEN)
+        panel_->setPosition(SLIDE_DISTANCE + tab_->getContentSize().width * tab_->getScale(), 0);
+    else
+        panel_->setPosition(state_ == PANEL_OPEN ? 0 : SLIDE_DISTANCE, 0);
+}
+
+void OverviewLayer::onLayoutChanged() {
+    // The list is made for the screen's height: a new one replaces it.
+    makeTable();
+    layout();
 }
 
 void OverviewLayer::slidePanel(float dx, float seconds) {

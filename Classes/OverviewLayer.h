@@ -65,6 +65,8 @@ public:
     bool onTextFieldDeleteBackward(engine::TextField* field, const std::string& deleted) override;
 
     int getPanelState() const { return state_; }
+    /// The screen changed shape: the panel and its list are laid out again, in the state they were in.
+    void onLayoutChanged();
     bool isEditing() const { return editing_; }
     engine::Node* getPanel() const { return panel_.get(); }
     engine::Sprite* getTab() const { return tab_.get(); }
@@ -84,7 +86,14 @@ private:
     bool isOnTextArea(const engine::Vec2& world) const;
     void slidePanel(float dx, float seconds);
 
+    /// Makes the list of deserts (again) for the screen's height.
+    bool makeTable();
+    /// Places the panel's pieces from the screen's top edge.
+    void layout();
+
     engine::RefPtr<engine::Sprite> tab_;
+    engine::RefPtr<engine::LayerColor> sheet_;
+    engine::RefPtr<engine::Sprite> board_;
     engine::RefPtr<engine::Node> panel_;
     engine::RefPtr<engine::LayerColor> dimming_;
     engine::RefPtr<engine::TextField> textField_;

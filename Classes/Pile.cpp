@@ -503,7 +503,19 @@ void TableauPile::removeCards(const CardVector& cards, bool isMove) {
         if (Move* move = controller->getCurrentMove()) move->setFlipCard(top);
 }
 
-void TableauPile::alignCards(bool) {}
+void TableauPile::alignCards(bool animated) {
+    // Down the column as the cards arrived: face-down cards 16 apart, face-up ones 46.
+    float y = contentSize_.height - kCardHeight / 2;
+    for (const auto& card : cards_) {
+        const Vec2 target = toTable(Vec2(contentSize_.width / 2, y));
+        card->stopAllActions();
+        if (animated)
+            card->runAction(engine::EaseSineOut::create(engine::MoveTo::create(0.25f, target).get()).get());
+        else
+            card->setPosition(target);
+        y -= card->isFaceUp() ? 46.f : 16.f;
+    }
+}
 
 void TableauPile::onHintStepBegin() { saved_ = cards_; }
 

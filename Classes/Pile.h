@@ -173,6 +173,7 @@ public:
     bool couldAddCards(const CardVector& cards, const CardVector& moreCards) const override;
     void addCards(const CardVector& cards, bool isMove) override;
     void removeCards(const CardVector& cards, bool isMove) override;
+    /// Every card at its place down the column.
     void alignCards(bool animated) override;
     void onHintStepBegin() override;
     float addHintCards(const CardVector& cards) override;

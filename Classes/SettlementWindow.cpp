@@ -82,9 +82,8 @@ bool SettlementWindow::init(const LevelResult& result, int water) {
     water_ = std::max(water, 0);
     stars_ = std::clamp(result.stars, 0, 3);
 
-    const Size& screen = getContentSize();
     content_->setContentSize(Size(PANEL_WIDTH, PANEL_HEIGHT));
-    content_->setScale((screen.height / screen.width) / (16.f / 9.f));
+    scaleContentForScreen();
     auto sheet = LayerColor::create(Color4B::WHITE, PANEL_WIDTH, PANEL_HEIGHT);
     if (!sheet) return false;
     content_->addChild(sheet.get());

@@ -1,5 +1,7 @@
 #include "UIBaseWindow.h"
 
+#include <algorithm>
+
 #include "engine/action/Actions.h"
 #include "engine/action/Ease.h"
 #include "engine/app/Director.h"
@@ -51,9 +53,39 @@ bool UIBaseWindow::init(ENTER_TYPE enterType, FINAL_POS finalPos) {
     if (!touchListener_) return false;
     touchListener_->setSwallowTouches(true);
     touchListener_->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
-        touchListener_.get(), this);
+    auto* dispatcher = Director::getInstance()->getEventDispatcher();
+    dispatcher->addEventListenerWithSceneGraphPriority(touchListener_.get(), this);
+    // The mask follows the screen by itself (a layer); the panel is placed again for the new shape.
+    auto layout = EventListenerCustom::create(Director::EVENT_LAYOUT_CHANGED,
+                                              [this](EventCustom*) { layoutForScreen(); });
+    if (!layout) return false;
+    dispatcher->addEventListenerWithSceneGraphPriority(layout.get(), this);
     return true;
+}
+
+void UIBaseWindow::scaleContentForScreen() {
+    scalesWithScreen_ = true;
+    const Size& screen = getContentSize();
+    const Size& panel = content_->getContentSize();
+    float scale = (screen.height / screen.width) / (16.f / 9.f);
+    // Panels are wider than the screen by design (their sides are blank), but never taller than it.
+    if (panel.height > 0) scale = std::min(scale, screen.height / panel.height);
+    content_->setScale(scale);
+}
+
+void UIBaseWindow::layoutForScreen() {
+    if (scalesWithScreen_) scaleContentForScreen();
+    if (closing_) return;
+    const Size& size = getContentSize();
+    content_->stopAllActionsByTag(kPanelTag);
+    if (hidden_) {
+        content_->setPosition(size.width / 2, -size.height / 2);
+    } else if (arrived_) {
+        content_->setPosition(getRestPosition());
+    } else {
+        // Still coming in: the entrance starts again towards the new rest point.
+        runEntrance();
+    }
 }
 
 bool UIBaseWindow::onTouchBegan(Touch* /*touch*/, Event* /*event*/) { return true; }
@@ -80,10 +112,15 @@ void UIBaseWindow::onEnter() {
     auto fade = FadeTo::create(0.2f, MASK_OPACITY);
     fade->setTag(kMaskTag);
     mask_->runAction(fade.get());
+    arrived_ = false;
+    runEntrance();
+}
 
+void UIBaseWindow::runEntrance() {
     content_->stopAllActionsByTag(kPanelTag);
     auto move = EaseElasticOut::create(MoveTo::create(0.5f, getRestPosition()).get(), 0.8f);
     auto arrive = Sequence::create(DelayTime::create(STAGE_DELAY).get(), CallFunc::create([this] {
+                                                                             arrived_ = true;
                                                                              setContentTouchable(true);
                                                                              onEnterStage();
                                                                          }).get());

@@ -50,6 +50,9 @@ public:
     void onEnterStage() override;
     /// Runs the entrance.
     void onEnter() override;
+    /// The screen changed shape: the panel rests (or keeps coming in) at its place on the new screen.
+    /// Windows whose panel is made for the screen's shape lay it out again first, then call this.
+    virtual void layoutForScreen();
     /// Accepts every touch, so nothing below the window can be touched while it is in the scene.
     virtual bool onTouchBegan(engine::Touch* touch, engine::Event* event);
 
@@ -63,16 +66,25 @@ public:
 
 protected:
     bool init() override { return engine::Layer::init(); }
+    /// Scales a panel made for the 16:9 screen by the screen's shape ((H / W) / (16 / 9)), but never
+    /// taller than the screen; from now on the panel is scaled again whenever the shape changes.
+    void scaleContentForScreen();
     /// Where the entrance brings the panel's centre.
     virtual engine::Vec2 getRestPosition() const;
     /// Pauses or resumes the listeners of everything on the panel.
     void setContentTouchable(bool touchable);
     void runExit();
+    /// The panel's spring to its rest point, with onEnterStage once it is nearly there.
+    void runEntrance();
 
     engine::RefPtr<engine::LayerColor> mask_;
     engine::RefPtr<engine::Node> content_;
     bool hidden_ = false;
     FINAL_POS finalPos_ = FINAL_POS_CENTER;
     bool closing_ = false;
+    /// The entrance has reached onEnterStage.
+    bool arrived_ = false;
+    /// The panel's scale follows the screen's shape.
+    bool scalesWithScreen_ = false;
     engine::RefPtr<engine::EventListenerTouchOneByOne> touchListener_;
 };

@@ -7,6 +7,7 @@
 #include "AudioManager.h"
 #include "CardTable.h"
 #include "FSM.h"
+#include "GameAuxiliary.h"
 #include "GameConfigManager.h"
 #include "LevelManager.h"
 #include "TutorialLayer.h"
@@ -61,6 +62,7 @@ bool UILayer::init() {
     }
     mapRight_->setPosition(mapRight_->getContentSize().width / 2, mapRight_->getContentSize().height / 2);
     addChild(mapRight_.get());
+    GameAuxiliary::onLayoutChanged(this, [this] { layout(); });
 
     if (LevelManager::getInstance()->getPlayedMaxLevel() != 0)
         createLevOrderTutorial();
@@ -75,6 +77,27 @@ void UILayer::onEnter() {
     tutorialBasePoint_ = gameUp_->getMoveElement()->getMoveLabWorldPos() - Vec2(0, getHeight(gameUp_.get()));
     showMapUI();
     engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("event_user_info_updated");
+}
+
+void UILayer::layout() {
+    mapUp_->layout();
+    mapDown_->layout();
+    mapRight_->layout();
+    gameUp_->layout();
+    gameDown_->layout();
+    // The set on screen rests at the new edges and the other waits just beyond them; a slide under way
+    // ends where it was going.
+    const engine::Size& win = engine::Director::getInstance()->getWinSize();
+    auto place = [&win](engine::Node* top, engine::Node* bottom, bool shown) {
+        top->stopAllActions();
+        bottom->stopAllActions();
+        const float topH = getHeight(top), bottomH = getHeight(bottom);
+        top->setPosition(win.width / 2, shown ? win.height - topH / 2 : win.height + topH);
+        bottom->setPosition(win.width / 2, shown ? bottomH / 2 : -bottomH);
+    };
+    place(mapUp_.get(), mapDown_.get(), !gameBarsShown_);
+    place(gameUp_.get(), gameDown_.get(), gameBarsShown_);
+    mapRight_->setPosition(mapRight_->getContentSize().width / 2, mapRight_->getContentSize().height / 2);
 }
 
 void UILayer::swapBars(engine::Node* leavingTop, engine::Node* leavingBottom, engine::Node* arrivingTop,
@@ -114,6 +137,7 @@ void UILayer::swapBars(engine::Node* leavingTop, engine::Node* leavingBottom, en
 }
 
 void UILayer::showGameUI() {
+    gameBarsShown_ = true;
     swapBars(mapUp_.get(), mapDown_.get(), gameUp_.get(), gameDown_.get());
     mapRight_->isShow(false);
 
@@ -131,6 +155,7 @@ void UILayer::showGameUI() {
 }
 
 void UILayer::showMapUI() {
+    gameBarsShown_ = false;
     swapBars(gameUp_.get(), gameDown_.get(), mapUp_.get(), mapDown_.get());
     mapRight_->isShow(true);
 }

@@ -24,6 +24,11 @@ public:
     bool init() override;
     /// Remembers the tutorial base point, slides the map bars in and announces "event_user_info_updated".
     void onEnter() override;
+    /// Lays every bar out for the screen and puts the set in use at its edges (run again whenever the
+    /// screen changes shape).
+    void layout();
+    /// True from showGameUI until showMapUI.
+    bool isGameUIShown() const { return gameBarsShown_; }
 
     virtual MapUIHUDUp* getMapUIHUDUp() const { return mapUp_.get(); }
     virtual MapUIHUDDown* getMapUIHUDDown() const { return mapDown_.get(); }
@@ -82,4 +87,5 @@ private:
     engine::RefPtr<GameUIHUDUp> gameUp_;
     engine::RefPtr<GameUIHUDDown> gameDown_;
     engine::Vec2 tutorialBasePoint_;
+    bool gameBarsShown_ = false;
 };

@@ -162,11 +162,13 @@ void Director::setContentScaleFactor(float s) {
 void Director::setFrameSize(const Size& pixels) {
     frameSize_ = pixels;
     RedrawFlag::raise();
+    // A frame of the same shape only changes the zoom; the design step reports a new visible size.
     setDesignResolutionSize(designSize_.width, designSize_.height, ResolutionPolicy::FIXED_WIDTH);
 }
 
 void Director::setDesignResolutionSize(float width, float height, ResolutionPolicy policy) {
     if (!ENGINE_CHECK(width > 0 && height > 0, "Director::setDesignResolutionSize")) return;
+    const Size oldWin = winSize_;
     designSize_ = Size(width, height);
     if (frameSize_.width <= 0 || frameSize_.height <= 0) {
         winSize_ = designSize_;
@@ -179,6 +181,23 @@ void Director::setDesignResolutionSize(float width, float height, ResolutionPoli
         winSize_ = designSize_;
     }
     pushSizesToRenderer();
+    if (winSize_ != oldWin) onLayoutChanged(oldWin);
+}
+
+namespace {
+/// Scenes and layers stand for the whole screen: those that covered the old one cover the new one.
+void resizeScreenNodes(Node* node, const Size& oldWin, const Size& newWin) {
+    if (node->getContentSize() == oldWin && (dynamic_cast<Scene*>(node) || dynamic_cast<Layer*>(node)))
+        node->setContentSize(newWin);
+    for (const auto& child : node->getChildren()) resizeScreenNodes(child.get(), oldWin, newWin);
+}
+}  // namespace
+
+void Director::onLayoutChanged(const Size& oldWin) {
+    RedrawFlag::raise();
+    for (Scene* scene : {runningScene_.get(), nextScene_.get()})
+        if (scene) resizeScreenNodes(scene, oldWin, winSize_);
+    eventDispatcher_->dispatchCustomEvent(EVENT_LAYOUT_CHANGED);
 }
 
 Vec2 Director::convertToGL(const Vec2& p) const {

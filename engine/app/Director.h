@@ -73,7 +73,11 @@ public:
     bool isDisplayStats() const { return displayStats_; }
 
     // ---- resolution ----
-    /// Frame (window) size in pixels.
+    /// Named custom event sent after the frame or the design resolution changed the visible size or
+    /// the screen's shape: whatever laid itself out for the screen lays itself out again.
+    static constexpr const char* EVENT_LAYOUT_CHANGED = "event_layout_changed";
+    /// Frame (window) size in pixels. A new shape recomputes the visible size, resizes the scenes and
+    /// the layers that covered the screen, asks for a full redraw and sends EVENT_LAYOUT_CHANGED.
     void setFrameSize(const Size& pixels);
     const Size& getFrameSize() const { return frameSize_; }
     void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
@@ -122,6 +126,8 @@ private:
     Director();
     void setNextScene();
     void pushSizesToRenderer();
+    /// After a change of frame or design size: screen-covering layers follow, listeners are told.
+    void onLayoutChanged(const Size& oldWin);
     Touch* touchFor(int id, bool create);
 
     RefPtr<Scene> runningScene_, nextScene_;

@@ -63,6 +63,16 @@ bool ParallaxNode::getParallaxOf(const Node* child, Vec2& ratio, Vec2& offset) c
     return false;
 }
 
+bool ParallaxNode::setParallaxOffset(const Node* child, const Vec2& offset) {
+    for (Entry& e : entries_)
+        if (e.child == child) {
+            e.offset = offset;
+            updateChildren();
+            return true;
+        }
+    return false;
+}
+
 Vec2 ParallaxNode::absolutePosition() const {
     Vec2 p = position_;
     for (const Node* n = parent_; n; n = n->getParent()) p += n->getPosition();

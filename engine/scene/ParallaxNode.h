@@ -25,6 +25,8 @@ public:
     void removeAllChildrenWithCleanup(bool cleanup) override;
     /// Ratio and offset of a child; false when it is not a parallax child.
     bool getParallaxOf(const Node* child, Vec2& ratio, Vec2& offset) const;
+    /// Moves a parallax child's offset (the screen changed shape); false when it is not one.
+    bool setParallaxOffset(const Node* child, const Vec2& offset);
 
     void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) override;
     const char* getDescription() const override { return "ParallaxNode"; }

@@ -61,8 +61,12 @@ public:
         auto* director = engine::Director::getInstance();
         float frame = director->getAnimationInterval();
         int frames = std::max(1, static_cast<int>(std::lround(seconds / frame)));
+        WindowHandlers handlers;
+        handlers.onResize = [director](int w, int h) {
+            director->setFrameSize(engine::Size(static_cast<float>(w), static_cast<float>(h)));
+        };
         for (int i = 0; i < frames && !director->isEnded(); ++i) {
-            if (window_) window_->pumpEvents({}, false);
+            if (window_) window_->pumpEvents(handlers, false);
             if (clock_) clock_->onFrame(frame);
             // A frame that looks like the last one is not drawn, and then not swapped either.
             if (director->mainLoop(frame) && window_) window_->swapBuffers();
@@ -83,6 +87,24 @@ public:
         pendingShot_.clear();
         if (!shotOk_) error = "cannot write the screenshot " + path;
         return shotOk_;
+    }
+
+    bool resize(int width, int height, std::string& error) override {
+        auto* director = engine::Director::getInstance();
+        if (!window_) {
+            director->setFrameSize(engine::Size(static_cast<float>(width), static_cast<float>(height)));
+            return true;
+        }
+        if (!window_->setSize(width, height)) {
+            error =
+                "the window cannot take the size " + std::to_string(width) + " x " + std::to_string(height);
+            return false;
+        }
+        // The resize event may come late or, on a high-density display, in other units: the drawable
+        // size read now is what the frame is.
+        window_->pumpEvents({}, false);
+        director->setFrameSize(window_->getDrawableSize());
+        return true;
     }
 
     /// A scripted run moves the wall clock with its frames.

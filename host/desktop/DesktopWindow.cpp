@@ -69,6 +69,12 @@ engine::Size DesktopWindow::getDrawableSize() const {
     return engine::Size(static_cast<float>(w), static_cast<float>(h));
 }
 
+bool DesktopWindow::setSize(int width, int height) {
+    if (!impl_->window || width <= 0 || height <= 0) return false;
+    SDL_SetWindowSize(impl_->window, width, height);
+    return true;
+}
+
 double DesktopWindow::getRefreshInterval() const {
     SDL_DisplayMode mode;
     if (impl_->window && SDL_GetWindowDisplayMode(impl_->window, &mode) == 0 && mode.refresh_rate > 0)

@@ -40,6 +40,9 @@ public:
     bool isOpen() const;
     /// Drawable size in pixels.
     engine::Size getDrawableSize() const;
+    /// Asks for a window of `width` x `height` pixels (the change arrives as a resize event); false
+    /// without a window or for a size that is not positive.
+    bool setSize(int width, int height);
     /// True when the driver accepted a swap interval of one refresh (its swaps may still not wait).
     bool hasVsync() const { return vsync_; }
     /// Seconds between two refreshes of the display the window is on (1/60 when it does not say).

@@ -26,6 +26,7 @@ void ScriptClock::onFrame(double seconds) {
 namespace {
 
 constexpr float kMaxSeconds = 24 * 3600;
+constexpr int kMaxWindowSide = 8192;
 constexpr int kBackKey = 6;
 
 bool readFloat(std::istringstream& in, float& v) {
@@ -107,6 +108,18 @@ bool parseLine(const std::string& line, ScriptCommand& c, std::string& error) {
             return false;
         }
         return true;
+    }
+    if (word == "resize") {
+        c.kind = ScriptCommand::Kind::RESIZE;
+        float w = 0, h = 0;
+        if (!readFloat(in, w) || !readFloat(in, h) || w != std::floor(w) || h != std::floor(h) || w < 1 ||
+            h < 1 || w > kMaxWindowSide || h > kMaxWindowSide) {
+            error = "resize needs W H in whole pixels (1 to 8192)";
+            return false;
+        }
+        c.width = static_cast<int>(w);
+        c.height = static_cast<int>(h);
+        return noMore();
     }
     if (word == "quit") {
         c.kind = ScriptCommand::Kind::QUIT;
@@ -195,6 +208,10 @@ bool ScriptDriver::runOne(const ScriptCommand& c, std::string& error) {
         }
         case ScriptCommand::Kind::SHOT:
             return host_.takeScreenshot(c.path, error);
+        case ScriptCommand::Kind::RESIZE:
+            if (!host_.resize(c.width, c.height, error)) return false;
+            host_.runFrames(frame);
+            return true;
         case ScriptCommand::Kind::QUIT:
             quit_ = true;
             return true;

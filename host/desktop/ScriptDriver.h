@@ -13,7 +13,7 @@ namespace desktop {
 
 /// One parsed command.
 struct ScriptCommand {
-    enum class Kind { WAIT, TAP, DRAG, KEY, DUMP, SHOT, QUIT };
+    enum class Kind { WAIT, TAP, DRAG, KEY, DUMP, SHOT, RESIZE, QUIT };
     Kind kind = Kind::WAIT;
     /// Seconds for wait and drag.
     float seconds = 0;
@@ -21,6 +21,8 @@ struct ScriptCommand {
     engine::Vec2 from, to;
     /// Key code for key.
     int keyCode = 0;
+    /// Window size in pixels for resize.
+    int width = 0, height = 0;
     /// Output file for dump and shot.
     std::string path;
     /// Line of the script, for messages.
@@ -39,6 +41,9 @@ public:
     virtual void runFrames(float seconds) = 0;
     /// Writes the last drawn frame as PNG; false with a message when it cannot.
     virtual bool takeScreenshot(const std::string& path, std::string& error) = 0;
+    /// Gives the window (or, headless, the frame) a new size in pixels; false with a message when it
+    /// cannot. The game lays itself out for the new shape.
+    virtual bool resize(int width, int height, std::string& error) = 0;
 };
 
 /// Keeps the game's wall clock in step with the simulated frames of a scripted run, so rules that

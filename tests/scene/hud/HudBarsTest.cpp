@@ -30,12 +30,14 @@ struct Screen {
 TEST_F(HudBarsTest, BarsAndTheirContentFollowTheScreenShapeAndRule) {
     const Screen screens[] = {
         {1080, 1920, 0, 110, 1.0f, {100, 370, 620}, 98, 1.0f, {106.8f, 275.6f, 444.4f, 613.2f}, 780},
-        {1080, 1920, 1, 110, 1.0f, {80, 290, 430, 640}, 98, 1.0f, {106.8f, 275.6f, 444.4f, 613.2f}, 780},
+        // Four displays 140 apart would overlap at their full size: they shrink until they do not.
+        {1080, 1920, 1, 110, 0.655087f, {80, 290, 430, 640}, 98, 1.0f, {106.8f, 275.6f, 444.4f, 613.2f}, 780},
+        // Taller screens grow the displays by (18r - 2) / 30 only as far as the row has room.
         {1000,
          2000,
          0,
          140,
-         34.f / 30,
+         1.0f,
          {100, 370, 620},
          117,
          117.f / 98,

@@ -20,10 +20,10 @@ TEST(ScriptParse, ReadsEveryCommand) {
     std::string error;
     ASSERT_TRUE(
         desktop::parseScript("# start\n\nwait 1.5\ntap 10 20\ndrag 1 2 3 4 0.5\nkey back\nkey 35\n"
-                             "dump out/tree one.json\nshot a.png\n  quit  \n",
+                             "dump out/tree one.json\nshot a.png\n  quit  \nresize 540 1170\n",
                              cmds, error))
         << error;
-    ASSERT_EQ(cmds.size(), 8u);
+    ASSERT_EQ(cmds.size(), 9u);
     EXPECT_EQ(cmds[0].kind, ScriptCommand::Kind::WAIT);
     EXPECT_FLOAT_EQ(cmds[0].seconds, 1.5f);
     EXPECT_EQ(cmds[0].line, 3);
@@ -35,6 +35,9 @@ TEST(ScriptParse, ReadsEveryCommand) {
     EXPECT_EQ(cmds[5].path, "out/tree one.json");
     EXPECT_EQ(cmds[6].kind, ScriptCommand::Kind::SHOT);
     EXPECT_EQ(cmds[7].kind, ScriptCommand::Kind::QUIT);
+    EXPECT_EQ(cmds[8].kind, ScriptCommand::Kind::RESIZE);
+    EXPECT_EQ(cmds[8].width, 540);
+    EXPECT_EQ(cmds[8].height, 1170);
 }
 
 TEST(ScriptParse, RejectsBadLinesNamingTheLine) {
@@ -50,6 +53,11 @@ TEST(ScriptParse, RejectsBadLinesNamingTheLine) {
         {"key home", "line 1: key needs"},
         {"dump", "line 1: dump needs a file name"},
         {"wait 1\njump 3", "line 2: unknown command \"jump\""},
+        {"resize 640", "line 1: resize needs W H"},
+        {"resize 0 960", "line 1: resize needs W H"},
+        {"resize 640.5 960", "line 1: resize needs W H"},
+        {"resize 640 99999", "line 1: resize needs W H"},
+        {"resize 640 960 2", "line 1: unexpected \"2\""},
     };
     for (const auto& [text, message] : cases) {
         std::vector<ScriptCommand> cmds;
@@ -70,6 +78,11 @@ public:
     bool takeScreenshot(const std::string&, std::string& error) override {
         error = "no GL";
         return false;
+    }
+    bool resize(int width, int height, std::string&) override {
+        engine::Director::getInstance()->setFrameSize(
+            engine::Size(static_cast<float>(width), static_cast<float>(height)));
+        return true;
     }
     float seconds_ = 0;
 };
