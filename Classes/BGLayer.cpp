@@ -22,10 +22,9 @@ constexpr uint8_t kHighlightOpacity = 102;
 
 bool BGLayer::init() {
     if (!Layer::init()) return false;
-    const engine::Size win = engine::Director::getInstance()->getWinSize();
     background_ = engine::Sprite::create("res/bg/BG_image.png");
     if (!background_) return false;
-    background_->setPosition(win.width / 2, win.height / 2);
+    GameAuxiliary::coverVisibleArea(background_.get());
     addChild(background_.get());
 
     engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kSheet);
@@ -64,8 +63,7 @@ bool BGLayer::init() {
     dispatcher->addEventListenerWithSceneGraphPriority(habit.get(), this);
 
     GameAuxiliary::onLayoutChanged(this, [this] {
-        const engine::Size& win = engine::Director::getInstance()->getWinSize();
-        background_->setPosition(win.width / 2, win.height / 2);
+        GameAuxiliary::coverVisibleArea(background_.get());
         GameConfigManager::getInstance()->updateLayoutForScreen();
         layoutByHandHabit(false);
     });

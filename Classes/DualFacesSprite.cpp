@@ -98,12 +98,11 @@ engine::RefPtr<engine::Texture2D> DualFacesSprite::bakeFace(engine::Node* face) 
 
     auto* director = engine::Director::getInstance();
     if (!director->getRenderer()) return nullptr;
-    const engine::Size frameSize = director->getFrameSize(), win = director->getWinSize();
     const engine::Size nodeSize = face->getContentSize();
-    if (win.width <= 0 || win.height <= 0 || nodeSize.width <= 0 || nodeSize.height <= 0) return nullptr;
+    if (director->getFrameZoom() <= 0 || nodeSize.width <= 0 || nodeSize.height <= 0) return nullptr;
     // As many texture pixels as the face covers on screen.
     const float cs = director->getContentScaleFactor();
-    const float sx = frameSize.width / win.width / cs, sy = frameSize.height / win.height / cs;
+    const float sx = director->getFrameZoom() / cs, sy = sx;
     auto rt = engine::RenderTexture::create(nodeSize.width * sx, nodeSize.height * sy);
     if (!rt) return nullptr;
     face->setScale(sx, sy);
@@ -163,8 +162,8 @@ void DualFacesSprite::draw(engine::Renderer* renderer, const engine::Mat4& trans
 void DualFacesSprite::onDraw(engine::Renderer* renderer, const engine::Mat4& transform) {
     engine::Mat4 savedProjection = renderer->getProjectionMatrix();
     if (renderIn2D_)
-        renderer->setCurrentProjectionMatrix(engine::Renderer::computeProjection(
-            engine::Projection::_2D, engine::Director::getInstance()->getWinSize()));
+        renderer->setCurrentProjectionMatrix(
+            engine::Renderer::computeProjection(engine::Projection::_2D, renderer->getWinSize()));
     // Both sides of the quad must reach the shader, which picks the texture by the side it sees.
     bool cullingWasOn = renderer->isCullFaceEnabled();
     renderer->setCullFaceEnabled(false);

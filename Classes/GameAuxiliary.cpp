@@ -25,10 +25,14 @@ float getCardMoveDuration(float distance) {
     return std::clamp(distance / 1280.f * 0.618f, 0.1f, 0.618f);
 }
 
+float getScreenRatio() {
+    const engine::Size& win = engine::Director::getInstance()->getWinSize();
+    return win.width > 0 ? win.height / win.width : 0;
+}
+
 float getHUDBottomHeight() {
-    const auto& frame = engine::Director::getInstance()->getFrameSize();
-    if (frame.width <= 0) return 0;
-    return frame.height / frame.width * 85.5f - 54.f;
+    const float r = getScreenRatio();
+    return r > 0 ? r * 85.5f - 54.f : 0;
 }
 
 engine::RefPtr<engine::Sprite> layoutHUDBottomBackground(engine::Node* bar, engine::Sprite* background,
@@ -53,6 +57,19 @@ engine::RefPtr<engine::Sprite> layoutHUDBottomBackground(engine::Node* bar, engi
     picture->setPosition(bar->getContentSize().width / 2, bar->getContentSize().height / 2);
     if (!background) bar->addChild(picture.get(), -1);
     return picture;
+}
+
+void coverVisibleArea(engine::Node* picture) {
+    if (!picture) return;
+    auto* director = engine::Director::getInstance();
+    const engine::Size& win = director->getWinSize();
+    const engine::Size visible = director->getVisibleSize();
+    const engine::Size& size = picture->getContentSize();
+    picture->setPosition(win.width / 2, win.height / 2);
+    float scale = 1;
+    if (size.width > 0 && size.height > 0)
+        scale = std::max({1.f, visible.width / size.width, visible.height / size.height});
+    picture->setScale(scale);
 }
 
 void onLayoutChanged(engine::Node* node, std::function<void()> layout) {

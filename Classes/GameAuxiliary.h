@@ -19,7 +19,10 @@ namespace GameAuxiliary {
 int64_t getTimeInMilliseconds();
 /// Seconds a card takes to fly a distance: distance / 1280 * 0.618, clamped to 0.1 .. 0.618; 0 when not positive.
 float getCardMoveDuration(float distance);
-/// (frame height / frame width) * 85.5 - 54, design units.
+/// The shape of the design area the game is laid out on: its height over its width (the frame's own
+/// shape, or 3:4 on a frame held across).
+float getScreenRatio();
+/// getScreenRatio() * 85.5 - 54, design units.
 float getHUDBottomHeight();
 /// Sizes a bottom bar (the map's or the game's) to the window's width and the HUD bottom height and lays
 /// the table's backdrop strip behind it, reusing `background` when the bar has one already; the picture,
@@ -29,6 +32,9 @@ engine::RefPtr<engine::Sprite> layoutHUDBottomBackground(engine::Node* bar, engi
 /// Runs `layout` whenever the screen changes shape (the window is resized, the surface changes), for as
 /// long as `node` is in the running scene; what a node lays out for the screen it lays out again there.
 void onLayoutChanged(engine::Node* node, std::function<void()> layout);
+/// Scales a full-screen picture (centred on the design area) up just enough to cover the whole visible
+/// plane, so a screen wider than the design area shows no band beside it.
+void coverVisibleArea(engine::Node* picture);
 /// The running scene's child of that name, or null.
 engine::Node* getRunningSceneChild(const std::string& name);
 /// True when the map layer exists and its map is closed.

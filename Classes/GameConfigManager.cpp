@@ -5,6 +5,7 @@
 
 #include "BuildSettings.h"
 #include "DBUtils.h"
+#include "GameAuxiliary.h"
 #include "SecureMapStorageUtils.h"
 #include "StringUtils.h"
 #include "engine/app/Director.h"
@@ -109,11 +110,9 @@ void GameConfigManager::generateGamePlayLayoutData() {
     cardSize_ = engine::Size(98, 136);
     const float h = cardSize_.height;
     auto* director = engine::Director::getInstance();
-    const engine::Size& frame = director->getFrameSize();
-    const float visibleHeight = director->getVisibleSize().height;
-    layoutWinSize_ = director->getVisibleSize();
-    // Without a frame the design shape stands in for it.
-    const float r = frame.width > 0 ? frame.height / frame.width : visibleHeight / 720.f;
+    const float visibleHeight = director->getWinSize().height;
+    layoutWinSize_ = director->getWinSize();
+    const float r = GameAuxiliary::getScreenRatio();
 
     const float topY = visibleHeight - (135.f * r - 130.f) - h / 2;
     const float tableauY = topY - h - (40.5f * r - 42.f);
@@ -135,7 +134,7 @@ void GameConfigManager::generateGamePlayLayoutData() {
 }
 
 void GameConfigManager::updateLayoutForScreen() {
-    if (layoutWinSize_ != engine::Director::getInstance()->getVisibleSize()) generateGamePlayLayoutData();
+    if (layoutWinSize_ != engine::Director::getInstance()->getWinSize()) generateGamePlayLayoutData();
 }
 
 void GameConfigManager::generateDefaultGameConfig() {

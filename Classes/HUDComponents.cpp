@@ -44,14 +44,6 @@ constexpr const char* kNumberFont = "res/font/tovik_QEL.ttf";
 constexpr const char* kScoreTickKey = "score_tick";
 constexpr const char* kTimingTickKey = "timing_tick";
 
-/// Frame height over frame width (the design shape when no frame is known).
-float getScreenRatio() {
-    auto* director = engine::Director::getInstance();
-    const Size& frame = director->getFrameSize();
-    if (frame.width > 0) return frame.height / frame.width;
-    return director->getWinSize().height / director->getWinSize().width;
-}
-
 const Size& getWinSize() { return engine::Director::getInstance()->getWinSize(); }
 
 /// The scoring rule of the running game (standard while there is no card table).
@@ -275,7 +267,9 @@ void ScoreElement::showAddScoreVFX(int points) {
     label->runAction(
         engine::Sequence::create(engine::Spawn::create(move, fade, grow), engine::RemoveSelf::create())
             .get());
-    scene->addChild(label.get());
+    // On the HUD layer, so that a window over the game (the auto-complete offer) covers it too.
+    engine::Node* layer = GameAuxiliary::getRunningSceneChild("UILayer");
+    (layer ? layer : scene)->addChild(label.get());
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -336,7 +330,7 @@ std::vector<HUDElement*> GameUIHUDUp::getElements() const {
 }
 
 void GameUIHUDUp::layout() {
-    const float r = getScreenRatio();
+    const float r = GameAuxiliary::getScreenRatio();
     const float width = getWinSize().width;
     const float height = 135 * r - 130;
     setContentSize(Size(width, height));
@@ -506,10 +500,12 @@ void GameUIHUDDown::relayout(bool animated) {
         else
             button->setPosition(target);
     }
-    // A hidden button's slide in progress must not carry it back on screen.
+    // A hidden button's slide in progress must not carry it back on screen; on a wide screen the
+    // screen's edge lies beyond the bar's.
+    const float edge = width - engine::Director::getInstance()->getVisibleOrigin().x;
     for (auto& [name, button] : hidden_) {
         button->stopAllActions();
-        button->setPosition(slot + width, y);
+        button->setPosition(slot + edge, y);
     }
 }
 

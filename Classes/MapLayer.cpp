@@ -146,8 +146,7 @@ bool MapLayer::init() {
     // backdrop the table lies on; the map's bars and bands frame it on every window shape.
     cover_ = Sprite::create(kCoverFile);
     if (cover_) {
-        const Size& win = Director::getInstance()->getWinSize();
-        cover_->setPosition(win.width / 2, win.height / 2);
+        GameAuxiliary::coverVisibleArea(cover_.get());
         cover_->setName("map_cover");
         addChild(cover_.get(), -1);
     }
@@ -186,18 +185,14 @@ bool MapLayer::init() {
 }
 
 void MapLayer::measureScreen() {
-    const Size frame = Director::getInstance()->getFrameSize();
-    const float a = frame.width > 0 ? frame.height / frame.width : 16.f / 9.f;
+    const float a = GameAuxiliary::getScreenRatio();
     mapBottom_ = a * 85.5f - 54;
     tallScreen_ = a > 1.77f;
 }
 
 void MapLayer::layoutForScreen() {
     measureScreen();
-    if (cover_) {
-        const Size& win = Director::getInstance()->getWinSize();
-        cover_->setPosition(win.width / 2, win.height / 2);
-    }
+    GameAuxiliary::coverVisibleArea(cover_.get());
     for (const auto& child : container_->getChildren())
         if (auto* world = dynamic_cast<BaseWorld*>(child.get())) world->layoutForScreen();
     if (waterDropSprite_ && waterDropSprite_->getNumberOfRunningActions() == 0)
@@ -208,6 +203,7 @@ void MapLayer::layoutForScreen() {
         removeLocks();
         createLockLayer(lockMask1_, lockNode1_, 0);
         createLockLayer(lockMask2_, lockNode2_, 1);
+        showLocks(openMap_);
     }
     // Clouds drift only over a tall open map, and their band hangs from the top edge.
     if (tallScreen_ && openMap_)
@@ -601,6 +597,12 @@ void MapLayer::createLockLayer(RefPtr<Sprite>& mask, RefPtr<Node>& node, int off
     }
 }
 
+void MapLayer::showLocks(bool show) {
+    for (Node* piece : {static_cast<Node*>(lockMask1_.get()), static_cast<Node*>(lockMask2_.get()),
+                        lockNode1_.get(), lockNode2_.get()})
+        if (piece) piece->setVisible(show);
+}
+
 void MapLayer::removeLocks() {
     for (auto* mask : {&lockMask1_, &lockMask2_}) {
         if (*mask) (*mask)->removeFromParent();
@@ -649,6 +651,7 @@ void MapLayer::openTileMap(bool withMusic, bool immediate, bool checkTutorial) {
             world->updateRation(isParallaxPage(curPage_), isFromLeftPage(curPage_));
         updateTileMap(true, immediate);
         if (cover_) cover_->setVisible(true);
+        showLocks(true);
         touchEnabled_ = false;
         playCloudDriftAnimation();
         enableResponseGo2Parent(this);
@@ -672,6 +675,8 @@ void MapLayer::openTileMap(bool withMusic, bool immediate, bool checkTutorial) {
 void MapLayer::closeTileMap() {
     fitFallDepthToTable();
     if (cover_) cover_->setVisible(false);
+    // A wide screen shows the next page beside the table; its lock goes down with the map.
+    showLocks(false);
     updateTileMap(false, false);
     disableResponseGo2Parent();
     removeCloud();

@@ -122,6 +122,8 @@ public:
 protected:
     /// The screen's shape: the map's bottom edge and whether clouds drift.
     void measureScreen();
+    /// Shows or hides the lock pieces (hidden while the map is lowered).
+    void showLocks(bool show);
     /// The progress page for the highest level played (one more when the next desert is open).
     unsigned computeProgress() const;
     void createLockLayer(engine::RefPtr<engine::Sprite>& mask, engine::RefPtr<engine::Node>& node,

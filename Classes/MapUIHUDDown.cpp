@@ -17,14 +17,6 @@ namespace {
 
 const Size& getWinSize() { return engine::Director::getInstance()->getWinSize(); }
 
-/// Frame height over frame width (the design shape when no frame is known).
-float getScreenRatio() {
-    auto* director = engine::Director::getInstance();
-    const Size& frame = director->getFrameSize();
-    if (frame.width > 0) return frame.height / frame.width;
-    return getWinSize().height / getWinSize().width;
-}
-
 bool ask(const std::function<bool()>& hook) { return hook && hook(); }
 
 }  // namespace
@@ -102,7 +94,7 @@ engine::Node* MapUIHUDDown::getButton(int key) const {
 
 void MapUIHUDDown::relayout(bool fromRight, bool animated) {
     const float width = getWinSize().width;
-    const float s = (getScreenRatio() * 85.5f - 54) / 98 * 60;
+    const float s = (GameAuxiliary::getScreenRatio() * 85.5f - 54) / 98 * 60;
     const float n = static_cast<float>(buttons_.size());
     const float gap = buttons_.size() > 1 ? (width - 120 - n * s) / (n - 1) : 0;
     const float y = getContentSize().height / 2;

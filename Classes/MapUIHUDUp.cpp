@@ -19,14 +19,6 @@ using engine::Vec2;
 
 namespace {
 
-/// Frame height over frame width (the design shape when no frame is known).
-float getScreenRatio() {
-    auto* director = engine::Director::getInstance();
-    const Size& frame = director->getFrameSize();
-    if (frame.width > 0) return frame.height / frame.width;
-    return director->getWinSize().height / director->getWinSize().width;
-}
-
 /// A flag notification's value; false with `ok` cleared for any other object.
 bool getFlag(engine::Ref* object, bool& ok) {
     auto* flag = dynamic_cast<NotificationBool*>(object);
@@ -93,7 +85,7 @@ RefPtr<MapUIHUDUpButton> MapUIHUDUp::makeButton(const char* icon) {
 }
 
 void MapUIHUDUp::layout() {
-    k_ = (getScreenRatio() * 18 - 2) / 30;
+    k_ = (GameAuxiliary::getScreenRatio() * 18 - 2) / 30;
     setContentSize(Size(engine::Director::getInstance()->getWinSize().width, 104 * k_));
     rowY_ = getContentSize().height - 60 * k_;
     livesX_ = 120 * k_;

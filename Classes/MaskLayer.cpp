@@ -1,5 +1,6 @@
 #include "MaskLayer.h"
 
+#include "GameAuxiliary.h"
 #include "engine/action/Actions.h"
 #include "engine/app/Director.h"
 #include "engine/core/Log.h"
@@ -36,7 +37,22 @@ bool MaskLayer::init() {
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
         touchListener_.get(), this);
     enableResponseGo2Parent(this);
+    GameAuxiliary::onLayoutChanged(this, [this] { layoutForScreen(); });
+    layoutForScreen();
     return true;
+}
+
+void MaskLayer::layoutForScreen() {
+    // The dark sheet covers the whole visible plane; the mascot keeps to the lower right of the design
+    // area, whose origin the sheet's corner may lie left of.
+    auto* director = Director::getInstance();
+    colorLayer_->setPosition(director->getVisibleOrigin());
+    colorLayer_->setContentSize(director->getVisibleSize());
+    if (armature_) armature_->setPosition(getArmaturePosition());
+}
+
+Vec2 MaskLayer::getArmaturePosition() const {
+    return Vec2(getContentSize().width - 190, 215) - Director::getInstance()->getVisibleOrigin();
 }
 
 void MaskLayer::onEnter() {
@@ -45,7 +61,7 @@ void MaskLayer::onEnter() {
         armature_ = Armature::create("tovik");
         if (armature_) {
             armature_->playWithIndex(0);
-            armature_->setPosition(getContentSize().width - 190, 215);
+            armature_->setPosition(getArmaturePosition());
             colorLayer_->addChild(armature_.get());
         }
     }

@@ -35,7 +35,13 @@ public:
     /// The wait animation, once the overlay has entered the scene (null if it could not be loaded).
     engine::Armature* getArmature() const { return armature_.get(); }
 
+    /// The sheet and the mascot in their places for the screen's shape.
+    void layoutForScreen();
+
 protected:
+    /// Where the mascot plays, inside the sheet.
+    engine::Vec2 getArmaturePosition() const;
+
     engine::RefPtr<engine::LayerColor> colorLayer_;
     engine::RefPtr<engine::Armature> armature_;
     engine::RefPtr<engine::EventListenerTouchOneByOne> touchListener_;

@@ -4,6 +4,7 @@
 
 #include "AudioCues.h"
 #include "AudioManager.h"
+#include "GameAuxiliary.h"
 #include "LevelManager.h"
 #include "LocaleManager.h"
 #include "MapScreen.h"
@@ -26,13 +27,6 @@ const Color4B kPlaceholderColor(188, 169, 127, 255);
 constexpr float kSearchBoxScale = 1.07f;
 /// A touch that moves no more than this on either axis is a tap.
 constexpr float kTapSlop = 5;
-
-float getScreenRatio() {
-    auto* director = Director::getInstance();
-    const Size& frame = director->getFrameSize();
-    if (frame.width > 0) return frame.height / frame.width;
-    return director->getWinSize().height / director->getWinSize().width;
-}
 
 TTFConfig getFont(float size) { return TTFConfig{LocaleManager::getInstance()->getLocaleFontName(), size}; }
 
@@ -158,7 +152,7 @@ void OverviewLayer::layout() {
     const float h = win.height;
     // Everything hangs from the top edge; the list of deserts fills the height below the head.
     sheet_->setContentSize(Size(win.width - PANEL_LEFT, h - 8));
-    tab_->setScale((getScreenRatio() * 18 - 2) / 30);
+    tab_->setScale((GameAuxiliary::getScreenRatio() * 18 - 2) / 30);
     tab_->setPosition(PANEL_LEFT, h - 8);
     searchBox_->setPosition(299, h - 13);
     if (cursor_) cursor_->setPosition(299, h - 18);
@@ -167,9 +161,15 @@ void OverviewLayer::layout() {
     // The hidden panel stands one tab width further right: that width follows the tab's new scale.
     panel_->stopAllActions();
     if (state_ == PANEL_HIDDEN)
-        panel_->setPosition(SLIDE_DISTANCE + tab_->getContentSize().width * tab_->getScale(), 0);
+        panel_->setPosition(getDockedX() + tab_->getContentSize().width * tab_->getScale(), 0);
     else
-        panel_->setPosition(state_ == PANEL_OPEN ? 0 : SLIDE_DISTANCE, 0);
+        panel_->setPosition(state_ == PANEL_OPEN ? 0 : getDockedX(), 0);
+}
+
+float OverviewLayer::getDockedX() const {
+    // Docked, only the tab shows at the screen's right edge, which on a wide screen lies beyond the
+    // design area.
+    return SLIDE_DISTANCE - Director::getInstance()->getVisibleOrigin().x;
 }
 
 void OverviewLayer::onLayoutChanged() {
@@ -187,12 +187,12 @@ void OverviewLayer::dockRightSide() {
     if (state_ == PANEL_DOCKED) {
         dimming_->stopAllActions();
         dimming_->runAction(FadeTo::create(0.2f, 128).get());
-        slidePanel(-SLIDE_DISTANCE, 0.3f);
+        slidePanel(-getDockedX(), 0.3f);
         state_ = PANEL_OPEN;
     } else if (state_ == PANEL_OPEN) {
         dimming_->stopAllActions();
         dimming_->runAction(FadeTo::create(0.2f, 0).get());
-        slidePanel(SLIDE_DISTANCE, 0.3f);
+        slidePanel(getDockedX(), 0.3f);
         state_ = PANEL_DOCKED;
         textField_->setString("");
         if (editing_) textField_->detachWithIME();

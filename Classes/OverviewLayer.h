@@ -90,6 +90,8 @@ private:
     bool makeTable();
     /// Places the panel's pieces from the screen's top edge.
     void layout();
+    /// The panel's x while docked.
+    float getDockedX() const;
 
     engine::RefPtr<engine::Sprite> tab_;
     engine::RefPtr<engine::LayerColor> sheet_;

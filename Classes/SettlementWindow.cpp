@@ -266,6 +266,10 @@ void SettlementWindow::nextButtonCallback() {
     nextChosen_ = true;
     MapScreen* map = getMap();
     ENGINE_CHECK(map, "nextButtonCallback");
+    // The finished game leaves the table now: its cards and bars give way to the map's bars while the
+    // water drops and the next level's window opens.
+    if (auto* table = CardTable::getRunning()) table->endGame();
+    if (auto* hud = MapHUD::getRunning()) hud->showMapUI();
     if (map && map->isFirstMagicTreeDevelop(water_)) {
         createMagicTreeDevelop();
         return;

@@ -46,6 +46,7 @@ bool UIBaseWindow::init(ENTER_TYPE enterType, FINAL_POS finalPos) {
         default:
             break;
     }
+    coverVisibleArea(mask_.get());
     addChild(mask_.get());
     addChild(content_.get());
 
@@ -63,6 +64,13 @@ bool UIBaseWindow::init(ENTER_TYPE enterType, FINAL_POS finalPos) {
     return true;
 }
 
+void UIBaseWindow::coverVisibleArea(LayerColor* sheet) {
+    // Over the whole visible plane, also the bands beside the design area on a wide screen.
+    Director* director = Director::getInstance();
+    sheet->setPosition(director->getVisibleOrigin());
+    sheet->setContentSize(director->getVisibleSize());
+}
+
 void UIBaseWindow::scaleContentForScreen() {
     scalesWithScreen_ = true;
     const Size& screen = getContentSize();
@@ -74,6 +82,7 @@ void UIBaseWindow::scaleContentForScreen() {
 }
 
 void UIBaseWindow::layoutForScreen() {
+    coverVisibleArea(mask_.get());
     if (scalesWithScreen_) scaleContentForScreen();
     if (closing_) return;
     const Size& size = getContentSize();
@@ -104,8 +113,34 @@ void UIBaseWindow::setContentTouchable(bool touchable) {
         dispatcher->pauseEventListenersForTarget(content_.get(), true);
 }
 
+void UIBaseWindow::coverWindowsBelow() {
+    Node* parent = getParent();
+    if (!parent) return;
+    // The panels of the windows this one stacks on step aside while it is open (a taller panel below
+    // would otherwise show its edge, its title, around this one).
+    for (const auto& child : parent->getChildren()) {
+        if (child.get() == this) break;
+        auto* below = dynamic_cast<UIBaseWindow*>(child.get());
+        if (!below || below->closing_ || below->hidden_ || !below->content_->isVisible()) continue;
+        below->content_->setVisible(false);
+        covered_.emplace_back(below);
+    }
+}
+
+void UIBaseWindow::uncoverWindowsBelow() {
+    for (auto& below : covered_)
+        if (below->getParent()) below->content_->setVisible(true);
+    covered_.clear();
+}
+
+void UIBaseWindow::onExit() {
+    uncoverWindowsBelow();
+    Layer::onExit();
+}
+
 void UIBaseWindow::onEnter() {
     Layer::onEnter();
+    coverWindowsBelow();
     // Nothing on the panel answers touches before it has arrived (the window still swallows them).
     setContentTouchable(false);
     mask_->stopAllActionsByTag(kMaskTag);
@@ -154,6 +189,8 @@ void UIBaseWindow::runExit() {
 void UIBaseWindow::onCloseWindow() {
     if (closing_) return;
     closing_ = true;
+    // What lay below comes back as this one slides away.
+    uncoverWindowsBelow();
     runExit();
     runAction(Sequence::create(DelayTime::create(EXIT_DURATION).get(), RemoveSelf::create().get()).get());
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "UIComponentProtocol.h"
 #include "engine/event/Event.h"
@@ -48,8 +49,10 @@ public:
     virtual bool init(ENTER_TYPE enterType, FINAL_POS finalPos);
     /// The panel has arrived: tells every component of the panel.
     void onEnterStage() override;
-    /// Runs the entrance.
+    /// Runs the entrance; the panels of the windows below step aside until this one leaves.
     void onEnter() override;
+    /// Gives the windows below their panels back.
+    void onExit() override;
     /// The screen changed shape: the panel rests (or keeps coming in) at its place on the new screen.
     /// Windows whose panel is made for the screen's shape lay it out again first, then call this.
     virtual void layoutForScreen();
@@ -69,6 +72,8 @@ protected:
     /// Scales a panel made for the 16:9 screen by the screen's shape ((H / W) / (16 / 9)), but never
     /// taller than the screen; from now on the panel is scaled again whenever the shape changes.
     void scaleContentForScreen();
+    /// Sizes a dimming sheet to the whole visible plane.
+    static void coverVisibleArea(engine::LayerColor* sheet);
     /// Where the entrance brings the panel's centre.
     virtual engine::Vec2 getRestPosition() const;
     /// Pauses or resumes the listeners of everything on the panel.
@@ -76,6 +81,8 @@ protected:
     void runExit();
     /// The panel's spring to its rest point, with onEnterStage once it is nearly there.
     void runEntrance();
+    void coverWindowsBelow();
+    void uncoverWindowsBelow();
 
     engine::RefPtr<engine::LayerColor> mask_;
     engine::RefPtr<engine::Node> content_;
@@ -86,5 +93,7 @@ protected:
     bool arrived_ = false;
     /// The panel's scale follows the screen's shape.
     bool scalesWithScreen_ = false;
+    /// Windows below whose panels this one hides while it is open.
+    std::vector<engine::RefPtr<UIBaseWindow>> covered_;
     engine::RefPtr<engine::EventListenerTouchOneByOne> touchListener_;
 };

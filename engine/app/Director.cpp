@@ -105,7 +105,8 @@ bool Director::mainLoop(float dt) {
     if (!runningScene_ || !renderer_ || !needsRedraw()) return false;
     // Lowered before the visit: a change made while drawing (a label laid out late) draws once more.
     RedrawFlag::lower();
-    runningScene_->visit(renderer_, Mat4::identity(), 0);
+    // On a wide frame the design area stands in the middle of the visible plane.
+    runningScene_->visit(renderer_, Mat4::translation(Vec3(-visibleOrigin_.x, -visibleOrigin_.y, 0)), 0);
     if (afterVisit_) afterVisit_();
     ++drawnFrames_;
     return true;
@@ -150,7 +151,8 @@ void Director::detachRenderer(Renderer* r) {
 void Director::pushSizesToRenderer() {
     if (!renderer_) return;
     renderer_->setFrameSize(frameSize_);
-    renderer_->setWinSize(winSize_);
+    // The renderer shows all of the visible plane; the frame loop shifts the scene into its middle.
+    renderer_->setWinSize(visibleSize_);
 }
 
 void Director::setContentScaleFactor(float s) {
@@ -168,11 +170,20 @@ void Director::setFrameSize(const Size& pixels) {
 
 void Director::setDesignResolutionSize(float width, float height, ResolutionPolicy policy) {
     if (!ENGINE_CHECK(width > 0 && height > 0, "Director::setDesignResolutionSize")) return;
-    const Size oldWin = winSize_;
+    const Size oldWin = winSize_, oldVisible = visibleSize_;
     designSize_ = Size(width, height);
+    visibleOrigin_ = Vec2::ZERO;
     if (frameSize_.width <= 0 || frameSize_.height <= 0) {
         winSize_ = designSize_;
         frameZoom_ = 1;
+    } else if (policy == ResolutionPolicy::FIXED_WIDTH &&
+               frameSize_.height / frameSize_.width < WIDEST_DESIGN_RATIO) {
+        // A tablet held across (or any wide window): the widest design area there is, 3:4, fills the
+        // height, and the plane around it shows at the sides instead of black bands.
+        winSize_ = Size(width, width * WIDEST_DESIGN_RATIO);
+        frameZoom_ = frameSize_.height / winSize_.height;
+        const float visibleWidth = frameSize_.width / frameZoom_;
+        visibleOrigin_ = Vec2((width - visibleWidth) / 2, 0);
     } else if (policy == ResolutionPolicy::FIXED_WIDTH) {
         frameZoom_ = frameSize_.width / width;
         winSize_ = Size(width, frameSize_.height / frameZoom_);
@@ -180,8 +191,12 @@ void Director::setDesignResolutionSize(float width, float height, ResolutionPoli
         frameZoom_ = std::min(frameSize_.width / width, frameSize_.height / height);
         winSize_ = designSize_;
     }
+    visibleSize_ = frameSize_.width > 0 && frameSize_.height > 0
+                       ? Size(frameSize_.width / frameZoom_, frameSize_.height / frameZoom_)
+                       : winSize_;
+    if (visibleOrigin_.x == 0) visibleSize_ = winSize_;
     pushSizesToRenderer();
-    if (winSize_ != oldWin) onLayoutChanged(oldWin);
+    if (winSize_ != oldWin || visibleSize_ != oldVisible) onLayoutChanged(oldWin);
 }
 
 namespace {
@@ -201,7 +216,8 @@ void Director::onLayoutChanged(const Size& oldWin) {
 }
 
 Vec2 Director::convertToGL(const Vec2& p) const {
-    return Vec2(p.x / frameZoom_, (frameSize_.height - p.y) / frameZoom_);
+    return Vec2(p.x / frameZoom_ + visibleOrigin_.x,
+                (frameSize_.height - p.y) / frameZoom_ + visibleOrigin_.y);
 }
 
 Touch* Director::touchFor(int id, bool create) {

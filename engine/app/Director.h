@@ -81,10 +81,15 @@ public:
     void setFrameSize(const Size& pixels);
     const Size& getFrameSize() const { return frameSize_; }
     void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
-    /// Design-space size of the screen: 720 wide, height following the frame's aspect ratio.
+    /// The design area the game lays itself out on: 720 wide, its height following the frame's aspect
+    /// ratio; a frame wider than 3:4 keeps the 3:4 area (720 x 960), centred, with more on either side.
     const Size& getWinSize() const { return winSize_; }
-    Size getVisibleSize() const { return winSize_; }
-    Vec2 getVisibleOrigin() const { return Vec2::ZERO; }
+    /// The part of the design plane on screen: the design area, or on a wide frame the area and the
+    /// bands beside it (from getVisibleOrigin, which is then left of 0).
+    Size getVisibleSize() const { return visibleSize_; }
+    Vec2 getVisibleOrigin() const { return visibleOrigin_; }
+    /// Frames whose height over width is below this show the design area of this shape, centred.
+    static constexpr float WIDEST_DESIGN_RATIO = 4.f / 3.f;
     /// Pixels per design unit.
     float getFrameZoom() const { return frameZoom_; }
     /// Pixels of pictures per design unit (pictures are drawn at 2x).
@@ -140,7 +145,8 @@ private:
     std::vector<std::function<void()>> queue_;
     std::vector<std::pair<int, RefPtr<Touch>>> touches_;
 
-    Size frameSize_{720, 1280}, designSize_{720, 1280}, winSize_{720, 1280};
+    Size frameSize_{720, 1280}, designSize_{720, 1280}, winSize_{720, 1280}, visibleSize_{720, 1280};
+    Vec2 visibleOrigin_;
     float frameZoom_ = 1, contentScale_ = 2;
     float animationInterval_ = 1.f / 60;
     double totalTime_ = 0;

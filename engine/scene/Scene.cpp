@@ -6,7 +6,7 @@ namespace engine {
 
 RefPtr<Scene> Scene::create() { return createRef<Scene>(); }
 bool Scene::init() {
-    setContentSize(Director::getInstance()->getVisibleSize());
+    setContentSize(Director::getInstance()->getWinSize());
     setIgnoreAnchorPointForPosition(true);
     setAnchorPoint(Vec2::ANCHOR_MIDDLE);
     return true;
@@ -14,7 +14,7 @@ bool Scene::init() {
 
 RefPtr<Layer> Layer::create() { return createRef<Layer>(); }
 bool Layer::init() {
-    setContentSize(Director::getInstance()->getVisibleSize());
+    setContentSize(Director::getInstance()->getWinSize());
     setIgnoreAnchorPointForPosition(true);
     setAnchorPoint(Vec2::ANCHOR_MIDDLE);
     return true;

@@ -42,7 +42,7 @@ void HudTest::startLevel(int rule) {
 
 std::vector<std::string> HudTest::floatingTexts() const {
     std::vector<std::string> texts;
-    for (const auto& child : scene()->getChildren())
+    for (const auto& child : hud_->getChildren())
         if (child->getName() == ScoreElement::FLOATING_TEXT_NAME)
             if (auto* label = dynamic_cast<engine::Label*>(child.get())) texts.push_back(label->getString());
     return texts;

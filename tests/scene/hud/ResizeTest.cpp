@@ -55,8 +55,11 @@ TEST_F(ResizeTest, EveryShapeLaysTheTableAndBarsOutAgainAndKeepsTheGame) {
         const char* name;
         float width, height;
     };
-    const Shape shapes[] = {{"9:19.5", 540, 1170}, {"2:3", 640, 960}, {"9:21", 540, 1260},
-                            {"3:4", 768, 1024},    {"9:16", 1080, 1920}};
+    const Shape shapes[] = {{"9:19.5", 540, 1170},
+                            {"2:3", 640, 960},
+                            {"9:21", 540, 1260},
+                            {"3:4", 768, 1024},
+                            {"9:16", 1080, 1920}};
     auto* director = engine::Director::getInstance();
     BGLayer* bg = scene()->getChildByName<BGLayer>("BGLayer");
     ASSERT_TRUE(bg);

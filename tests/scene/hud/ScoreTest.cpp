@@ -123,8 +123,8 @@ TEST_F(ScoreTest, TheFloatingTextRisesForGainsAndFallsForLosses) {
                           Case{-7, "-7", engine::Color4B(255, 169, 67, 255), 534, 384}}) {
         SCOPED_TRACE(c.text);
         score()->showAddScoreVFX(c.points);
-        auto* label = scene()->getChildByName<engine::Label>(ScoreElement::FLOATING_TEXT_NAME);
-        ASSERT_TRUE(label);
+        auto* label = hud()->getChildByName<engine::Label>(ScoreElement::FLOATING_TEXT_NAME);
+        ASSERT_TRUE(label) << "the floating text lies on the HUD layer, below any window";
         EXPECT_EQ(label->getString(), c.text);
         EXPECT_EQ(label->getTextColor(), c.color);
         EXPECT_EQ(label->getOutlineColor(), engine::Color4B(125, 125, 125, 255));

@@ -335,3 +335,29 @@ TEST_F(SettlementFlowTest, WithoutAMapTheButtonsStillEndAndTheMissingMapIsReport
 
 }  // namespace
 }  // namespace settletest
+
+namespace settletest {
+namespace {
+
+TEST_F(SettlementFlowTest, NextClearsTheFinishedGameAndBringsTheMapBarsBeforeTheDrop) {
+    storeThrees(1, 3);
+    buildPlayScene();
+    dealLevel(4, 3.0f);
+    UILayer* hud = findHudLayer();
+    ASSERT_TRUE(hud);
+    ASSERT_TRUE(table()->isVisible());
+    ASSERT_TRUE(hud->isGameUIShown());
+    auto* w = openSettlement(4, 3, 3);
+    ASSERT_TRUE(w);
+    tapCentre(w->getNextButton());
+    EXPECT_FALSE(table()->isVisible()) << "the finished table stays behind the drop";
+    EXPECT_FALSE(hud->isGameUIShown());
+    advance(1.0f);
+    const float h = engine::Director::getInstance()->getWinSize().height;
+    EXPECT_GE(hud->getGameUIHUDUp()->getPositionY(), h) << "the in-game top bar has left";
+    EXPECT_LE(hud->getGameUIHUDDown()->getPositionY(), 0) << "the in-game buttons have left";
+    EXPECT_LT(hud->getMapUIHUDUp()->getPositionY(), h) << "the map's bar is in";
+}
+
+}  // namespace
+}  // namespace settletest

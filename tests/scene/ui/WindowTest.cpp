@@ -275,3 +275,37 @@ TEST_F(WindowTest, OpeningTheNoConnectionWindowWithoutASceneIsReported) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WindowTest, AWindowCoversThePanelItStacksOnUntilItLeaves) {
+    auto first = open();
+    advance(1.0f);
+    auto second = open();
+    advance(0.1f);
+    EXPECT_FALSE(first->getContent()->isVisible()) << "a taller panel below would show around the new one";
+    EXPECT_TRUE(second->getContent()->isVisible());
+    second->onCloseWindow();
+    EXPECT_TRUE(first->getContent()->isVisible()) << "back as soon as the window on top slides away";
+    advance(0.5f);
+    EXPECT_EQ(second->getParent(), nullptr);
+    EXPECT_TRUE(first->getContent()->isVisible());
+}
+
+TEST_F(WindowTest, AResizedScreenPutsMaskAndPanelInPlaceAlsoDuringTheEntrance) {
+    auto* director = engine::Director::getInstance();
+    auto resting = open();
+    advance(1.0f);
+    auto entering = open();
+    advance(0.05f);  // still springing in, its stage not reached
+    director->setFrameSize(engine::Size(720, 1560));
+    EXPECT_EQ(resting->getContent()->getPosition(), Vec2(360, 780));
+    EXPECT_EQ(resting->getMask()->getContentSize(), engine::Size(720, 1560));
+    advance(1.0f);
+    EXPECT_EQ(entering->getContent()->getPosition(), Vec2(360, 780)) << "the entrance aims at the new centre";
+    EXPECT_EQ(entering->stages, 1);
+    tap(Vec2(360, 780));
+    EXPECT_EQ(entering->presses, 1) << "its button answers where it now stands";
+}
+
+}  // namespace
