@@ -10,7 +10,9 @@
 using namespace engine;
 
 namespace {
-constexpr float kStripY = 258;
+// The strip sits between the seedling and the refill button, clear of both.
+constexpr float kStripY = 268;
+constexpr float kRefillY = 186;
 }  // namespace
 
 bool LifeInsufficientWindow::init() {
@@ -34,7 +36,7 @@ bool LifeInsufficientWindow::init() {
         getFont(56), LocaleManager::getInstance()->getText("life_insufficient_window_btn_refill"),
         Color4F(POSITIVE_COLOR), 400, 80);
     if (!refillButton_) return false;
-    refillButton_->setPosition(PANEL_WIDTH / 2, 194);
+    refillButton_->setPosition(PANEL_WIDTH / 2, kRefillY);
     refillButton_->setTouchEvent([] { EnergySystemManager::getInstance()->consumeGoldForFullSeed(); });
     content_->addChild(refillButton_.get());
     backButton_ = addButton("button_back", NEGATIVE_COLOR, 200, 90, [this] { backButtonCallback(); });

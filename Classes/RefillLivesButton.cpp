@@ -37,6 +37,12 @@ void RefillLivesButton::redefinedUI() {
         badge_->addChild(priceLabel_.get());
     }
     addChildEx(badge_.get());
-    // The caption centres in the space left of the badge.
-    if (label_) label_->setPosition((badgeX - badge.width / 2) / 2, 0.45f * size.height);
+    // The caption centres in the space left of the badge and shrinks to fit it, whatever the length of
+    // the text (downloaded texts may be longer than the packaged one).
+    if (label_) {
+        const float room = badgeX - badge.width / 2 - 2 * CAPTION_MARGIN;
+        const float width = label_->getContentSize().width;
+        if (width > room && room > 0) label_->setScale(room / width);
+        label_->setPosition((badgeX - badge.width / 2) / 2, 0.45f * size.height);
+    }
 }

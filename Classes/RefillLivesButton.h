@@ -9,6 +9,8 @@
 class RefillLivesButton : public UIComponentButton {
 public:
     /// Picture of the price badge.
+    /// Space kept free on either side of the caption.
+    static constexpr float CAPTION_MARGIN = 12;
     static constexpr const char* BADGE_FILE = "res/ui/window_life/window_life_icon_tip_gold.png";
 
     /// A w x h button as UIComponentButton::create, with the price badge added.

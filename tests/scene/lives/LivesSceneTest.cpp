@@ -290,3 +290,38 @@ TEST_F(LivesSceneTest, RefillButtonPutsThePriceBadgeRightAndTheCaptionLeftOfIt) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LivesSceneTest, RefillCaptionFitsLeftOfTheBadgeAtAnyLengthAndClearsTheCountdownStrip) {
+    const std::string packaged = LocaleManager::getInstance()->getText("life_insufficient_window_btn_refill");
+    ASSERT_FALSE(packaged.empty());
+    const std::string texts[] = {packaged, "Refill all of your lives right now"};
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        engine::TTFConfig font;
+        font.fontFilePath = LocaleManager::getInstance()->getLocaleFontName();
+        font.fontSize = 56;
+        auto button =
+            RefillLivesButton::create(font, text, engine::Color4F(engine::Color3B(87, 145, 36)), 400, 80);
+        ASSERT_TRUE(button);
+        const engine::Label* caption = button->getTextLabel();
+        const float half = caption->getContentSize().width * caption->getScale() / 2;
+        const float badgeLeft =
+            button->getBadge()->getPositionX() - button->getBadge()->getContentSize().width / 2;
+        EXPECT_GE(caption->getPositionX() - half, 0) << "the caption starts inside the button";
+        EXPECT_LE(caption->getPositionX() + half, badgeLeft) << "the badge covers no letter";
+    }
+    storeLives("0", 0);
+    auto* window = open<LifeInsufficientWindow>();
+    const float buttonTop = window->getRefillButton()->getPositionY() + 40;
+    float stripBottom = 1e9f;
+    for (const auto& child : window->getContent()->getChildren())
+        if (auto* strip = dynamic_cast<engine::LayerColor*>(child.get());
+            strip && strip->getContentSize().height == 70)
+            stripBottom = strip->getPositionY();
+    ASSERT_LT(stripBottom, 1e9f);
+    EXPECT_GE(stripBottom - buttonTop, 4) << "the button keeps clear of the \"Next life in\" strip";
+}
+
+}  // namespace
