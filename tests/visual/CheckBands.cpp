@@ -48,8 +48,8 @@ int main(int argc, char** argv) {
         for (const Edge& e : edges) {
             const double share = blackShare(rgba, w, e.x0, e.y0, e.x1, e.y1);
             if (share > 0.5) {
-                std::fprintf(stderr, "%s (%dx%d): a black band along the %s edge (%.0f%% black)\n", argv[i], w,
-                             h, e.name, share * 100);
+                std::fprintf(stderr, "%s (%dx%d): a black band along the %s edge (%.0f%% black)\n", argv[i],
+                             w, h, e.name, share * 100);
                 ok = false;
             }
         }
