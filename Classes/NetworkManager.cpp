@@ -446,6 +446,10 @@ std::string NetworkManager::composeServiceUrl(const std::string& hostOrUrl, SERV
         return hostOrUrl;
     std::string host = hostOrUrl.substr(0, pathStart);
     bool hasPort = host.find(':', hostStart) != std::string::npos;
-    if (!hasPort) host += ":" + std::to_string(RidazoredIvu::getServicePort(service));
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) about ":" + std::string in -O3 builds.
+    if (!hasPort) {
+        host += ':';
+        host += std::to_string(RidazoredIvu::getServicePort(service));
+    }
     return host + std::string(RidazoredIvu::getServicePath(service));
 }

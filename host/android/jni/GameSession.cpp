@@ -90,6 +90,7 @@ bool GameSession::surfaceChanged(int width, int height) {
     auto* director = engine::Director::getInstance();
     if (launched_) {
         if (!onGameThread("surfaceChanged")) return false;
+        // A turned or resized surface: the Director tells the game, which lays itself out again.
         director->setFrameSize(engine::Size(static_cast<float>(width), static_cast<float>(height)));
         return true;
     }
