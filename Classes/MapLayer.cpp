@@ -556,6 +556,11 @@ float MapLayer::playUnlockAnimation(bool animate, bool immediate) {
     return a + 2.1f;
 }
 
+namespace {
+/// Height above the map's bottom edge where the locked-desert text starts: just above the page's board.
+constexpr float kLockTextBottom = 752;
+}  // namespace
+
 void MapLayer::createLockLayer(RefPtr<Sprite>& mask, RefPtr<Node>& node, int offset) {
     const unsigned page = progress_ + static_cast<unsigned>(offset) + 1;
     // Pages beyond the last desert are off the strip and get no lock.
@@ -587,12 +592,19 @@ void MapLayer::createLockLayer(RefPtr<Sprite>& mask, RefPtr<Node>& node, int off
         node->addChild(shackle.get(), 0, kLockShackleTag);
     }
     auto label = Label::createWithTTF(LocaleManager::getInstance()->getText("label_lock_declare"),
-                                      LocaleManager::getInstance()->getLocaleFontName(), 47, Size(630, 260),
+                                      LocaleManager::getInstance()->getLocaleFontName(), 47, Size(630, 0),
                                       TextHAlignment::CENTER, TextVAlignment::TOP);
     if (label) {
+        // The page below the board is full of level numbers: the text stands in the sky above the
+        // board, shrunk on a short screen to the room left under the map's top bar.
+        const float bottom = hudBottom + kLockTextBottom;
+        const float r = GameAuxiliary::getScreenRatio();
+        const float top = Director::getInstance()->getWinSize().height - 104 * (18 * r - 2) / 30 - 8;
+        const float height = label->getContentSize().height;
+        if (height > 0 && top - bottom < height) label->setScale(std::max(0.f, top - bottom) / height);
         label->setTextColor(Color4B::WHITE);
-        label->setAnchorPoint(Vec2::ANCHOR_MIDDLE_TOP);
-        label->setPosition(0, -120);
+        label->setAnchorPoint(Vec2::ANCHOR_MIDDLE_BOTTOM);
+        label->setPosition(0, bottom - node->getPositionY());
         node->addChild(label.get(), 0, kLockLabelTag);
     }
 }
