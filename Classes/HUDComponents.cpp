@@ -341,7 +341,7 @@ void GameUIHUDUp::layout() {
     // The displays grow with the screen's height, but never so far that neighbours touch, a display
     // leaves the screen at the side or its text reaches out of the bar onto the cards below.
     float k = (18 * r - 2) / 30;
-    constexpr float kGap = 14, kMargin = 4;
+    constexpr float kGap = 30, kMargin = 4;
     for (size_t i = 0; i < elements.size(); ++i) {
         const HUDElement::Extent e = elements[i]->getExtent();
         if (i == 0 && e.left > 0) k = std::min(k, (xs[i] - kMargin) / e.left);

@@ -29,7 +29,8 @@ struct Screen {
 
 TEST_F(HudBarsTest, BarsAndTheirContentFollowTheScreenShapeAndRule) {
     const Screen screens[] = {
-        {1080, 1920, 0, 110, 1.0f, {100, 370, 620}, 98, 1.0f, {106.8f, 275.6f, 444.4f, 613.2f}, 780},
+        // "Level" and "Moves" stand caption to caption: at (18r - 2) / 30 = 1 they would nearly touch.
+        {1080, 1920, 0, 110, 0, {100, 370, 620}, 98, 1.0f, {106.8f, 275.6f, 444.4f, 613.2f}, 780},
         // Four displays 140 apart would overlap at their full size: they shrink until they do not.
         {1080, 1920, 1, 110, 0, {80, 290, 430, 640}, 98, 1.0f, {106.8f, 275.6f, 444.4f, 613.2f}, 780},
         // Taller screens grow the displays by (18r - 2) / 30 only as far as the row has room.
@@ -37,7 +38,7 @@ TEST_F(HudBarsTest, BarsAndTheirContentFollowTheScreenShapeAndRule) {
          2000,
          0,
          140,
-         1.0f,
+         0,
          {100, 370, 620},
          117,
          117.f / 98,
@@ -59,7 +60,7 @@ TEST_F(HudBarsTest, BarsAndTheirContentFollowTheScreenShapeAndRule) {
         if (top->getTimingElement()) elements.push_back(top->getTimingElement());
         elements.push_back(top->getScoreElement());
         ASSERT_EQ(elements.size(), s.elementXs.size());
-        float previousRight = 0;
+        float previousRight = -1e9f;
         for (size_t i = 0; i < elements.size(); ++i) {
             EXPECT_NEAR(elements[i]->getPositionX(), s.elementXs[i], 1e-3) << "element " << i;
             EXPECT_NEAR(elements[i]->getPositionY(), s.topHeight / 2, 1e-3);
@@ -70,7 +71,7 @@ TEST_F(HudBarsTest, BarsAndTheirContentFollowTheScreenShapeAndRule) {
                 EXPECT_LT(elements[i]->getScale(), 1.0f);
             auto* e = static_cast<HUDElement*>(elements[i]);
             const float left = e->getPositionX() - e->getExtent().left * e->getScale();
-            EXPECT_GT(left, previousRight) << "element " << i << " touches the one before";
+            EXPECT_GE(left - previousRight, 29.f) << "element " << i << " crowds the one before";
             previousRight = e->getPositionX() + e->getExtent().right * e->getScale();
         }
 
