@@ -33,7 +33,8 @@ void PopupMessage::show(const std::string& text, const TTFConfig& fontConfig) {
     if (!scene) return;
     auto message = create(text, fontConfig);
     if (!message) return;
-    Size size = Director::getInstance()->getVisibleSize();
+    // The centre of the design area, which is the centre of the screen on every shape.
+    Size size = Director::getInstance()->getWinSize();
     message->setPosition(size.width / 2, size.height / 2);
     scene->addChild(message.get(), Z_ORDER);
     auto rise = MoveBy::create(0.8f, Vec2(0, 120));
