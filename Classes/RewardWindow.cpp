@@ -61,7 +61,8 @@ bool RewardWindow::initWithReward(const RewardData& data, const std::string& tit
     if (!band) return false;
     band->setPosition(0, 315);
     content_->addChild(band.get());
-    amountLabel_ = createCaptionLabel(getFont(80), "+" + std::to_string(data.amount));
+    // The sign goes in front by insert: GCC 12 warns falsely (-Wrestrict) about "+" + std::string.
+    amountLabel_ = createCaptionLabel(getFont(80), std::to_string(data.amount).insert(0, 1, '+'));
     if (!amountLabel_) return false;
     amountLabel_->setAnchorPoint(Vec2::ANCHOR_MIDDLE);
     amountLabel_->setTextColor(Color4B(239, 80, 119, 255));

@@ -126,7 +126,7 @@ bool UIPurchaseGoldOkWindow::init(const std::string& productId) {
     updateWindow({.success = true,
                   .title = text("tip_operator_suc"),
                   .picture = goldPicture(pack),
-                  .amount = "+" + std::to_string(pack->getGold()),
+                  .amount = std::to_string(pack->getGold()).insert(0, 1, '+'),
                   .content = LocaleManager::getInstance()->getTextWithArgs(
                       "purchase_gold_ok_window_content", UserInfoManager::getInstance()->getUserGold())});
     return true;
