@@ -164,6 +164,7 @@ void Renderer::endRenderTarget() {
     if (!ENGINE_CHECK(!passes_.empty(), "Renderer::endRenderTarget")) return;
     // A texture drawn into may be on screen.
     RedrawFlag::raise();
+    targetDrawn_ = true;
     OpenPass open = passes_.back();
     passes_.pop_back();
     stack_.resize(open.stackDepth);
@@ -193,18 +194,115 @@ void Renderer::render() {
     if (!ENGINE_CHECK(passes_.empty(), "Renderer::render")) {
         passes_.clear();
     }
+    const int w = static_cast<int>(frameSize_.width), h = static_cast<int>(frameSize_.height);
+    currentProjection_ = computeProjection(projection_, winSize_);
+    bool full = RedrawFlag::takeFull();
+    bool partial = partialRedraw_ && backend_->keepScreen(w, h);
+    damage_ = ScreenDamage{};
+    damage_.full = true;
+    if (partial) {
+        now_.items.clear();
+        now_.opaque = targetDrawn_;
+        recordQueue(stack_.front());
+        now_.vertices.swap(vertices_);
+        now_.indices.swap(indices_);
+        bool sameScreen = haveLast_ && lastFrameSize_ == frameSize_ && lastWinSize_ == winSize_ &&
+                          lastProjection_ == projection_ && lastClearColor_ == clearColor_;
+        DamageOptions options;
+        options.minMovePixels = exactNext_ ? 0.f : 1.f;
+        if (!full && sameScreen) damage_ = findScreenDamage(last_, now_, currentProjection_, w, h, options);
+        now_.vertices.swap(vertices_);
+        now_.indices.swap(indices_);
+    }
+    presented_ = !damage_.isNone();
+    if (damage_.full) {
+        executeScreen(nullptr);
+    } else {
+        for (const PixelRect& r : damage_.rects) executeScreen(&r);
+        backend_->setScissor(false, 0, 0, 0, 0);
+    }
+    if (partial && presented_) backend_->presentScreen();
+    exactNext_ = false;
+    settlePending_ = partial && damage_.creeping;
+    // The frame just drawn is what the next one is compared with; a frame not drawn leaves the last one.
+    if (partial && presented_) {
+        std::swap(last_.items, now_.items);
+        last_.vertices.swap(vertices_);
+        last_.indices.swap(indices_);
+        last_.opaque = now_.opaque;
+        lastFrameSize_ = frameSize_;
+        lastWinSize_ = winSize_;
+        lastProjection_ = projection_;
+        lastClearColor_ = clearColor_;
+    }
+    haveLast_ = partial && (haveLast_ || presented_);
+    targetDrawn_ = false;
+    lastStats_ = stats_;
+    stats_ = FrameStats{};
+    resetFrame();
+}
+
+void Renderer::executeScreen(const PixelRect* scissor) {
     backend_->bindRenderTarget(0);
     backend_->setViewport(0, 0, static_cast<int>(frameSize_.width), static_cast<int>(frameSize_.height));
+    if (scissor) backend_->setScissor(true, scissor->x, scissor->y, scissor->width, scissor->height);
     backend_->clear(clearColor_, true, true);
-    currentProjection_ = computeProjection(projection_, winSize_);
     stencilLayer_ = -1;
     executing_ = true;
     executeQueue(stack_.front());
     flush();
     executing_ = false;
-    lastStats_ = stats_;
-    stats_ = FrameStats{};
-    resetFrame();
+}
+
+void Renderer::setPartialRedraw(bool on) {
+    if (partialRedraw_ == on) return;
+    partialRedraw_ = on;
+    haveLast_ = false;
+    RedrawFlag::raiseFull();
+}
+
+void Renderer::recordQueue(uint32_t q) {
+    Queue& queue = queues_[q];
+    auto byZ = [](const Entry& a, const Entry& b) { return a.z < b.z; };
+    if (!std::is_sorted(queue.begin(), queue.end(), byZ)) std::stable_sort(queue.begin(), queue.end(), byZ);
+    for (const Entry& e : queue) {
+        DrawItem item;
+        switch (e.type) {
+            case EntryType::TRIANGLE_BATCH: {
+                const TriangleRecord& r = triangles_[e.index];
+                item.texture = r.texture;
+                item.textureVersion = r.texture ? r.texture->getContentVersion() : 0;
+                item.program = r.program;
+                item.blend = r.blend;
+                item.vertexStart = r.vertexStart;
+                item.vertexCount = r.vertexCount;
+                item.indexStart = r.indexStart;
+                item.indexCount = r.indexCount;
+                break;
+            }
+            case EntryType::CUSTOM:
+                // A custom command draws by its own means: its picture cannot be compared.
+                now_.opaque = true;
+                continue;
+            case EntryType::GROUP:
+                recordQueue(e.index);
+                continue;
+            case EntryType::CLIP_STENCIL:
+                item.kind = DrawItem::Kind::CLIP_STENCIL;
+                item.inverted = clips_[e.index].inverted;
+                item.alphaThreshold = clips_[e.index].alphaThreshold;
+                break;
+            case EntryType::CLIP_CONTENT:
+                item.kind = DrawItem::Kind::CLIP_CONTENT;
+                break;
+            case EntryType::CLIP_END:
+                item.kind = DrawItem::Kind::CLIP_END;
+                break;
+            case EntryType::CLEAR:
+                continue;  // only render-target passes clear
+        }
+        now_.items.push_back(item);
+    }
 }
 
 void Renderer::executeQueue(uint32_t q) {
@@ -359,7 +457,7 @@ bool Renderer::saveScreenshot(const std::string& fullPath) {
 }
 
 void Renderer::onContextRecreated() {
-    RedrawFlag::raise();
+    RedrawFlag::raiseFull();
     backend_->onContextRecreated();
     GLProgramCache::getInstance()->reloadDefaultGLPrograms();
     if (contextRecreated_) contextRecreated_();

@@ -66,6 +66,12 @@ public:
     const std::string& getPath() const { return path_; }
     void setPath(const std::string& p) { path_ = p; }
 
+    /// Changes whenever the pixels do, and differs between any two textures: equal versions mean the same
+    /// picture (a renderer that redraws only what changed compares them).
+    uint64_t getContentVersion() const { return contentVersion_; }
+    /// New pixels were drawn into the texture by the device (render targets).
+    void markContentChanged() { contentVersion_ = nextContentVersion(); }
+
     /// Device bookkeeping (used by backends only).
     GpuHandle& getGpuHandle() { return gpu_; }
     bool isPixelsDirty() const { return dirty_; }
@@ -80,6 +86,7 @@ public:
 
 private:
     static std::vector<uint8_t> premultipliedBottomUp(const Image& image);
+    static uint64_t nextContentVersion();
     void setLinearFilter(bool linear);
     std::vector<uint8_t> pixels_;
     int width_ = 0, height_ = 0;
@@ -91,6 +98,7 @@ private:
     size_t deviceBytes_ = 0;
     std::string path_;
     GpuHandle gpu_;
+    uint64_t contentVersion_ = nextContentVersion();
 };
 
 }  // namespace engine
