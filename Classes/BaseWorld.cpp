@@ -104,25 +104,41 @@ void loadTextureInBackground(const std::string& file, std::function<void(Texture
     // is only ever touched by one thread at a time.
     struct Holder {
         RefPtr<Texture2D> texture;
+        bool halved = false;
     };
     auto holder = std::make_shared<Holder>();
+    auto* textures = TextureCache::getInstance();
+    // A soft picture is kept at half size, covering the same design size with a quarter of the pixels.
+    const bool soft = textures->isSoftPicture(key);
+    const float scale = textures->getContentScale();
     AsyncTaskPool::getInstance()->enqueue(
-        [key, holder] {
+        [key, holder, soft, scale] {
             Image image;
-            if (!key.empty() && image.initWithImageFile(key))
-                holder->texture = Texture2D::createWithImage(image);
+            if (key.empty() || !image.initWithImageFile(key)) return;
+            holder->halved = soft && image.halve();
+            holder->texture = Texture2D::createWithImage(image, holder->halved ? scale / 2 : scale);
         },
-        [key, holder, done] {
+        [key, holder, done, soft] {
             RefPtr<Texture2D> texture = std::move(holder->texture);
             auto* cache = TextureCache::getInstance();
             if (Texture2D* cached = cache->getTextureForKey(key)) {
                 texture = cached;
             } else if (texture) {
+                if (soft && !holder->halved)
+                    engine::log("BaseWorld: %s cannot be halved; used at full size", key.c_str());
                 texture->setPath(key);
+                texture->setHalvedFromFile(holder->halved);
                 cache->addTexture(texture.get(), key);
             }
             done(texture.get());
         });
+}
+
+/// The far and middle bands are soft tinted shapes: twice the design resolution adds nothing visible.
+void markSoftBands(const worldData& data) {
+    auto* textures = TextureCache::getInstance();
+    textures->addSoftPicture(data.downBackground);
+    textures->addSoftPicture(data.middleBackground);
 }
 
 }  // namespace
@@ -168,6 +184,7 @@ bool BaseWorld::loadMap() {
     const worldData* data = WorldManager::getInstance()->getWorldResouce(worldId_);
     if (!data) return false;
     auto* textures = TextureCache::getInstance();
+    markSoftBands(*data);
     loadFarBand(textures->addImage(data->downBackground));
     loadBoard();
     loadMiddleBand(textures->addImage(data->middleBackground));
@@ -193,6 +210,7 @@ void BaseWorld::loadMapAsync(int worldId, const LoadFinished& callback, void* us
     loadFinished_ = callback;
     callbackArg_ = userData;
     partsLoaded_ = 0;
+    markSoftBands(*data);
     loadBoard();
     loadBaseDesert();
     partsExpected_ = ASYNC_PARTS;

@@ -51,7 +51,8 @@ bool onlyCreeps(const FrameDraws& last, const DrawItem& a, const FrameDraws& now
         const V3F_C4B_T2F &u = last.vertices[a.vertexStart + i], &v = now.vertices[b.vertexStart + i];
         if (!(u.colors == v.colors) || !(u.texCoords == v.texCoords)) return false;
         float wu = 1, wv = 1;
-        Vec3 p = projection.transformHomogeneous(u.vertices, wu), q = projection.transformHomogeneous(v.vertices, wv);
+        Vec3 p = projection.transformHomogeneous(u.vertices, wu),
+             q = projection.transformHomogeneous(v.vertices, wv);
         if (wu <= 1e-6f || wv <= 1e-6f) return false;
         float dx = (p.x / wu - q.x / wv) * 0.5f * static_cast<float>(width);
         float dy = (p.y / wu - q.y / wv) * 0.5f * static_cast<float>(height);
@@ -87,7 +88,8 @@ void merge(std::vector<PixelRect>& rects, int maxRects) {
         int64_t best = -1;
         for (size_t i = 0; i < rects.size(); ++i)
             for (size_t j = i + 1; j < rects.size(); ++j) {
-                int64_t growth = unite(rects[i], rects[j]).getArea() - rects[i].getArea() - rects[j].getArea();
+                int64_t growth =
+                    unite(rects[i], rects[j]).getArea() - rects[i].getArea() - rects[j].getArea();
                 if (best < 0 || growth < best) best = growth, bi = i, bj = j;
             }
         rects[bi] = unite(rects[bi], rects[bj]);
@@ -139,7 +141,8 @@ ScreenDamage findScreenDamage(const FrameDraws& last, const FrameDraws& now, con
     merge(damage.rects, options.maxRects);
     int64_t area = 0;
     for (const PixelRect& r : damage.rects) area += r.getArea();
-    if (area > static_cast<int64_t>(options.fullShare * static_cast<float>(width) * static_cast<float>(height))) {
+    if (area >
+        static_cast<int64_t>(options.fullShare * static_cast<float>(width) * static_cast<float>(height))) {
         damage.full = true;
         damage.rects.clear();
     }

@@ -78,7 +78,8 @@ bool Texture2D::restorePixels() {
     if (!pixels_.empty() || deviceOnly_) return true;
     if (path_.empty()) return false;
     Image image;
-    if (!image.initWithImageFile(path_) || image.getWidth() != width_ || image.getHeight() != height_) {
+    if (!image.initWithImageFile(path_) || (halved_ && !image.halve()) || image.getWidth() != width_ ||
+        image.getHeight() != height_) {
         log("Texture2D: cannot read %s again", path_.c_str());
         return false;
     }

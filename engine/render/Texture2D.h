@@ -65,6 +65,9 @@ public:
     /// Source file the cache loaded it from (empty otherwise).
     const std::string& getPath() const { return path_; }
     void setPath(const std::string& p) { path_ = p; }
+    /// The texture holds its file's picture at half size (a soft picture): read again, it is halved again.
+    void setHalvedFromFile(bool halved) { halved_ = halved; }
+    bool isHalvedFromFile() const { return halved_; }
 
     /// Changes whenever the pixels do, and differs between any two textures: equal versions mean the same
     /// picture (a renderer that redraws only what changed compares them).
@@ -94,6 +97,7 @@ private:
     bool linear_ = true;
     bool dirty_ = true;
     bool deviceOnly_ = false;
+    bool halved_ = false;
     DevicePixelFormat deviceFormat_ = DevicePixelFormat::RGBA8888;
     size_t deviceBytes_ = 0;
     std::string path_;

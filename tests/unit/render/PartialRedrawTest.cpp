@@ -29,7 +29,7 @@ protected:
         a_ = addSprite(100, 100);
         b_ = addSprite(600, 1100);
         far_ = addSprite(2000, 600);  // off the screen: never drawn
-        draw();  // the first frame paints everything
+        draw();                       // the first frame paints everything
     }
     /// One frame; true when it was drawn and presented.
     bool draw() {
@@ -58,8 +58,10 @@ TEST_F(PartialRedrawTest, RepaintsTheOldAndNewPlaceOfWhatMovedOrNothingAtAll) {
     const std::vector<Case> cases = {
         {"moved right by 30", [&] { a_->setPosition(130, 100); }, false, {{88, 88, 54, 24}}},
         {"recoloured", [&] { a_->setColor(Color3B(1, 2, 3)); }, false, {{118, 88, 24, 24}}},
-        {"two far apart change", [&] { a_->setOpacity(9), b_->setOpacity(9); },
-         false, {{118, 88, 24, 24}, {588, 1088, 24, 24}}},
+        {"two far apart change",
+         [&] { a_->setOpacity(9), b_->setOpacity(9); },
+         false,
+         {{118, 88, 24, 24}, {588, 1088, 24, 24}}},
         {"moved half off the screen", [&] { b_->setPosition(715, 1100); }, false, {{588, 1088, 132, 24}}},
         {"moved about off the screen", [&] { far_->setPosition(2100, 600); }, false, {}},
         {"moved wholly off the screen", [&] { b_->setPosition(2000, 1100); }, true, {}},
