@@ -190,7 +190,7 @@ bool BaseWorld::loadMap() {
     loadMiddleBand(textures->addImage(data->middleBackground));
     loadBaseDesert();
     loadUpperBand(textures->addImage(data->upBackground));
-    greenLandTexture_ = textures->addImage(data->greenLand);
+    keepGreenLand(textures->addImage(data->greenLand));
     // Without its tile map a world still shows its scenery, but no buttons, trees or pools.
     if (auto map = CustomTMXTiledMap::create(data->worldResourceTmx); ENGINE_CHECK(map, "loadMap")) {
         loadTileMap(map.get());
@@ -232,7 +232,7 @@ void BaseWorld::loadMapAsync(int worldId, const LoadFinished& callback, void* us
         self->onPartLoaded();
     });
     loadTextureInBackground(data->greenLand, [self](Texture2D* t) {
-        self->greenLandTexture_ = t;
+        self->keepGreenLand(t);
         self->onPartLoaded();
     });
     CustomTMXTiledMap::createAsync(
@@ -540,6 +540,16 @@ void BaseWorld::createPool(Node* map, int slot, int stars, int water, float rati
 
 // ---------------------------------------------------------------------------------------------------
 // Green land
+
+void BaseWorld::keepGreenLand(Texture2D* texture) {
+    greenLandTexture_ = texture;
+    if (!texture) return;
+    for (int k = 1; k <= 4; ++k)
+        if (LevelManager::getInstance()->isGreen(4 * (worldId_ - 1) + k)) return;
+    // No desert here is green yet: the picture's decoded copy goes until a desert greens (it is read
+    // from its file again when first drawn).
+    texture->releasePixels();
+}
 
 RefPtr<Sprite> BaseWorld::createGreenLandSprite() const {
     if (greenLandTexture_) return Sprite::createWithTexture(greenLandTexture_.get());
