@@ -249,9 +249,29 @@ void Renderer::executeScreen(const PixelRect* scissor) {
     backend_->clear(clearColor_, true, true);
     stencilLayer_ = -1;
     executing_ = true;
+    scissor_ = scissor;
     executeQueue(stack_.front());
     flush();
+    scissor_ = nullptr;
     executing_ = false;
+}
+
+bool Renderer::outsideScissor(const TriangleRecord& r) const {
+    if (!scissor_) return false;
+    const float w = frameSize_.width, h = frameSize_.height;
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (uint32_t i = 0; i < r.vertexCount; ++i) {
+        float cw = 1;
+        Vec3 p = currentProjection_.transformHomogeneous(vertices_[r.vertexStart + i].vertices, cw);
+        if (cw <= 1e-6f) return false;
+        float x = (p.x / cw + 1) * 0.5f * w, y = (p.y / cw + 1) * 0.5f * h;
+        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+    }
+    // A pixel of slack for filtering and rounding.
+    return x1 + 1 < static_cast<float>(scissor_->x) ||
+           x0 - 1 > static_cast<float>(scissor_->x + scissor_->width) ||
+           y1 + 1 < static_cast<float>(scissor_->y) ||
+           y0 - 1 > static_cast<float>(scissor_->y + scissor_->height);
 }
 
 void Renderer::setPartialRedraw(bool on) {
@@ -313,6 +333,8 @@ void Renderer::executeQueue(uint32_t q) {
         switch (e.type) {
             case EntryType::TRIANGLE_BATCH: {
                 const TriangleRecord& r = triangles_[e.index];
+                // A partial repaint leaves out what cannot reach its rectangle: fewer draw calls.
+                if (outsideScissor(r)) break;
                 GLProgram* program = r.program;
                 if (writingStencil_ && stencilAlpha_ < 1 && r.texture)
                     program = GLProgramCache::getInstance()->getGLProgram(

@@ -195,6 +195,8 @@ private:
     void recordQueue(uint32_t queue);
     /// Runs the whole frame inside one scissor rectangle of the screen, or unlimited.
     void executeScreen(const PixelRect* scissor);
+    /// True when a run of triangles cannot reach the scissor rectangle in force (it is then left out).
+    bool outsideScissor(const TriangleRecord& r) const;
     void flush();
     void resetFrame();
 
@@ -244,6 +246,7 @@ private:
     Projection lastProjection_ = Projection::_3D;
     Color4F lastClearColor_;
     ScreenDamage damage_;
+    const PixelRect* scissor_ = nullptr;
 };
 
 }  // namespace engine
