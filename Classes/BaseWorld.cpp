@@ -104,25 +104,41 @@ void loadTextureInBackground(const std::string& file, std::function<void(Texture
     // is only ever touched by one thread at a time.
     struct Holder {
         RefPtr<Texture2D> texture;
+        bool halved = false;
     };
     auto holder = std::make_shared<Holder>();
+    auto* textures = TextureCache::getInstance();
+    // A soft picture is kept at half size, covering the same design size with a quarter of the pixels.
+    const bool soft = textures->isSoftPicture(key);
+    const float scale = textures->getContentScale();
     AsyncTaskPool::getInstance()->enqueue(
-        [key, holder] {
+        [key, holder, soft, scale] {
             Image image;
-            if (!key.empty() && image.initWithImageFile(key))
-                holder->texture = Texture2D::createWithImage(image);
+            if (key.empty() || !image.initWithImageFile(key)) return;
+            holder->halved = soft && image.halve();
+            holder->texture = Texture2D::createWithImage(image, holder->halved ? scale / 2 : scale);
         },
-        [key, holder, done] {
+        [key, holder, done, soft] {
             RefPtr<Texture2D> texture = std::move(holder->texture);
             auto* cache = TextureCache::getInstance();
             if (Texture2D* cached = cache->getTextureForKey(key)) {
                 texture = cached;
             } else if (texture) {
+                if (soft && !holder->halved)
+                    engine::log("BaseWorld: %s cannot be halved; used at full size", key.c_str());
                 texture->setPath(key);
+                texture->setHalvedFromFile(holder->halved);
                 cache->addTexture(texture.get(), key);
             }
             done(texture.get());
         });
+}
+
+/// The far and middle bands are soft tinted shapes: twice the design resolution adds nothing visible.
+void markSoftBands(const worldData& data) {
+    auto* textures = TextureCache::getInstance();
+    textures->addSoftPicture(data.downBackground);
+    textures->addSoftPicture(data.middleBackground);
 }
 
 }  // namespace
@@ -180,12 +196,13 @@ bool BaseWorld::loadMap() {
     const worldData* data = WorldManager::getInstance()->getWorldResouce(worldId_);
     if (!data) return false;
     auto* textures = TextureCache::getInstance();
+    markSoftBands(*data);
     loadFarBand(textures->addImage(data->downBackground));
     loadBoard();
     loadMiddleBand(textures->addImage(data->middleBackground));
     loadBaseDesert();
     loadUpperBand(textures->addImage(data->upBackground));
-    greenLandTexture_ = textures->addImage(data->greenLand);
+    keepGreenLand(textures->addImage(data->greenLand));
     // Without its tile map a world still shows its scenery, but no buttons, trees or pools.
     if (auto map = CustomTMXTiledMap::create(data->worldResourceTmx); ENGINE_CHECK(map, "loadMap")) {
         loadTileMap(map.get());
@@ -205,6 +222,7 @@ void BaseWorld::loadMapAsync(int worldId, const LoadFinished& callback, void* us
     loadFinished_ = callback;
     callbackArg_ = userData;
     partsLoaded_ = 0;
+    markSoftBands(*data);
     loadBoard();
     loadBaseDesert();
     partsExpected_ = ASYNC_PARTS;
@@ -226,7 +244,7 @@ void BaseWorld::loadMapAsync(int worldId, const LoadFinished& callback, void* us
         self->onPartLoaded();
     });
     loadTextureInBackground(data->greenLand, [self](Texture2D* t) {
-        self->greenLandTexture_ = t;
+        self->keepGreenLand(t);
         self->onPartLoaded();
     });
     CustomTMXTiledMap::createAsync(
@@ -534,6 +552,16 @@ void BaseWorld::createPool(Node* map, int slot, int stars, int water, float rati
 
 // ---------------------------------------------------------------------------------------------------
 // Green land
+
+void BaseWorld::keepGreenLand(Texture2D* texture) {
+    greenLandTexture_ = texture;
+    if (!texture) return;
+    for (int k = 1; k <= 4; ++k)
+        if (LevelManager::getInstance()->isGreen(4 * (worldId_ - 1) + k)) return;
+    // No desert here is green yet: the picture's decoded copy goes until a desert greens (it is read
+    // from its file again when first drawn).
+    texture->releasePixels();
+}
 
 RefPtr<Sprite> BaseWorld::createGreenLandSprite() const {
     if (greenLandTexture_) return Sprite::createWithTexture(greenLandTexture_.get());

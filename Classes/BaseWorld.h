@@ -131,6 +131,8 @@ protected:
     void loadPool();
     void createPool(engine::Node* map, int slot, int stars, int water, float ratio);
     void loadGreensward();
+    /// Keeps the world's green-land picture, without its decoded copy while no desert here is green.
+    void keepGreenLand(engine::Texture2D* texture);
     /// A green-land picture on the base desert whose left edge sits at world x `left`.
     void addGreenLand(float left);
     engine::RefPtr<engine::Sprite> createGreenLandSprite() const;

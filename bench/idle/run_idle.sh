@@ -6,6 +6,8 @@
 #   table    a dealt card table (level 1) at rest, measured before the automatic hint (10 s)
 #   dealing  the card table while its cards fly onto the table (first seconds of the level)
 #   floor    bench_shell_window_floor --idle
+# The game's frame report adds, per second: frames drawn, frames only ticked, full repaints, and the
+# screens' worth of pixels repainted (partial redraws repaint only what changed).
 # Usage: bench/idle/run_idle.sh [BUILD_DIR] [RUNS] [GAME]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)

@@ -102,17 +102,24 @@ bool Director::mainLoop(float dt) {
     totalTime_ += dt;
     ++totalFrames_;
     if (nextScene_) setNextScene();
-    if (!runningScene_ || !renderer_ || !needsRedraw()) return false;
+    if (!runningScene_ || !renderer_) return false;
+    if (!needsRedraw()) {
+        // A scene that came to rest while something was shown up to a pixel off: one exact frame.
+        if (!renderer_->isSettlePending()) return false;
+        renderer_->drawExactNextFrame();
+    }
     // Lowered before the visit: a change made while drawing (a label laid out late) draws once more.
     RedrawFlag::lower();
     // On a wide frame the design area stands in the middle of the visible plane.
     runningScene_->visit(renderer_, Mat4::translation(Vec3(-visibleOrigin_.x, -visibleOrigin_.y, 0)), 0);
     if (afterVisit_) afterVisit_();
+    // A renderer that compares frames may find nothing to show: then there is nothing to swap either.
+    if (!renderer_->wasLastFramePresented()) return false;
     ++drawnFrames_;
     return true;
 }
 
-void Director::requestRedraw() { RedrawFlag::raise(); }
+void Director::requestRedraw() { RedrawFlag::raiseFull(); }
 
 bool Director::needsRedraw() const { return continuousDraw_ || !touches_.empty() || RedrawFlag::isRaised(); }
 

@@ -37,8 +37,8 @@ public:
 
     // ---- frame loop ----
     /// One frame: main-thread queue, timers and actions by dt seconds, then drawing when the frame may look
-    /// different from the last one drawn (or drawing is continuous). True when it drew: a host swaps
-    /// buffers only then, so the screen keeps showing the last frame.
+    /// different from the last one drawn (or drawing is continuous). True when it drew and the renderer
+    /// presented something: a host swaps buffers only then, so the screen keeps showing the last frame.
     bool mainLoop(float dt);
     /// Simulated clock: steps frames of the animation interval (1/60 s) until `seconds` have passed.
     void advance(float seconds);
@@ -47,7 +47,8 @@ public:
     uint64_t getTotalFrames() const { return totalFrames_; }
     /// Frames that were drawn (the others only ran the clock, the queue and the timers).
     uint64_t getDrawnFrames() const { return drawnFrames_; }
-    /// The next frame is drawn even if nothing in the scene changed (a window uncovered, a screenshot).
+    /// The next frame repaints and presents the whole screen even if nothing in the scene changed (a window
+    /// uncovered, a screenshot).
     void requestRedraw();
     /// True when the next frame will be drawn: something changed, a finger is down, or drawing is continuous.
     bool needsRedraw() const;

@@ -74,6 +74,8 @@ public:
         RenderBackend::onContextRecreated();
         uniforms_.clear();
         targets_.clear();
+        kept_ = Target{};  // its names went with the old context
+        keptColor_ = 0;
         createDeviceObjects();
     }
 
@@ -230,18 +232,64 @@ public:
 
     void bindRenderTarget(uint32_t target) override {
         bound_ = target;
-        glBindFramebuffer(GL_FRAMEBUFFER, target ? target : screen_.fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, target ? target : screenFbo());
+    }
+
+    bool keepScreen(int w, int h) override {
+        if (w <= 0 || h <= 0) return false;
+        // An offscreen screen is a framebuffer of ours already: it keeps its picture.
+        if (options_.offscreen) return w <= screen_.width && h <= screen_.height;
+        if (kept_.fbo && kept_.width == w && kept_.height == h) return true;
+        deleteKeptScreen();
+        glGenFramebuffers(1, &kept_.fbo);
+        glGenRenderbuffers(1, &keptColor_);
+        glGenRenderbuffers(1, &kept_.depthStencil);
+        glBindRenderbuffer(GL_RENDERBUFFER, keptColor_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+        glBindRenderbuffer(GL_RENDERBUFFER, kept_.depthStencil);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+        glBindFramebuffer(GL_FRAMEBUFFER, kept_.fbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, keptColor_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                  kept_.depthStencil);
+        bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        kept_.width = w;
+        kept_.height = h;
+        if (!complete) {
+            log("GLRenderBackend: no kept screen buffer of %dx%d; every frame is drawn in full", w, h);
+            deleteKeptScreen();
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, bound_ ? bound_ : screenFbo());
+        return complete;
+    }
+
+    void setScissor(bool enabled, int x, int y, int w, int h) override {
+        if (!enabled) {
+            glDisable(GL_SCISSOR_TEST);
+            return;
+        }
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(x, y, w, h);
+    }
+
+    void presentScreen() override {
+        if (!kept_.fbo) return;
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, kept_.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, kept_.width, kept_.height, 0, 0, kept_.width, kept_.height,
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, bound_ ? bound_ : screenFbo());
     }
     uint32_t getBoundRenderTarget() const override { return bound_; }
 
     bool readPixels(uint32_t target, int x, int y, int w, int h, std::vector<uint8_t>& rgba) override {
         if (w <= 0 || h <= 0) return false;
         rgba.assign(static_cast<size_t>(w) * h * 4, 0);
-        glBindFramebuffer(GL_FRAMEBUFFER, target ? target : screen_.fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, target ? target : screenFbo());
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
         bool ok = glGetError() == GL_NO_ERROR;
-        glBindFramebuffer(GL_FRAMEBUFFER, bound_ ? bound_ : screen_.fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, bound_ ? bound_ : screenFbo());
         return ok;
     }
 
@@ -404,6 +452,17 @@ public:
     }
 
 private:
+    /// What target 0 draws into: the kept screen buffer, the offscreen screen, or the window (0).
+    GLuint screenFbo() const { return kept_.fbo ? kept_.fbo : screen_.fbo; }
+
+    void deleteKeptScreen() {
+        if (kept_.fbo) glDeleteFramebuffers(1, &kept_.fbo);
+        if (kept_.depthStencil) glDeleteRenderbuffers(1, &kept_.depthStencil);
+        if (keptColor_) glDeleteRenderbuffers(1, &keptColor_);
+        kept_ = Target{};
+        keptColor_ = 0;
+    }
+
     bool createDeviceObjects() {
         glGenVertexArrays(1, &batchVao_);
         glGenBuffers(1, &batchVbo_);
@@ -455,6 +514,7 @@ private:
         if (screen_.fbo) glDeleteFramebuffers(1, &screen_.fbo);
         if (screen_.depthStencil) glDeleteRenderbuffers(1, &screen_.depthStencil);
         if (screenColor_) glDeleteRenderbuffers(1, &screenColor_);
+        deleteKeptScreen();
     }
 
     const Uniforms* useProgram(GLProgram* program) {
@@ -530,8 +590,10 @@ private:
 
     GLBackendOptions options_;
     ProgramBinaryCache programCache_;
-    GLuint batchVao_ = 0, batchVbo_ = 0, batchIbo_ = 0, screenColor_ = 0;
+    GLuint batchVao_ = 0, batchVbo_ = 0, batchIbo_ = 0, screenColor_ = 0, keptColor_ = 0;
     Target screen_;
+    /// The window's picture, kept between frames for partial redraws (none until asked for).
+    Target kept_;
     std::unordered_map<uint32_t, Target> targets_;
     std::unordered_map<uint32_t, Uniforms> uniforms_;
     uint32_t bound_ = 0;

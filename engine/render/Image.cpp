@@ -65,4 +65,30 @@ bool Image::saveToPNG(const std::string& fullPath) const {
     return FileUtils::getInstance()->writeDataToFile(png, fullPath);
 }
 
+bool Image::halve() {
+    if (width_ < 2 || height_ < 2 || width_ % 2 || height_ % 2) return false;
+    const int w = width_ / 2, h = height_ / 2;
+    const size_t row = static_cast<size_t>(width_) * 4;
+    std::vector<uint8_t> out(static_cast<size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint8_t* s =
+                data_.data() + static_cast<size_t>(2 * y) * row + static_cast<size_t>(2 * x) * 4;
+            const uint8_t* q[4] = {s, s + 4, s + row, s + row + 4};
+            unsigned a = 0, c[3] = {0, 0, 0};
+            for (const uint8_t* p : q) {
+                a += p[3];
+                for (int k = 0; k < 3; ++k) c[k] += p[k] * p[3];
+            }
+            uint8_t* d = out.data() + (static_cast<size_t>(y) * w + x) * 4;
+            // Colours weighted by alpha, so transparent neighbours leave no dark fringe.
+            for (int k = 0; k < 3; ++k) d[k] = static_cast<uint8_t>(a ? (c[k] + a / 2) / a : 0);
+            d[3] = static_cast<uint8_t>((a + 2) / 4);
+        }
+    data_ = std::move(out);
+    width_ = w;
+    height_ = h;
+    return true;
+}
+
 }  // namespace engine

@@ -21,6 +21,9 @@ public:
     const std::vector<uint8_t>& getData() const { return data_; }
     std::vector<uint8_t>& getData() { return data_; }
     bool isValid() const { return width_ > 0 && height_ > 0; }
+    /// Halves both sides, each new pixel the alpha-weighted mean of four (soft pictures need no more).
+    /// False, and the picture unchanged, when a side is odd or too small.
+    bool halve();
     /// Writes the picture as PNG (atomically, through FileUtils). False on failure.
     bool saveToPNG(const std::string& fullPath) const;
     /// The picture encoded as PNG bytes (empty on failure).

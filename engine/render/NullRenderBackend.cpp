@@ -17,6 +17,15 @@ void NullRenderBackend::clear(const Color4F&, bool clearColor, bool clearDepthSt
                       " target " + std::to_string(bound_));
 }
 
+void NullRenderBackend::setScissor(bool enabled, int x, int y, int w, int h) {
+    if (!enabled) {
+        events_.push_back("scissor off");
+        return;
+    }
+    events_.push_back("scissor " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(w) +
+                      " " + std::to_string(h));
+}
+
 void NullRenderBackend::draw(const DrawBatch& b) {
     NullDrawRecord r;
     r.texture = b.texture;

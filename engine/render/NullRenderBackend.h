@@ -39,6 +39,12 @@ public:
     void beginStencilWrite(int layer, bool inverted) override;
     void beginStencilTest(int layer) override;
     void endStencil(int layer) override;
+    /// Kept only after setKeepsScreen(true), so that tests can follow partial redraws.
+    bool keepScreen(int, int) override { return keepsScreen_; }
+    void setKeepsScreen(bool keeps) { keepsScreen_ = keeps; }
+    /// Recorded as the events "scissor X Y W H", "scissor off" and "present".
+    void setScissor(bool enabled, int x, int y, int width, int height) override;
+    void presentScreen() override { events_.push_back("present"); }
     void setCullFaceEnabled(bool enabled) override { cull_ = enabled; }
     bool isCullFaceEnabled() const override { return cull_; }
     uint32_t createRenderTarget(Texture2D* texture, int width, int height) override;
@@ -65,7 +71,7 @@ private:
     std::vector<std::string> events_;
     uint32_t nextName_ = 1, bound_ = 0;
     int layer_ = -1;
-    bool writing_ = false, cull_ = false;
+    bool writing_ = false, cull_ = false, keepsScreen_ = false;
     int uploads_ = 0, liveTextures_ = 0;
 };
 

@@ -27,6 +27,10 @@ bool RenderBackend::isNull() const { return std::strcmp(getName(), "null") == 0;
 
 void RenderBackend::onContextRecreated() { generation_ = nextGeneration++; }
 
+bool RenderBackend::keepScreen(int, int) { return false; }
+void RenderBackend::setScissor(bool, int, int, int, int) {}
+void RenderBackend::presentScreen() {}
+
 RenderBackend* RenderBackend::getCurrent() { return current; }
 void RenderBackend::setCurrent(RenderBackend* b) { current = b; }
 

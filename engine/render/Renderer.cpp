@@ -164,6 +164,7 @@ void Renderer::endRenderTarget() {
     if (!ENGINE_CHECK(!passes_.empty(), "Renderer::endRenderTarget")) return;
     // A texture drawn into may be on screen.
     RedrawFlag::raise();
+    targetDrawn_ = true;
     OpenPass open = passes_.back();
     passes_.pop_back();
     stack_.resize(open.stackDepth);
@@ -193,18 +194,135 @@ void Renderer::render() {
     if (!ENGINE_CHECK(passes_.empty(), "Renderer::render")) {
         passes_.clear();
     }
-    backend_->bindRenderTarget(0);
-    backend_->setViewport(0, 0, static_cast<int>(frameSize_.width), static_cast<int>(frameSize_.height));
-    backend_->clear(clearColor_, true, true);
+    const int w = static_cast<int>(frameSize_.width), h = static_cast<int>(frameSize_.height);
     currentProjection_ = computeProjection(projection_, winSize_);
-    stencilLayer_ = -1;
-    executing_ = true;
-    executeQueue(stack_.front());
-    flush();
-    executing_ = false;
+    bool full = RedrawFlag::takeFull();
+    bool partial = partialRedraw_ && backend_->keepScreen(w, h);
+    damage_ = ScreenDamage{};
+    damage_.full = true;
+    if (partial) {
+        now_.items.clear();
+        now_.opaque = targetDrawn_;
+        recordQueue(stack_.front());
+        now_.vertices.swap(vertices_);
+        now_.indices.swap(indices_);
+        bool sameScreen = haveLast_ && lastFrameSize_ == frameSize_ && lastWinSize_ == winSize_ &&
+                          lastProjection_ == projection_ && lastClearColor_ == clearColor_;
+        DamageOptions options;
+        options.minMovePixels = exactNext_ ? 0.f : 1.f;
+        if (!full && sameScreen) damage_ = findScreenDamage(last_, now_, currentProjection_, w, h, options);
+        now_.vertices.swap(vertices_);
+        now_.indices.swap(indices_);
+    }
+    presented_ = !damage_.isNone();
+    if (damage_.full) {
+        executeScreen(nullptr);
+    } else {
+        for (const PixelRect& r : damage_.rects) executeScreen(&r);
+        backend_->setScissor(false, 0, 0, 0, 0);
+    }
+    if (partial && presented_) backend_->presentScreen();
+    exactNext_ = false;
+    settlePending_ = partial && damage_.creeping;
+    // The frame just drawn is what the next one is compared with; a frame not drawn leaves the last one.
+    if (partial && presented_) {
+        std::swap(last_.items, now_.items);
+        last_.vertices.swap(vertices_);
+        last_.indices.swap(indices_);
+        last_.opaque = now_.opaque;
+        lastFrameSize_ = frameSize_;
+        lastWinSize_ = winSize_;
+        lastProjection_ = projection_;
+        lastClearColor_ = clearColor_;
+    }
+    haveLast_ = partial && (haveLast_ || presented_);
+    targetDrawn_ = false;
     lastStats_ = stats_;
     stats_ = FrameStats{};
     resetFrame();
+}
+
+void Renderer::executeScreen(const PixelRect* scissor) {
+    backend_->bindRenderTarget(0);
+    backend_->setViewport(0, 0, static_cast<int>(frameSize_.width), static_cast<int>(frameSize_.height));
+    if (scissor) backend_->setScissor(true, scissor->x, scissor->y, scissor->width, scissor->height);
+    backend_->clear(clearColor_, true, true);
+    stencilLayer_ = -1;
+    executing_ = true;
+    scissor_ = scissor;
+    executeQueue(stack_.front());
+    flush();
+    scissor_ = nullptr;
+    executing_ = false;
+}
+
+bool Renderer::outsideScissor(const TriangleRecord& r) const {
+    if (!scissor_) return false;
+    const float w = frameSize_.width, h = frameSize_.height;
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (uint32_t i = 0; i < r.vertexCount; ++i) {
+        float cw = 1;
+        Vec3 p = currentProjection_.transformHomogeneous(vertices_[r.vertexStart + i].vertices, cw);
+        if (cw <= 1e-6f) return false;
+        float x = (p.x / cw + 1) * 0.5f * w, y = (p.y / cw + 1) * 0.5f * h;
+        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+    }
+    // A pixel of slack for filtering and rounding.
+    return x1 + 1 < static_cast<float>(scissor_->x) ||
+           x0 - 1 > static_cast<float>(scissor_->x + scissor_->width) ||
+           y1 + 1 < static_cast<float>(scissor_->y) ||
+           y0 - 1 > static_cast<float>(scissor_->y + scissor_->height);
+}
+
+void Renderer::setPartialRedraw(bool on) {
+    if (partialRedraw_ == on) return;
+    partialRedraw_ = on;
+    haveLast_ = false;
+    RedrawFlag::raiseFull();
+}
+
+void Renderer::recordQueue(uint32_t q) {
+    Queue& queue = queues_[q];
+    auto byZ = [](const Entry& a, const Entry& b) { return a.z < b.z; };
+    if (!std::is_sorted(queue.begin(), queue.end(), byZ)) std::stable_sort(queue.begin(), queue.end(), byZ);
+    for (const Entry& e : queue) {
+        DrawItem item;
+        switch (e.type) {
+            case EntryType::TRIANGLE_BATCH: {
+                const TriangleRecord& r = triangles_[e.index];
+                item.texture = r.texture;
+                item.textureVersion = r.texture ? r.texture->getContentVersion() : 0;
+                item.program = r.program;
+                item.blend = r.blend;
+                item.vertexStart = r.vertexStart;
+                item.vertexCount = r.vertexCount;
+                item.indexStart = r.indexStart;
+                item.indexCount = r.indexCount;
+                break;
+            }
+            case EntryType::CUSTOM:
+                // A custom command draws by its own means: its picture cannot be compared.
+                now_.opaque = true;
+                continue;
+            case EntryType::GROUP:
+                recordQueue(e.index);
+                continue;
+            case EntryType::CLIP_STENCIL:
+                item.kind = DrawItem::Kind::CLIP_STENCIL;
+                item.inverted = clips_[e.index].inverted;
+                item.alphaThreshold = clips_[e.index].alphaThreshold;
+                break;
+            case EntryType::CLIP_CONTENT:
+                item.kind = DrawItem::Kind::CLIP_CONTENT;
+                break;
+            case EntryType::CLIP_END:
+                item.kind = DrawItem::Kind::CLIP_END;
+                break;
+            case EntryType::CLEAR:
+                continue;  // only render-target passes clear
+        }
+        now_.items.push_back(item);
+    }
 }
 
 void Renderer::executeQueue(uint32_t q) {
@@ -215,6 +333,8 @@ void Renderer::executeQueue(uint32_t q) {
         switch (e.type) {
             case EntryType::TRIANGLE_BATCH: {
                 const TriangleRecord& r = triangles_[e.index];
+                // A partial repaint leaves out what cannot reach its rectangle: fewer draw calls.
+                if (outsideScissor(r)) break;
                 GLProgram* program = r.program;
                 if (writingStencil_ && stencilAlpha_ < 1 && r.texture)
                     program = GLProgramCache::getInstance()->getGLProgram(
@@ -359,7 +479,7 @@ bool Renderer::saveScreenshot(const std::string& fullPath) {
 }
 
 void Renderer::onContextRecreated() {
-    RedrawFlag::raise();
+    RedrawFlag::raiseFull();
     backend_->onContextRecreated();
     GLProgramCache::getInstance()->reloadDefaultGLPrograms();
     if (contextRecreated_) contextRecreated_();

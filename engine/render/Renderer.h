@@ -13,6 +13,7 @@
 #include "engine/render/RenderBackend.h"
 #include "engine/render/RenderCommand.h"
 #include "engine/render/RenderTypes.h"
+#include "engine/render/ScreenDamage.h"
 
 namespace engine {
 
@@ -80,6 +81,21 @@ public:
     /// Executes the frame's queue into the screen and starts a new frame. Must run once per visited frame
     /// (Director::attachRenderer arranges it), or the queue keeps growing.
     void render();
+    /// Partial redraw: the screen keeps its picture between frames, a frame repaints only the places that
+    /// differ from the last one (scissored), and a frame that would look the same is not drawn at all.
+    /// Off by default; the whole screen is repainted when the device cannot keep its picture.
+    void setPartialRedraw(bool on);
+    bool isPartialRedraw() const { return partialRedraw_; }
+    /// False when the last render() found nothing to change on the screen: nothing was drawn, and the
+    /// window needs no buffer swap.
+    bool wasLastFramePresented() const { return presented_; }
+    /// True when the screen shows some geometry up to a pixel from where it now is (a slow move shown a
+    /// pixel at a time). A scene that came to rest then still needs one exact frame.
+    bool isSettlePending() const { return settlePending_; }
+    /// The next render() shows every change, however small.
+    void drawExactNextFrame() { exactNext_ = true; }
+    /// What the last render() repainted (full, some rectangles, or nothing).
+    const ScreenDamage& getLastDamage() const { return damage_; }
     /// Colour the screen is cleared to at each frame.
     void setClearColor(const Color4F& c) {
         if (c == clearColor_) return;
@@ -175,6 +191,12 @@ private:
     uint32_t newQueue();
     void push(EntryType type, float z, uint32_t index);
     void executeQueue(uint32_t queue);
+    /// Appends the steps of a queue, in the order they will run, to the frame's record.
+    void recordQueue(uint32_t queue);
+    /// Runs the whole frame inside one scissor rectangle of the screen, or unlimited.
+    void executeScreen(const PixelRect* scissor);
+    /// True when a run of triangles cannot reach the scissor rectangle in force (it is then left out).
+    bool outsideScissor(const TriangleRecord& r) const;
     void flush();
     void resetFrame();
 
@@ -215,6 +237,16 @@ private:
     Mat4 currentProjection_;
     Color4F clearColor_{0, 0, 0, 1};
     FrameStats stats_, lastStats_;
+
+    // partial redraw: what the last presented frame drew, and the frame being drawn
+    bool partialRedraw_ = false, presented_ = true, targetDrawn_ = false, haveLast_ = false;
+    bool settlePending_ = false, exactNext_ = false;
+    FrameDraws last_, now_;
+    Size lastFrameSize_, lastWinSize_;
+    Projection lastProjection_ = Projection::_3D;
+    Color4F lastClearColor_;
+    ScreenDamage damage_;
+    const PixelRect* scissor_ = nullptr;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/render/Texture2D.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "engine/core/Log.h"
@@ -59,6 +60,11 @@ RefPtr<Texture2D> Texture2D::createEmpty(int width, int height, float contentSca
     return t;
 }
 
+uint64_t Texture2D::nextContentVersion() {
+    static std::atomic<uint64_t> counter{0};
+    return ++counter;
+}
+
 Texture2D::~Texture2D() { RenderBackend::releaseHandle(GpuResource::TEXTURE, gpu_); }
 
 Size Texture2D::getContentSize() const { return Size(width_ / contentScale_, height_ / contentScale_); }
@@ -72,7 +78,8 @@ bool Texture2D::restorePixels() {
     if (!pixels_.empty() || deviceOnly_) return true;
     if (path_.empty()) return false;
     Image image;
-    if (!image.initWithImageFile(path_) || image.getWidth() != width_ || image.getHeight() != height_) {
+    if (!image.initWithImageFile(path_) || (halved_ && !image.halve()) || image.getWidth() != width_ ||
+        image.getHeight() != height_) {
         log("Texture2D: cannot read %s again", path_.c_str());
         return false;
     }
@@ -90,12 +97,14 @@ void Texture2D::updateSubImage(int x, int y, int w, int h, const uint8_t* rgba) 
         std::memcpy(pixels_.data() + (static_cast<size_t>(y + r) * width_ + x) * 4,
                     rgba + static_cast<size_t>(r) * w * 4, static_cast<size_t>(w) * 4);
     dirty_ = true;
+    markContentChanged();
 }
 
 void Texture2D::setLinearFilter(bool linear) {
     if (linear_ == linear) return;
     linear_ = linear;
     dirty_ = dirty_ || !deviceOnly_;
+    markContentChanged();
 }
 
 uint32_t Texture2D::getName() {

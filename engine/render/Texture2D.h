@@ -65,6 +65,15 @@ public:
     /// Source file the cache loaded it from (empty otherwise).
     const std::string& getPath() const { return path_; }
     void setPath(const std::string& p) { path_ = p; }
+    /// The texture holds its file's picture at half size (a soft picture): read again, it is halved again.
+    void setHalvedFromFile(bool halved) { halved_ = halved; }
+    bool isHalvedFromFile() const { return halved_; }
+
+    /// Changes whenever the pixels do, and differs between any two textures: equal versions mean the same
+    /// picture (a renderer that redraws only what changed compares them).
+    uint64_t getContentVersion() const { return contentVersion_; }
+    /// New pixels were drawn into the texture by the device (render targets).
+    void markContentChanged() { contentVersion_ = nextContentVersion(); }
 
     /// Device bookkeeping (used by backends only).
     GpuHandle& getGpuHandle() { return gpu_; }
@@ -80,6 +89,7 @@ public:
 
 private:
     static std::vector<uint8_t> premultipliedBottomUp(const Image& image);
+    static uint64_t nextContentVersion();
     void setLinearFilter(bool linear);
     std::vector<uint8_t> pixels_;
     int width_ = 0, height_ = 0;
@@ -87,10 +97,12 @@ private:
     bool linear_ = true;
     bool dirty_ = true;
     bool deviceOnly_ = false;
+    bool halved_ = false;
     DevicePixelFormat deviceFormat_ = DevicePixelFormat::RGBA8888;
     size_t deviceBytes_ = 0;
     std::string path_;
     GpuHandle gpu_;
+    uint64_t contentVersion_ = nextContentVersion();
 };
 
 }  // namespace engine

@@ -39,11 +39,31 @@ Texture2D* TextureCache::addImage(const std::string& path) {
         log("TextureCache: cannot load picture %s", path.c_str());
         return nullptr;
     }
-    RefPtr<Texture2D> tex = Texture2D::createWithImage(img, contentScale_);
+    RefPtr<Texture2D> tex = makeTexture(img, key, halveIfSoft(img, soft_.count(key) != 0, key));
     if (!tex) return nullptr;
-    tex->setPath(key);
     textures_[key] = tex;
     return tex.get();
+}
+
+void TextureCache::addSoftPicture(const std::string& path) {
+    if (!path.empty()) soft_.insert(keyFor(path));
+}
+
+bool TextureCache::isSoftPicture(const std::string& path) const { return soft_.count(keyFor(path)) != 0; }
+
+bool TextureCache::halveIfSoft(Image& image, bool soft, const std::string& key) {
+    if (!soft) return false;
+    if (image.halve()) return true;
+    log("TextureCache: %s cannot be halved; it is used at full size", key.c_str());
+    return false;
+}
+
+RefPtr<Texture2D> TextureCache::makeTexture(const Image& image, const std::string& key, bool halved) const {
+    RefPtr<Texture2D> tex = Texture2D::createWithImage(image, halved ? contentScale_ / 2 : contentScale_);
+    if (!tex) return nullptr;
+    tex->setPath(key);
+    tex->setHalvedFromFile(halved);
+    return tex;
 }
 
 size_t TextureCache::getBytesInMemory() const {
@@ -89,16 +109,19 @@ void TextureCache::addImageAsync(const std::string& path, std::function<void(Tex
     waiting.push_back(std::move(done));
     if (!first) return;  // one decode serves every caller of the same picture
     auto image = std::make_shared<Image>();
-    auto ok = std::make_shared<bool>(false);
-    auto work = [image, ok, key] { *ok = image->initWithImageFile(key); };
-    auto finish = [this, image, ok, key] {
+    auto ok = std::make_shared<bool>(false), halved = std::make_shared<bool>(false);
+    // A soft picture is halved on the worker too: the main thread only makes the texture.
+    auto work = [image, ok, halved, key, soft = soft_.count(key) != 0] {
+        *ok = image->initWithImageFile(key);
+        *halved = *ok && halveIfSoft(*image, soft, key);
+    };
+    auto finish = [this, image, ok, halved, key] {
         // A picture arrived: whoever waited for it shows it in the next frame.
         RedrawFlag::raise();
         Texture2D* tex = getTextureForKey(key);
         if (!tex && *ok) {
-            RefPtr<Texture2D> made = Texture2D::createWithImage(*image, contentScale_);
+            RefPtr<Texture2D> made = makeTexture(*image, key, *halved);
             if (made) {
-                made->setPath(key);
                 made->getName();  // upload now, on the main thread
                 textures_[key] = made;
                 tex = made.get();

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,8 @@
 #include "engine/render/Texture2D.h"
 
 namespace engine {
+
+class Image;
 
 /// Process-wide cache of textures keyed by the picture's full path. Main thread only.
 class TextureCache {
@@ -30,6 +33,10 @@ public:
 
     /// The texture of a picture file, loading it now if needed. Null when missing or not a picture.
     Texture2D* addImage(const std::string& path);
+    /// Marks a picture as soft (a blurred band, a gradient): loaded from now on at half size and half
+    /// the content scale, so it covers the same design size with a quarter of the pixels.
+    void addSoftPicture(const std::string& path);
+    bool isSoftPicture(const std::string& path) const;
     /// Adds a texture made elsewhere under a key (replacing what the key held).
     void addTexture(Texture2D* texture, const std::string& key);
     /// Loads a picture with the decoding on a worker and the upload on the main thread; `done` runs on the
@@ -63,6 +70,11 @@ private:
     BackgroundRunner background_;
     MainThreadRunner mainThread_;
     float contentScale_ = Texture2D::DEFAULT_CONTENT_SCALE;
+    std::set<std::string> soft_;
+    /// Halves a decoded soft picture; a picture that cannot be halved stays at full size (logged).
+    static bool halveIfSoft(Image& image, bool soft, const std::string& key);
+    /// The texture of a decoded picture, at half the content scale when it was halved.
+    RefPtr<Texture2D> makeTexture(const Image& image, const std::string& key, bool halved) const;
 };
 
 }  // namespace engine

@@ -10,9 +10,12 @@
 namespace engine {
 
 namespace {
-float csf() { return Director::getInstance()->getContentScaleFactor(); }
-Rect toPixels(const Rect& r) {
-    float s = csf();
+// Design units to a texture's pixels at the scale it was made at (a soft picture is kept at half of it).
+float scaleOf(const Texture2D* t) {
+    return t ? t->getContentScale() : Director::getInstance()->getContentScaleFactor();
+}
+Rect toPixels(const Rect& r, const Texture2D* t) {
+    float s = scaleOf(t);
     return Rect(r.origin * s, r.size * s);
 }
 }  // namespace
@@ -68,7 +71,7 @@ bool Sprite::initWithFile(const std::string& file) {
 
 bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated) {
     if (!texture) return false;
-    auto f = SpriteFrame::createWithTexture(texture, toPixels(rect), rotated);
+    auto f = SpriteFrame::createWithTexture(texture, toPixels(rect, texture), rotated);
     return f && initWithSpriteFrame(f.get());
 }
 
@@ -114,8 +117,8 @@ void Sprite::setTexture(const std::string& file) {
 void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimmed) {
     Texture2D* t = getTexture();
     if (!ENGINE_CHECK(t, "Sprite::setTextureRect")) return;
-    Size original = untrimmed.width > 0 ? untrimmed * csf() : Size::ZERO;
-    auto f = SpriteFrame::createWithTexture(t, toPixels(rect), rotated, Vec2::ZERO, original);
+    Size original = untrimmed.width > 0 ? untrimmed * scaleOf(t) : Size::ZERO;
+    auto f = SpriteFrame::createWithTexture(t, toPixels(rect, t), rotated, Vec2::ZERO, original);
     if (f) setSpriteFrame(f.get());
 }
 

@@ -7,7 +7,10 @@
 namespace engine {
 
 namespace {
-float scale() { return Director::getInstance()->getContentScaleFactor(); }
+// Pixels per design unit of a frame's texture, as it was made (soft pictures are kept at half of it).
+float scaleOf(const Texture2D* t) {
+    return t ? t->getContentScale() : Director::getInstance()->getContentScaleFactor();
+}
 }  // namespace
 
 RefPtr<SpriteFrame> SpriteFrame::create(const std::string& textureFile, const Rect& rect) {
@@ -37,13 +40,13 @@ RefPtr<SpriteFrame> SpriteFrame::clone() const {
 }
 
 Rect SpriteFrame::getRect() const {
-    float s = scale();
+    float s = scaleOf(texture_.get());
     return Rect(rectInPixels_.origin / s, rectInPixels_.size * (1 / s));
 }
 
-Vec2 SpriteFrame::getOffset() const { return offsetInPixels_ / scale(); }
+Vec2 SpriteFrame::getOffset() const { return offsetInPixels_ / scaleOf(texture_.get()); }
 
-Size SpriteFrame::getOriginalSize() const { return originalSizeInPixels_ * (1 / scale()); }
+Size SpriteFrame::getOriginalSize() const { return originalSizeInPixels_ * (1 / scaleOf(texture_.get())); }
 
 Vec2 SpriteFrame::texCoordAt(float u, float v) const {
     float texW = static_cast<float>(texture_->getPixelsWide()),

@@ -169,23 +169,37 @@ class FrameReport {
 public:
     FrameReport() : on_(std::getenv("ZOVAVEZAD_REPORT_FRAMES") != nullptr) {}
     void setSwapInterval(double seconds) { swapInterval_ = seconds; }
-    void onFrame(bool drew, double now) {
+    /// `renderer` tells how much of the screen a drawn frame repainted.
+    void onFrame(bool drew, double now, const engine::Renderer& renderer) {
         if (!on_) return;
         ++(drew ? drawn_ : skipped_);
+        if (drew) {
+            const engine::ScreenDamage& d = renderer.getLastDamage();
+            if (d.full) ++full_;
+            double screen = std::max(
+                1.0, static_cast<double>(renderer.getFrameSize().width) * renderer.getFrameSize().height);
+            double area = 0;
+            for (const auto& r : d.rects) area += static_cast<double>(r.getArea());
+            repainted_ += d.full ? 1 : area / screen;
+        }
         if (start_ == 0) start_ = now;
         if (now - start_ < 1) return;
-        std::fprintf(stderr,
-                     "frames-drawn-per-s %.1f skipped-per-s %.1f swap-interval-ms %.2f texture-mb %.1f\n",
-                     drawn_ / (now - start_), skipped_ / (now - start_), swapInterval_ * 1000,
-                     static_cast<double>(engine::TextureCache::getInstance()->getDeviceBytes()) / (1 << 20));
-        drawn_ = skipped_ = 0;
+        std::fprintf(
+            stderr,
+            "frames-drawn-per-s %.1f skipped-per-s %.1f full-per-s %.1f screens-repainted-per-s %.2f "
+            "swap-interval-ms %.2f texture-mb %.1f\n",
+            drawn_ / (now - start_), skipped_ / (now - start_), full_ / (now - start_),
+            repainted_ / (now - start_), swapInterval_ * 1000,
+            static_cast<double>(engine::TextureCache::getInstance()->getDeviceBytes()) / (1 << 20));
+        drawn_ = skipped_ = full_ = 0;
+        repainted_ = 0;
         start_ = now;
     }
 
 private:
     bool on_;
-    int drawn_ = 0, skipped_ = 0;
-    double start_ = 0, swapInterval_ = 0;
+    int drawn_ = 0, skipped_ = 0, full_ = 0;
+    double start_ = 0, swapInterval_ = 0, repainted_ = 0;
 };
 
 }  // namespace
@@ -281,6 +295,8 @@ int runDesktopApp(const DesktopOptions& options, const std::string& programPath)
         director->setRenderer(nullptr);
     };
     // The null device records every draw for tests; a long headless run forgets each frame's.
+    // Only the changed parts of the screen are repainted, unless every frame is to be drawn in full.
+    renderer->setPartialRedraw(!director->isContinuousDraw());
     auto* nullDevice = dynamic_cast<engine::NullRenderBackend*>(renderer->getBackend());
     director->setAfterVisitHook([&, nullDevice] {
         renderer->render();
@@ -332,7 +348,7 @@ int runDesktopApp(const DesktopOptions& options, const std::string& programPath)
         // After a stall (a dragged window, a debugger) the game resumes instead of jumping ahead.
         dt = std::min(std::max(dt, 0.f), 0.25f);
         bool drew = director->mainLoop(dt);
-        report.onFrame(drew, frameStartSeconds);
+        report.onFrame(drew, frameStartSeconds, *renderer);
         // Drawn or not, the next frame comes a refresh later (the idle tick keeps timers and queues going).
         nextFrame = pacer.getNextFrameTime(frameStartSeconds);
         if (!drew) continue;

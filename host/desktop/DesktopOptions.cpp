@@ -57,8 +57,8 @@ std::string getDesktopUsage(const std::string& program) {
            "  --level N        start level N directly\n"
            "  --data-dir DIR   writable directory (default $ZOVAVEZAD_DATA_DIR or "
            "$XDG_DATA_HOME/zovavezad)\n"
-           "  --continuous-draw  draw every frame, also when nothing on screen changed (debugging; or\n"
-           "                   ZOVAVEZAD_CONTINUOUS_DRAW=1)\n"
+           "  --continuous-draw  draw every frame in full, also when nothing on screen changed\n"
+           "                   (debugging; or ZOVAVEZAD_CONTINUOUS_DRAW=1)\n"
            "  --tutorials-shown  mark every first-run tutorial as already shown\n";
 }
 

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "RenderFixture.h"
 #include "engine/render/GLProgram.h"
@@ -322,6 +323,46 @@ TEST_F(GLBackendTest, LabelsDrawGlyphPixels) {
     scene()->addChild(l.get());
     step();
     EXPECT_TRUE(near(pixelAt(360, 640), kRed));
+}
+
+TEST_F(GLBackendTest, PartialRedrawsLeaveTheSamePixelsAsFullOnes) {
+    // Layered and clipped sprites, as the map's pools are: the parts repainted blend exactly as before.
+    scene()->addChild(LayerColor::create(Color4B(30, 60, 90, 255)).get());
+    auto stencil = DrawNode::create();
+    stencil->drawSolidRect(Vec2(100, 300), Vec2(620, 700), Color4F::WHITE);
+    auto clip = ClippingNode::create(stencil.get());
+    scene()->addChild(clip.get());
+    auto ripple = Sprite::createWithTexture(solidTexture(4, 4, Color4B(200, 220, 255, 160)).get());
+    ripple->setScale(100);
+    ripple->setPosition(200, 400);
+    clip->addChild(ripple.get());
+    auto cloud = Sprite::createWithTexture(solidTexture(4, 4, Color4B(255, 255, 255, 128)).get());
+    cloud->setScale(60);
+    cloud->setPosition(500, 1100);
+    scene()->addChild(cloud.get());
+    renderer_->setPartialRedraw(true);
+    step();
+    auto screen = [&] {
+        std::vector<uint8_t> px;
+        EXPECT_TRUE(renderer_->getBackend()->readPixels(0, 0, 0, kW, kH, px));
+        return px;
+    };
+    const std::vector<std::function<void()>> moves = {
+        [&] { ripple->setPositionX(320); }, [&] { cloud->setPosition(300, 1050); },
+        [&] { ripple->setPositionX(460), cloud->setOpacity(60); },
+        [&] { ripple->setPosition(600, 800); },  // partly out of the clip
+    };
+    for (size_t i = 0; i < moves.size(); ++i) {
+        moves[i]();
+        step();
+        ASSERT_FALSE(renderer_->getLastDamage().full) << i;
+        ASSERT_FALSE(renderer_->getLastDamage().rects.empty()) << i;
+        std::vector<uint8_t> partial = screen();
+        Director::getInstance()->requestRedraw();
+        step();
+        ASSERT_TRUE(renderer_->getLastDamage().full) << i;
+        EXPECT_TRUE(partial == screen()) << "move " << i << " left other pixels than a full redraw";
+    }
 }
 
 }  // namespace
