@@ -6,13 +6,13 @@
 #include "FuzzFiles.h"
 #include "engine/scene/Armature.h"
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    filefuzz::copyShipped("res/ui/masklayer/tovik.plist", "tovik.plist");
+    filefuzz::copyShipped("res/ui/masklayer/tovik.png", "tovik.png");
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool ready = [] {
-        filefuzz::copyShipped("res/ui/masklayer/tovik.plist", "tovik.plist");
-        filefuzz::copyShipped("res/ui/masklayer/tovik.png", "tovik.png");
-        return true;
-    }();
-    (void)ready;
     auto* manager = engine::ArmatureDataManager::getInstance();
     const std::string file = filefuzz::writeInput("anim.ExportJson", data, size);
     if (!manager->addArmatureFile(file)) {

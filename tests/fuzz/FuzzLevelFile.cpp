@@ -5,12 +5,13 @@
 #include "LevelManager.h"
 #include "engine/io/FileUtils.h"
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    engine::FileUtils::getInstance()->setWritablePath(filefuzz::scratchDir());
+    if (!LevelManager::getInstance()->initialize()) filefuzz::fail();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool ready = [] {
-        engine::FileUtils::getInstance()->setWritablePath(filefuzz::scratchDir());
-        return LevelManager::getInstance()->initialize();
-    }();
-    if (!ready) filefuzz::fail();
     filefuzz::writeInput("level/level1.json", data, size);
     for (int level = 0; level <= 3; ++level) {
         LevelConfig config;

@@ -6,12 +6,12 @@
 #include "FuzzFiles.h"
 #include "engine/scene/SpriteFrameCache.h"
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    filefuzz::copyShipped("res/map/worlds/public/mask_2.png", "lock.png");
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool ready = [] {
-        filefuzz::copyShipped("res/map/worlds/public/mask_2.png", "lock.png");
-        return true;
-    }();
-    (void)ready;
     auto* cache = engine::SpriteFrameCache::getInstance();
     const std::string sheet = filefuzz::writeInput("sheet.plist", data, size);
     for (const std::string& texture : {filefuzz::scratchDir() + "lock.png", std::string()}) {
