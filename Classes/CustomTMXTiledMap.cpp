@@ -1,5 +1,6 @@
 #include "CustomTMXTiledMap.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -56,7 +57,11 @@ bool TMXMapInfo::parseXML(const std::string& xml) {
     orientation = map.attribute("orientation").as_string("orthogonal");
     mapSize = Size(map.attribute("width").as_float(), map.attribute("height").as_float());
     tileSize = Size(map.attribute("tilewidth").as_float(), map.attribute("tileheight").as_float());
-    if (mapSize.width <= 0 || mapSize.height <= 0 || tileSize.width <= 0 || tileSize.height <= 0)
+    // Sizes too large for a float ("1e99", or a product that overflows) would lay the map out at infinity.
+    auto usable = [](float v) { return std::isfinite(v) && v > 0; };
+    if (!usable(mapSize.width) || !usable(mapSize.height) || !usable(tileSize.width) ||
+        !usable(tileSize.height) || !usable(mapSize.width * tileSize.width) ||
+        !usable(mapSize.height * tileSize.height))
         return false;
     properties = readProperties(map);
 

@@ -49,8 +49,13 @@ bool readPack(const std::string& path, rapidjson::Document& doc, std::string& wh
         return false;
     }
     if (!engine::readJsonFile(path, doc, kLevelPackLimits, &why)) return false;
-    auto configs = doc.IsObject() ? doc.FindMember("levelConfigs") : doc.MemberEnd();
-    if (!doc.IsObject() || configs == doc.MemberEnd() || !configs->value.IsObject()) {
+    // Member lookups are only defined on an object: a document such as `1` is refused before them.
+    if (!doc.IsObject()) {
+        why = "no levelConfigs object";
+        return false;
+    }
+    auto configs = doc.FindMember("levelConfigs");
+    if (configs == doc.MemberEnd() || !configs->value.IsObject()) {
         why = "no levelConfigs object";
         return false;
     }

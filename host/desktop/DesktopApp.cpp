@@ -258,7 +258,8 @@ int runDesktopApp(const DesktopOptions& options, const std::string& programPath)
         auto attrs = app.initGLContextAttrs();
         SurfaceBits bits{attrs.redBits,   attrs.greenBits, attrs.blueBits,
                          attrs.alphaBits, attrs.depthBits, attrs.stencilBits};
-        app.setViewFactory([&](const std::string& title, const engine::Size& size, float /*zoom*/) {
+        // The factory runs later, from applicationDidFinishLaunching: it keeps its own copy of the bits.
+        app.setViewFactory([&, bits](const std::string& title, const engine::Size& size, float /*zoom*/) {
             std::string error;
             if (!window->open(title, size, bits, error)) {
                 engine::log("zovavezad: %s", error.c_str());

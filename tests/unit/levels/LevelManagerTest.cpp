@@ -125,6 +125,17 @@ TEST_F(LevelManagerTest, RejectsLevelsThatCannotBeDealt) {
     EXPECT_FALSE(levels()->getLevelConfig(missing)) << "not initialised";
 }
 
+TEST_F(LevelManagerTest, ADownloadThatIsNoObjectFallsBackToThePackagedPack) {
+    std::filesystem::create_directories(dataDir() + "level");
+    for (const char* document : {"1", "[]", "\"levelConfigs\"", "null"}) {
+        std::ofstream(dataDir() + "level/level1.json") << document;
+        LevelConfig config;
+        config.level = 3;
+        EXPECT_TRUE(levels()->getLevelConfig(config)) << document;
+        EXPECT_EQ(config.cards.size(), 52u) << document;
+    }
+}
+
 TEST_F(LevelManagerTest, StarRuleInSinglePrecision) {
     LevelConfig config;
     config.optimalMoves = 100;

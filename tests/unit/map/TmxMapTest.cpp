@@ -83,6 +83,12 @@ TEST_F(TmxMapTest, RefusesWhatIsNotAMap) {
         {"zero tile size",
          writeFile("zero.tmx", "<map width='4' height='3' tilewidth='0' tileheight='80'/>")},
         {"cut off", writeFile("cut.tmx", std::string(kSmallMap).substr(0, 300))},
+        {"infinite tile size",
+         writeFile("huge.tmx", "<map width='4' height='3' tilewidth='90' tileheight='1e99'/>")},
+        {"size not a number",
+         writeFile("nan.tmx", "<map width='nan' height='3' tilewidth='90' tileheight='80'/>")},
+        {"map too large for a float",
+         writeFile("wide.tmx", "<map width='1e30' height='3' tilewidth='1e30' tileheight='80'/>")},
     };
     for (const auto& [what, path] : cases) EXPECT_FALSE(CustomTMXTiledMap::create(path)) << what;
 }
