@@ -8,10 +8,14 @@ jobs=${1:-$(nproc)}
 [ $# -gt 0 ] && shift
 cmake --preset asan >/dev/null
 pattern='^(unit|scene|net|visual)_'
+# Left to the normal tree, for the CI budget on two cores: the solver's search (pure arithmetic on fixed
+# arrays, two minutes under the sanitizers) and the kill-and-restart test (it proves what a SIGKILL leaves
+# on disk, which the sanitizers do not see; three minutes there).
+exclude='^(unit_solver|net_crash)$'
 # The programs are the targets a test is named after or its command names (the devserver and the game
 # come with the net tests as their dependencies).
 known=$(cmake --build build/asan --target help | sed -n 's/^\([A-Za-z0-9_.+-]*\): .*/\1/p')
-targets=$(ctest --test-dir build/asan --show-only=json-v1 -R "$pattern" | python3 -c '
+targets=$(ctest --test-dir build/asan --show-only=json-v1 -R "$pattern" -E "$exclude" | python3 -c '
 import json, os, sys
 known = set(sys.argv[1].split())
 names = set()
@@ -22,4 +26,4 @@ print(" ".join(sorted(names & known)))' "$known")
 [ -n "$targets" ] || { echo "sanitizers: no tests found" >&2; exit 1; }
 # shellcheck disable=SC2086
 cmake --build --preset asan -j "$jobs" --target $targets
-ctest --test-dir build/asan --output-on-failure -j "$jobs" --timeout 900 -R "$pattern" "$@"
+ctest --test-dir build/asan --output-on-failure -j "$jobs" --timeout 900 -R "$pattern" -E "$exclude" "$@"
