@@ -5,6 +5,7 @@
 #include "engine/action/Actions.h"
 #include "engine/app/Director.h"
 #include "engine/core/Log.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Sprite.h"
 
 namespace {
@@ -42,4 +43,13 @@ bool LoadingLayer::init() {
                                                    "LoadingLayer: the play scene could not be created");
                                        })));
     return true;
+}
+
+void LoadingLayer::onExit() {
+    Layer::onExit();
+    // Nothing shows the loading pictures again in this process: they leave the cache (and the device)
+    // now rather than staying alive under the map for the rest of the run.
+    removeAllChildren();
+    for (const std::string& file : getPictureFiles())
+        engine::TextureCache::getInstance()->removeTextureIfUnused(file);
 }

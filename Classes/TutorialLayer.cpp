@@ -11,6 +11,7 @@
 #include "engine/app/Director.h"
 #include "engine/core/Log.h"
 #include "engine/event/EventDispatcher.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/DrawNode.h"
 
 using namespace engine;
@@ -18,6 +19,8 @@ using namespace engine;
 namespace {
 
 constexpr const char* kHand = "res/tutorial/hand.png";
+/// Where every picture of a tutorial (masks, hand, mascot, arrows) lives.
+constexpr const char* kTutorialPictures = "res/tutorial/";
 /// Stencil fragments below this alpha leave the overlay dark: a mask's soft edge still cuts.
 constexpr float kHoleAlphaThreshold = 0.05f;
 
@@ -31,6 +34,16 @@ void sendTutorialStepBI(int actionId, int step) {
 TutorialLayer::~TutorialLayer() {
     if (listener_ && listener_->isRegistered())
         Director::getInstance()->getEventDispatcher()->removeEventListener(listener_.get());
+    // A tutorial shows rarely and its masks are large: once it has gone, its pictures leave the cache
+    // (and the device) and are read again when a tutorial next shows. A picture something else still
+    // shows stays.
+    removeAllChildren();
+    popup_ = nullptr;
+    overlay_ = nullptr;
+    holes_ = nullptr;
+    shade_ = nullptr;
+    hand_ = nullptr;
+    TextureCache::getInstance()->removeUnusedTexturesIn(kTutorialPictures);
 }
 
 void TutorialLayer::install() {

@@ -78,6 +78,16 @@ size_t TextureCache::getDeviceBytes() const {
     return bytes;
 }
 
+bool TextureCache::releaseDeviceCopy(const std::string& pathOrKey) {
+    Texture2D* t = getTextureForKey(pathOrKey);
+    // Pixels made in memory or changed after upload could not be read again: those stay on the device.
+    if (!t || !t->canReleasePixels() || t->hasPixelsInMemory() || t->getDeviceBytes() == 0) return false;
+    RenderBackend::releaseHandle(GpuResource::TEXTURE, t->getGpuHandle());
+    t->setDeviceBytes(0);
+    t->setPixelsDirty(true);
+    return true;
+}
+
 size_t TextureCache::getBytesAtFullSize() const {
     size_t bytes = 0;
     for (const auto& [key, texture] : textures_)
@@ -173,6 +183,35 @@ void TextureCache::removeTextureForKey(const std::string& pathOrKey) {
 void TextureCache::removeUnusedTextures() {
     for (auto it = textures_.begin(); it != textures_.end();)
         it = it->second->getReferenceCount() == 1 ? textures_.erase(it) : std::next(it);
+}
+
+bool TextureCache::removeTextureIfUnused(const std::string& pathOrKey) {
+    auto it = textures_.find(pathOrKey);
+    if (it == textures_.end()) it = textures_.find(keyFor(pathOrKey));
+    if (it == textures_.end() || it->second->getReferenceCount() != 1) return false;
+    textures_.erase(it);
+    return true;
+}
+
+size_t TextureCache::removeUnusedTexturesIn(const std::string& folder) {
+    if (folder.empty()) return 0;
+    const std::string inside = folder.back() == '/' ? folder : folder + "/";
+    // Keys are full paths: the folder is a whole run of path parts anywhere in the key.
+    auto isInside = [&inside](const std::string& key) {
+        for (size_t at = key.find(inside); at != std::string::npos; at = key.find(inside, at + 1))
+            if (at == 0 || key[at - 1] == '/') return true;
+        return false;
+    };
+    size_t dropped = 0;
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second->getReferenceCount() == 1 && isInside(it->first)) {
+            it = textures_.erase(it);
+            ++dropped;
+        } else {
+            ++it;
+        }
+    }
+    return dropped;
 }
 
 void TextureCache::removeAllTextures() { textures_.clear(); }

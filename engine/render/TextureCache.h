@@ -53,6 +53,12 @@ public:
     void removeTextureForKey(const std::string& pathOrKey);
     /// Drops every texture that nothing but the cache holds.
     void removeUnusedTextures();
+    /// Drops the texture of one picture if nothing but the cache holds it; true when it was dropped.
+    bool removeTextureIfUnused(const std::string& pathOrKey);
+    /// Drops the textures of pictures inside `folder` (a search-path folder such as "res/tutorial/") that
+    /// nothing but the cache holds: a screen that has gone gives its pictures back, and they are read
+    /// again when shown again. Returns how many were dropped.
+    size_t removeUnusedTexturesIn(const std::string& folder);
     void removeAllTextures();
     size_t getTextureCount() const { return textures_.size(); }
     /// Bytes of pixels the cached textures still keep in memory (pictures give theirs back once on the
@@ -61,6 +67,11 @@ public:
     size_t getBytesAtFullSize() const;
     /// Bytes the device holds for the cached textures uploaded so far, in their device formats.
     size_t getDeviceBytes() const;
+    /// Frees the device copy of a cached picture read from a file while its sprites stay: the picture is
+    /// read from its file and uploaded again the next time something draws it. For a large picture
+    /// nothing shows for a while. False when the picture is not cached, not on the device or not
+    /// read from a file.
+    bool releaseDeviceCopy(const std::string& pathOrKey);
 
 private:
     TextureCache() = default;

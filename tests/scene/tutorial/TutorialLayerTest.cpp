@@ -10,6 +10,7 @@
 #include "engine/app/Director.h"
 #include "engine/core/Log.h"
 #include "engine/event/EventDispatcher.h"
+#include "engine/render/TextureCache.h"
 #include "support/CardTableHarness.h"
 
 namespace {
@@ -126,6 +127,34 @@ TEST_F(TutorialLayerTest, AMissingMaskCutsNoHoleIsReportedAndATapAnywhereStillAd
     tap(Vec2(360, 640));
     advance(0.5f);
     EXPECT_FALSE(inScene(layer)) << "the last step ran out and the layer went";
+}
+
+TEST_F(TutorialLayerTest, AClosedTutorialGivesItsPicturesBackAndTheNextOneReadsThemAgain) {
+    constexpr const char* kMask = "res/tutorial/level_mask.png";
+    auto* cache = engine::TextureCache::getInstance();
+    // A picture of the folder that something else still shows stays in the cache.
+    auto elsewhere = engine::Sprite::create("res/tutorial/hand.png");
+    ASSERT_TRUE(elsewhere);
+    TutorialStep only = step("tutorial_aim");
+    OpenArea hole;
+    hole.type = OPEN_AREA_TYPE_MASK;
+    hole.mask = kMask;
+    only.openAreas.push_back(hole);
+    for (int showing = 0; showing < 2; ++showing) {
+        SCOPED_TRACE(showing == 0 ? "first showing" : "second showing");
+        TutorialLayer* layer = start({only});
+        ASSERT_TRUE(layer);
+        ASSERT_EQ(layer->getHoles()->getChildren().size(), 1u);
+        auto* mask = dynamic_cast<engine::Sprite*>(layer->getHoles()->getChildren()[0].get());
+        ASSERT_TRUE(mask && mask->getTexture());
+        EXPECT_EQ(cache->getTextureForKey(kMask), mask->getTexture()) << "the hole shows the cached mask";
+        EXPECT_GT(mask->getContentSize().width, 0);
+        layer->onSkipBtnPressed();
+        step();
+        EXPECT_FALSE(inScene(layer));
+        EXPECT_EQ(cache->getTextureForKey(kMask), nullptr) << "the mask left with its tutorial";
+        EXPECT_NE(cache->getTextureForKey("res/tutorial/hand.png"), nullptr);
+    }
 }
 
 TEST_F(TutorialLayerTest, TapAnywhereWaitsItsDelayAndLetsTheTapThroughOnlyForHowToPlay) {

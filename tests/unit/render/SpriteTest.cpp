@@ -1,4 +1,5 @@
 // Sprites, sprite frames and sheets, the texture cache, nine-slice sprites and frame animation.
+#include <filesystem>
 #include <fstream>
 
 #include "RenderFixture.h"
@@ -187,6 +188,35 @@ TEST_F(SpriteTest, TextureCacheLoadsOnceAndDropsUnusedPictures) {
     tc->removeUnusedTextures();
     EXPECT_EQ(tc->getTextureCount(), 0u);
     EXPECT_FALSE(SpriteFrameCache::getInstance()->isSpriteFramesWithFileLoaded(plist_));
+}
+
+TEST_F(SpriteTest, TextureCacheDropsOnlyUnusedPicturesOfAPictureOrFolder) {
+    auto* tc = TextureCache::getInstance();
+    tc->removeAllTextures();
+    const std::string dir = dataDir();
+    for (const char* name : {"pics/a.png", "pics/b.png", "pics/deeper/c.png", "mypics/d.png", "e.png"}) {
+        std::filesystem::create_directories(std::filesystem::path(dir + name).parent_path());
+        std::filesystem::copy_file(png_, dir + name, std::filesystem::copy_options::overwrite_existing);
+        ASSERT_TRUE(tc->addImage(dir + name)) << name;
+    }
+    auto shown = Sprite::create(dir + "pics/b.png");  // still on screen
+    ASSERT_TRUE(shown);
+    // Only unused pictures whose path holds the folder as whole parts go: not "mypics/", not b.
+    EXPECT_EQ(tc->removeUnusedTexturesIn("pics"), 2u);
+    EXPECT_FALSE(tc->getTextureForKey(dir + "pics/a.png"));
+    EXPECT_FALSE(tc->getTextureForKey(dir + "pics/deeper/c.png"));
+    EXPECT_TRUE(tc->getTextureForKey(dir + "pics/b.png"));
+    EXPECT_TRUE(tc->getTextureForKey(dir + "mypics/d.png"));
+    EXPECT_EQ(tc->removeUnusedTexturesIn(""), 0u);
+
+    EXPECT_FALSE(tc->removeTextureIfUnused(dir + "pics/b.png")) << "a sprite still shows it";
+    EXPECT_FALSE(tc->removeTextureIfUnused(dir + "no_such.png"));
+    EXPECT_TRUE(tc->removeTextureIfUnused(dir + "e.png"));
+    EXPECT_FALSE(tc->getTextureForKey(dir + "e.png"));
+    shown = nullptr;
+    EXPECT_TRUE(tc->removeTextureIfUnused(dir + "pics/b.png"));
+    EXPECT_EQ(tc->getTextureCount(), 1u) << "mypics/d.png is all that is left";
+    tc->removeAllTextures();
 }
 
 TEST_F(SpriteTest, TexturesKeepTheContentScaleTheyWereMadeAt) {
