@@ -21,6 +21,7 @@
 #include "engine/app/Director.h"
 #include "engine/core/Log.h"
 #include "engine/event/EventDispatcher.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/SpriteFrameCache.h"
 
@@ -28,6 +29,9 @@ namespace {
 
 constexpr const char* kCardSheet = "res/card/cards.plist";
 constexpr const char* kCardTexture = "res/card/cards.png";
+/// How long the table stays hidden before the card sheet leaves the device (its cards have faded out).
+constexpr float kSheetReleaseDelay = 1.0f;
+constexpr const char* kSheetReleaseKey = "release_card_sheet";
 constexpr int kParticleCapacity = 500;
 constexpr int kParticleZOrder = 999;
 constexpr float kDealStep = 0.02f;
@@ -96,6 +100,7 @@ bool CardsLayer::init() {
         addChild(particleBatch_.get(), kParticleZOrder);
     }
     setVisible(false);
+    releaseSheetWhileHidden();
     enableResponseGo2Parent(this);
     GameAuxiliary::onLayoutChanged(this, [this] { layoutForScreen(); });
     return true;
@@ -192,6 +197,7 @@ bool CardsLayer::startGame(int level) {
     // the second).
     TutorialManager::getInstance()->addCount(TutorialManager::COUNT_ENTER_GAME);
     engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kCardSheet);
+    unschedule(kSheetReleaseKey);
     setVisible(true);
     levelConfig_.level = level;
     autoCompleting_ = false;
@@ -446,7 +452,19 @@ void CardsLayer::endGame() {
     }
     controller_->onGameEnd();
     setVisible(false);
+    releaseSheetWhileHidden();
     if (auto* bg = dynamic_cast<BGLayer*>(GameAuxiliary::getRunningSceneChild("BGLayer"))) bg->endGame();
+}
+
+void CardsLayer::releaseSheetWhileHidden() {
+    // Between games the table is hidden under the map and its cards show faces baked when they were
+    // made: the large card sheet need not stay on the device. It is read from its file again the
+    // first time a game draws from it (a glow, a burst, a face not baked yet).
+    scheduleOnce(
+        [this](float) {
+            if (!isVisible()) engine::TextureCache::getInstance()->releaseDeviceCopy(kCardTexture);
+        },
+        kSheetReleaseDelay, kSheetReleaseKey);
 }
 
 CardVector CardsLayer::getCardsCopy(const CardVector& cards) {

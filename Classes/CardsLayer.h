@@ -141,6 +141,8 @@ public:
     engine::ParticleBatchNode* getParticleBatch() const { return particleBatch_.get(); }
 
 private:
+    /// A while after the table was hidden, frees the card sheet's device copy if it is still hidden.
+    void releaseSheetWhileHidden();
     /// Shows the "no more moves" tip over the table.
     void showNoMoreMovesTip();
     void createPiles();

@@ -295,6 +295,52 @@ TEST_F(GLBackendTest, PictureFromAFileGivesItsMemoryBackAndComesBackAfterADevice
     EXPECT_TRUE(near(pixelAt(520, 640), kRed));
 }
 
+// A large picture nothing shows for a while gives its device copy back and draws the same when shown again.
+TEST_F(GLBackendTest, APictureGivesItsDeviceCopyBackWhileHiddenAndIsUploadedAgainWhenShown) {
+    std::string file = dataDir() + "green_again.png";
+    {
+        std::vector<uint8_t> px(8 * 8 * 4);
+        for (size_t i = 0; i < px.size(); i += 4) px[i + 1] = px[i + 3] = 255;
+        Image green;
+        ASSERT_TRUE(green.initWithRawData(std::move(px), 8, 8));
+        ASSERT_TRUE(green.saveToPNG(file));
+    }
+    auto* cache = TextureCache::getInstance();
+    EXPECT_FALSE(cache->releaseDeviceCopy(file)) << "not cached";
+    Texture2D* picture = cache->addImage(file);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_FALSE(cache->releaseDeviceCopy(file)) << "not on the device yet";
+    auto made = solidTexture(4, 4, kRed);
+    cache->addTexture(made.get(), "made in memory");
+    auto a = Sprite::createWithTexture(picture);
+    auto b = Sprite::createWithTexture(made.get());
+    a->setScale(40);
+    a->setPosition(200, 640);
+    b->setScale(80);
+    b->setPosition(520, 640);
+    scene()->addChild(a.get());
+    scene()->addChild(b.get());
+    step();
+    ASSERT_GT(picture->getDeviceBytes(), 0u);
+    const size_t before = cache->getDeviceBytes();
+
+    a->setVisible(false);
+    step();
+    EXPECT_TRUE(cache->releaseDeviceCopy(file));
+    EXPECT_FALSE(cache->releaseDeviceCopy("made in memory")) << "its pixels could not be read again";
+    EXPECT_EQ(picture->getDeviceBytes(), 0u);
+    EXPECT_EQ(cache->getDeviceBytes(), before - 8 * 8 * 4);
+    EXPECT_EQ(cache->getTextureForKey(file), picture) << "the sprite keeps the same texture";
+
+    a->setVisible(true);
+    step();
+    EXPECT_TRUE(near(pixelAt(200, 640), kGreen)) << "read again from its file";
+    EXPECT_TRUE(near(pixelAt(520, 640), kRed));
+    EXPECT_EQ(cache->getDeviceBytes(), before);
+    EXPECT_FALSE(picture->hasPixelsInMemory());
+    cache->removeTextureForKey("made in memory");
+}
+
 TEST_F(GLBackendTest, ScreenshotWritesAPictureOfTheFrame) {
     auto s = Sprite::createWithTexture(solidTexture(4, 4, kRed).get());
     s->setScale(100);
