@@ -152,6 +152,8 @@ void TutorialLayer::addHoles(const Vec2& base) {
     for (const OpenArea& area : step_.openAreas) {
         Rect box;
         if (area.type == OPEN_AREA_TYPE_MASK) {
+            // A mask only cuts the overlay where it is not clear: half its pixels cut the same hole.
+            TextureCache::getInstance()->addSoftPicture(area.mask);
             auto mask = Sprite::create(area.mask);
             if (!mask) {
                 // No hole for this area; a step that waited for a tap inside it takes a tap anywhere.

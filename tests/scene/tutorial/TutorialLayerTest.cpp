@@ -10,6 +10,8 @@
 #include "engine/app/Director.h"
 #include "engine/core/Log.h"
 #include "engine/event/EventDispatcher.h"
+#include "engine/io/FileUtils.h"
+#include "engine/render/Image.h"
 #include "engine/render/TextureCache.h"
 #include "support/CardTableHarness.h"
 
@@ -140,6 +142,8 @@ TEST_F(TutorialLayerTest, AClosedTutorialGivesItsPicturesBackAndTheNextOneReadsT
     hole.type = OPEN_AREA_TYPE_MASK;
     hole.mask = kMask;
     only.openAreas.push_back(hole);
+    engine::Image full;
+    ASSERT_TRUE(full.initWithImageFile(engine::FileUtils::getInstance()->fullPathForFilename(kMask)));
     for (int showing = 0; showing < 2; ++showing) {
         SCOPED_TRACE(showing == 0 ? "first showing" : "second showing");
         TutorialLayer* layer = start({only});
@@ -148,7 +152,9 @@ TEST_F(TutorialLayerTest, AClosedTutorialGivesItsPicturesBackAndTheNextOneReadsT
         auto* mask = dynamic_cast<engine::Sprite*>(layer->getHoles()->getChildren()[0].get());
         ASSERT_TRUE(mask && mask->getTexture());
         EXPECT_EQ(cache->getTextureForKey(kMask), mask->getTexture()) << "the hole shows the cached mask";
-        EXPECT_GT(mask->getContentSize().width, 0);
+        // The mask is kept at half its pixels yet covers the design size of its file.
+        EXPECT_TRUE(mask->getTexture()->isHalvedFromFile());
+        EXPECT_EQ(mask->getContentSize(), engine::Size(full.getWidth() / 2.f, full.getHeight() / 2.f));
         layer->onSkipBtnPressed();
         step();
         EXPECT_FALSE(inScene(layer));
