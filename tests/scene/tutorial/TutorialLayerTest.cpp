@@ -148,6 +148,7 @@ TEST_F(TutorialLayerTest, AClosedTutorialGivesItsPicturesBackAndTheNextOneReadsT
         SCOPED_TRACE(showing == 0 ? "first showing" : "second showing");
         TutorialLayer* layer = start({only});
         ASSERT_TRUE(layer);
+        engine::RefPtr<TutorialLayer> keep(layer);  // outlives its removal, for the checks below
         ASSERT_EQ(layer->getHoles()->getChildren().size(), 1u);
         auto* mask = dynamic_cast<engine::Sprite*>(layer->getHoles()->getChildren()[0].get());
         ASSERT_TRUE(mask && mask->getTexture());
