@@ -56,6 +56,9 @@ bool MapLevelButton::init(int level) {
     addChild(belt_.get());
     setContentSize(belt_->getContentSize());
     setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+    // The tree, the number board and their pops stay within half a button around it: a button off the
+    // screen (most of a world's hundred) costs nothing to draw.
+    setCullBounds(Rect(-45, -45, 180, 180));
 
     poplar_->setAnchorPoint(Vec2::ANCHOR_MIDDLE_BOTTOM);
     poplar_->setPosition(45, 0);

@@ -239,6 +239,8 @@ public:
         if (w <= 0 || h <= 0) return false;
         // An offscreen screen is a framebuffer of ours already: it keeps its picture.
         if (options_.offscreen) return w <= screen_.width && h <= screen_.height;
+        // So is a window that is never swapped.
+        if (windowKeepsPicture_) return true;
         if (kept_.fbo && kept_.width == w && kept_.height == h) return true;
         deleteKeptScreen();
         glGenFramebuffers(1, &kept_.fbo);
@@ -270,6 +272,12 @@ public:
         }
         glEnable(GL_SCISSOR_TEST);
         glScissor(x, y, w, h);
+    }
+
+    void setWindowKeepsPicture(bool keeps) override {
+        windowKeepsPicture_ = keeps;
+        if (keeps) deleteKeptScreen();
+        glBindFramebuffer(GL_FRAMEBUFFER, bound_ ? bound_ : screenFbo());
     }
 
     void presentScreen() override {
@@ -589,6 +597,7 @@ private:
     }
 
     GLBackendOptions options_;
+    bool windowKeepsPicture_ = false;
     ProgramBinaryCache programCache_;
     GLuint batchVao_ = 0, batchVbo_ = 0, batchIbo_ = 0, screenColor_ = 0, keptColor_ = 0;
     Target screen_;

@@ -30,6 +30,7 @@ void RenderBackend::onContextRecreated() { generation_ = nextGeneration++; }
 bool RenderBackend::keepScreen(int, int) { return false; }
 void RenderBackend::setScissor(bool, int, int, int, int) {}
 void RenderBackend::presentScreen() {}
+void RenderBackend::setWindowKeepsPicture(bool) {}
 
 RenderBackend* RenderBackend::getCurrent() { return current; }
 void RenderBackend::setCurrent(RenderBackend* b) { current = b; }

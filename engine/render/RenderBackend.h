@@ -75,13 +75,17 @@ public:
 
     // ---- partial redraw ----
     /// Makes the screen (target 0) a buffer of w x h pixels that keeps the last frame's picture, so a frame
-    /// may repaint only parts of it; presentScreen() then shows the whole picture. False when the device
-    /// cannot keep one (the renderer then repaints every frame in full).
+    /// may repaint only parts of it; presentScreen() then shows the picture. False when the device cannot
+    /// keep one (the renderer then repaints every frame in full).
     virtual bool keepScreen(int width, int height);
     /// Limits drawing and clears to a rectangle of pixels (from the bottom left), or lifts the limit.
     virtual void setScissor(bool enabled, int x, int y, int width, int height);
     /// Shows the kept screen picture in the window (nothing when the screen is the window itself).
     virtual void presentScreen();
+    /// The window keeps its back buffer's picture between frames (it shows frames by copying rectangles
+    /// of it, never by swapping): the screen then draws straight into the window, which needs no buffer
+    /// of its own to keep its picture.
+    virtual void setWindowKeepsPicture(bool keeps);
 
     // ---- stencil clipping (layer 0 is the outermost clip) ----
     /// Starts writing the clip shape of `layer`: colour writes off, the layer's bit set where the shape draws

@@ -221,6 +221,7 @@ void Renderer::render() {
         for (const PixelRect& r : damage_.rects) executeScreen(&r);
         backend_->setScissor(false, 0, 0, 0, 0);
     }
+    lastPartial_ = partial && presented_ && !damage_.full;
     if (partial && presented_) backend_->presentScreen();
     exactNext_ = false;
     settlePending_ = partial && damage_.creeping;
@@ -272,6 +273,14 @@ bool Renderer::outsideScissor(const TriangleRecord& r) const {
            x0 - 1 > static_cast<float>(scissor_->x + scissor_->width) ||
            y1 + 1 < static_cast<float>(scissor_->y) ||
            y0 - 1 > static_cast<float>(scissor_->y + scissor_->height);
+}
+
+void Renderer::setWindowPresentsDamage(bool on) {
+    if (windowPresentsDamage_ == on) return;
+    windowPresentsDamage_ = on;
+    backend_->setWindowKeepsPicture(on);
+    haveLast_ = false;
+    RedrawFlag::raiseFull();
 }
 
 void Renderer::setPartialRedraw(bool on) {
@@ -430,7 +439,13 @@ Mat4 Renderer::computeProjection(Projection p, const Size& win) {
 
 bool Renderer::checkVisibility(const Mat4& mv, const Size& size) const {
     if (!passes_.empty()) return true;
-    Mat4 m = computeProjection(projection_, winSize_) * mv;
+    if (!cullProjectionValid_ || cullProjectionKind_ != projection_ || cullWinSize_ != winSize_) {
+        cullProjection_ = computeProjection(projection_, winSize_);
+        cullProjectionKind_ = projection_;
+        cullWinSize_ = winSize_;
+        cullProjectionValid_ = true;
+    }
+    Mat4 m = cullProjection_ * mv;
     const Vec3 corners[4] = {
         {0, 0, 0}, {size.width, 0, 0}, {0, size.height, 0}, {size.width, size.height, 0}};
     float minX = 1e30f, maxX = -1e30f, minY = 1e30f, maxY = -1e30f;

@@ -86,6 +86,14 @@ public:
     /// Off by default; the whole screen is repainted when the device cannot keep its picture.
     void setPartialRedraw(bool on);
     bool isPartialRedraw() const { return partialRedraw_; }
+    /// The window shows every frame by copying rectangles of its back buffer to the screen and never
+    /// swaps, so the back buffer keeps its picture: the screen draws straight into it, and a partial frame
+    /// needs only its repainted rectangles shown (getLastDamage().rects; all of the window after a full
+    /// one). Off by default: a window that swaps is handed the whole picture each frame.
+    void setWindowPresentsDamage(bool on);
+    bool isWindowPresentingDamage() const { return windowPresentsDamage_; }
+    /// True when the last render() repainted only some rectangles of the screen.
+    bool wasLastFramePartial() const { return lastPartial_; }
     /// False when the last render() found nothing to change on the screen: nothing was drawn, and the
     /// window needs no buffer swap.
     bool wasLastFramePresented() const { return presented_; }
@@ -240,10 +248,16 @@ private:
 
     // partial redraw: what the last presented frame drew, and the frame being drawn
     bool partialRedraw_ = false, presented_ = true, targetDrawn_ = false, haveLast_ = false;
+    bool windowPresentsDamage_ = false, lastPartial_ = false;
     bool settlePending_ = false, exactNext_ = false;
     FrameDraws last_, now_;
     Size lastFrameSize_, lastWinSize_;
     Projection lastProjection_ = Projection::_3D;
+    // the screen's matrix as visibility checks last computed it
+    mutable Mat4 cullProjection_;
+    mutable Projection cullProjectionKind_ = Projection::_3D;
+    mutable Size cullWinSize_;
+    mutable bool cullProjectionValid_ = false;
     Color4F lastClearColor_;
     ScreenDamage damage_;
     const PixelRect* scissor_ = nullptr;

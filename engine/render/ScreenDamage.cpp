@@ -108,9 +108,58 @@ ScreenDamage findScreenDamage(const FrameDraws& last, const FrameDraws& now, con
         damage.full = true;
         return damage;
     }
+    // What a clip lets through: content drawn inside a clip that is not inverted reaches the screen only
+    // within its shape's bounds (in both frames), so its changes repaint no more than that.
+    struct Clip {
+        PixelRect limit;        // where this level's drawing can reach
+        float shape[4];         // bounds of the clip's shape, while it is drawn
+        bool inverted = false;  // an inverted clip lets through all but its shape
+        bool inShape = false;   // between the clip's start and its content
+    };
+    std::vector<Clip> clips;
+    const PixelRect screen{0, 0, width, height};
+    auto limit = [&] { return clips.empty() ? screen : clips.back().limit; };
     for (size_t i = 0; i < now.items.size(); ++i) {
         const DrawItem &a = last.items[i], &b = now.items[i];
         if (!sameStep(a, b)) {
+            damage.full = true;
+            return damage;
+        }
+        if (b.kind == DrawItem::Kind::CLIP_STENCIL) {
+            Clip c;
+            c.limit = limit();
+            c.shape[0] = c.shape[1] = 1e30f;
+            c.shape[2] = c.shape[3] = -1e30f;
+            c.inverted = b.inverted;
+            c.inShape = true;
+            clips.push_back(c);
+            continue;
+        }
+        if (b.kind == DrawItem::Kind::CLIP_CONTENT && !clips.empty()) {
+            Clip& c = clips.back();
+            c.inShape = false;
+            if (!c.inverted) {
+                if (c.shape[0] > c.shape[2]) {
+                    c.limit = PixelRect{};  // an empty shape lets nothing through
+                } else {
+                    int x0 = std::max(static_cast<int>(std::floor(c.shape[0])) - options.margin, c.limit.x);
+                    int y0 = std::max(static_cast<int>(std::floor(c.shape[1])) - options.margin, c.limit.y);
+                    int x1 = std::min(static_cast<int>(std::ceil(c.shape[2])) + options.margin,
+                                      c.limit.x + c.limit.width);
+                    int y1 = std::min(static_cast<int>(std::ceil(c.shape[3])) + options.margin,
+                                      c.limit.y + c.limit.height);
+                    c.limit = PixelRect{x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0)};
+                }
+            }
+            continue;
+        }
+        if (b.kind == DrawItem::Kind::CLIP_END) {
+            if (!clips.empty()) clips.pop_back();
+            continue;
+        }
+        if (!clips.empty() && clips.back().inShape && !clips.back().inverted &&
+            (!pixelBounds(last, a, projection, width, height, clips.back().shape) ||
+             !pixelBounds(now, b, projection, width, height, clips.back().shape))) {
             damage.full = true;
             return damage;
         }
@@ -126,11 +175,12 @@ ScreenDamage findScreenDamage(const FrameDraws& last, const FrameDraws& now, con
             damage.full = true;
             return damage;
         }
-        int x0 = std::max(static_cast<int>(std::floor(bounds[0])) - options.margin, 0);
-        int y0 = std::max(static_cast<int>(std::floor(bounds[1])) - options.margin, 0);
-        int x1 = std::min(static_cast<int>(std::ceil(bounds[2])) + options.margin, width);
-        int y1 = std::min(static_cast<int>(std::ceil(bounds[3])) + options.margin, height);
-        // A change wholly off the screen repaints nothing.
+        const PixelRect reach = limit();
+        int x0 = std::max(static_cast<int>(std::floor(bounds[0])) - options.margin, reach.x);
+        int y0 = std::max(static_cast<int>(std::floor(bounds[1])) - options.margin, reach.y);
+        int x1 = std::min(static_cast<int>(std::ceil(bounds[2])) + options.margin, reach.x + reach.width);
+        int y1 = std::min(static_cast<int>(std::ceil(bounds[3])) + options.margin, reach.y + reach.height);
+        // A change wholly off the screen, or wholly outside its clip, repaints nothing.
         if (x1 > x0 && y1 > y0) damage.rects.push_back(PixelRect{x0, y0, x1 - x0, y1 - y0});
     }
     if (!shown) {

@@ -9,6 +9,7 @@
 #include "engine/app/Scheduler.h"
 #include "engine/core/Log.h"
 #include "engine/event/EventDispatcher.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -427,10 +428,20 @@ void Node::markTransformChanged() {
 }
 
 // ---- drawing ----
+void Node::setCullBounds(const Rect& bounds) {
+    cullBounds_ = bounds;
+    culls_ = true;
+    RedrawFlag::raise();
+}
+
 void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {
     if (!visible_) return;
     uint32_t flags = transformDirty_ ? (parentFlags | VISIT_TRANSFORM_DIRTY) : parentFlags;
     modelView_ = parentTransform * getNodeToParentTransform();
+    if (culls_ && renderer &&
+        !renderer->checkVisibility(modelView_ * Mat4::translation(Vec3(cullBounds_.origin, 0)),
+                                   cullBounds_.size))
+        return;
     sortAllChildren();
     size_t i = 0;
     for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i)

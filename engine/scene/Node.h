@@ -192,8 +192,13 @@ public:
     virtual void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags);
     /// Submits this node's own drawing (nothing for a plain node).
     virtual void draw(Renderer* /*renderer*/, const Mat4& /*transform*/, uint32_t /*flags*/) {}
-    /// World transform computed in the last visit.
+    /// World transform computed in the last visit (stale while the node is culled).
     const Mat4& getModelViewTransform() const { return modelView_; }
+    /// Culling: while `bounds` (in this node's space; it must enclose everything the node and its
+    /// children draw) lies wholly off the screen, the node and its subtree are not visited at all. A
+    /// render-target pass visits them as usual. Off until set.
+    void setCullBounds(const Rect& bounds);
+    void clearCullBounds() { culls_ = false; }
 
     /// Changes whenever any node's parent, z-order or stage presence changes (draw-order caches key on it).
     static uint64_t getSceneGraphVersion() { return sceneGraphVersion_; }
@@ -239,6 +244,8 @@ protected:
     float scaleX_ = 1, scaleY_ = 1, scaleZ_ = 1;
     float rotationX_ = 0, rotationY_ = 0, rotationZ_ = 0;
     bool visible_ = true;
+    bool culls_ = false;
+    Rect cullBounds_;
 
     Color3B realColor_, displayedColor_;
     uint8_t realOpacity_ = 255, displayedOpacity_ = 255;

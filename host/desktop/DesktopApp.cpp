@@ -69,7 +69,7 @@ public:
             if (window_) window_->pumpEvents(handlers, false);
             if (clock_) clock_->onFrame(frame);
             // A frame that looks like the last one is not drawn, and then not swapped either.
-            if (director->mainLoop(frame) && window_) window_->swapBuffers();
+            if (director->mainLoop(frame) && window_) showFrame();
         }
     }
 
@@ -83,7 +83,7 @@ public:
         shotOk_ = false;
         auto* director = engine::Director::getInstance();
         director->requestRedraw();
-        if (director->mainLoop(0)) window_->swapBuffers();
+        if (director->mainLoop(0)) showFrame();
         pendingShot_.clear();
         if (!shotOk_) error = "cannot write the screenshot " + path;
         return shotOk_;
@@ -107,6 +107,29 @@ public:
         return true;
     }
 
+    /// Shows the frame just drawn: a window that keeps its picture copies only what was repainted.
+    void showFrame() {
+        if (!renderer_->isWindowPresentingDamage()) {
+            window_->swapBuffers();
+            return;
+        }
+        const engine::Size& frame = renderer_->getFrameSize();
+        if (frame != shownSize_) {
+            // A window's buffers take a new size only at a swap, and a swap leaves the back buffer's
+            // picture undefined: the next frame repaints everything, and from then on copies suffice.
+            window_->swapBuffers();
+            shownSize_ = frame;
+            engine::Director::getInstance()->requestRedraw();
+            return;
+        }
+        if (renderer_->wasLastFramePartial()) {
+            window_->presentRects(renderer_->getLastDamage().rects);
+        } else {
+            window_->presentRects(
+                {engine::PixelRect{0, 0, static_cast<int>(frame.width), static_cast<int>(frame.height)}});
+        }
+    }
+
     /// A scripted run moves the wall clock with its frames.
     void setClock(ScriptClock* clock) { clock_ = clock; }
 
@@ -121,6 +144,7 @@ private:
     ScriptClock* clock_ = nullptr;
     std::string pendingShot_;
     bool shotOk_ = false;
+    engine::Size shownSize_;  // the frame size last shown in the window
 };
 
 bool readScript(const std::string& path, std::string& text) {
@@ -298,6 +322,10 @@ int runDesktopApp(const DesktopOptions& options, const std::string& programPath)
     // The null device records every draw for tests; a long headless run forgets each frame's.
     // Only the changed parts of the screen are repainted, unless every frame is to be drawn in full.
     renderer->setPartialRedraw(!director->isContinuousDraw());
+    if (window && renderer->isPartialRedraw() && window->canPresentRects()) {
+        renderer->setWindowPresentsDamage(true);
+        engine::log("zovavezad: the window keeps its picture; frames show only what they repainted");
+    }
     auto* nullDevice = dynamic_cast<engine::NullRenderBackend*>(renderer->getBackend());
     director->setAfterVisitHook([&, nullDevice] {
         renderer->render();
@@ -353,7 +381,7 @@ int runDesktopApp(const DesktopOptions& options, const std::string& programPath)
         // Drawn or not, the next frame comes a refresh later (the idle tick keeps timers and queues going).
         nextFrame = pacer.getNextFrameTime(frameStartSeconds);
         if (!drew) continue;
-        window->swapBuffers();
+        runner.showFrame();
         pacer.onSwapped(secondsNow());
         report.setSwapInterval(pacer.getSwapInterval());
         firstFrameDone();

@@ -2,13 +2,57 @@
 
 #include <SDL.h>
 
+#include <cstring>
+
 #include "engine/app/Director.h"
 #include "engine/event/EventDispatcher.h"
 
 namespace desktop {
 
+namespace {
+// GLX, reached through SDL's loader so the host links no GL library of its own. The display and drawable
+// are opaque here (Display* and an X id).
+using CurrentDisplayFn = void* (*)();
+using CurrentDrawableFn = unsigned long (*)();
+using CurrentContextFn = void* (*)();
+using QueryContextFn = int (*)(void*, void*, int, int*);
+using QueryExtensionsFn = const char* (*)(void*, int);
+using CopySubBufferFn = void (*)(void*, unsigned long, int, int, int, int);
+constexpr int kGlxScreen = 0x800C;
+
+bool hasWord(const char* list, const char* word) {
+    if (!list) return false;
+    const size_t n = std::strlen(word);
+    for (const char* p = std::strstr(list, word); p; p = std::strstr(p + 1, word))
+        if ((p == list || p[-1] == ' ') && (p[n] == ' ' || p[n] == 0)) return true;
+    return false;
+}
+
+// The sub-buffer copy of the current GLX context, or null (another video driver, EGL, no extension).
+CopySubBufferFn findCopySubBuffer() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "x11") != 0) return nullptr;
+    auto currentDisplay = reinterpret_cast<CurrentDisplayFn>(SDL_GL_GetProcAddress("glXGetCurrentDisplay"));
+    auto currentContext = reinterpret_cast<CurrentContextFn>(SDL_GL_GetProcAddress("glXGetCurrentContext"));
+    auto queryContext = reinterpret_cast<QueryContextFn>(SDL_GL_GetProcAddress("glXQueryContext"));
+    auto queryExtensions =
+        reinterpret_cast<QueryExtensionsFn>(SDL_GL_GetProcAddress("glXQueryExtensionsString"));
+    if (!currentDisplay || !currentContext || !queryContext || !queryExtensions) return nullptr;
+    void* display = currentDisplay();
+    void* context = currentContext();
+    if (!display || !context) return nullptr;  // the context is not a GLX one
+    int screen = 0;
+    if (queryContext(display, context, kGlxScreen, &screen) != 0) return nullptr;
+    if (!hasWord(queryExtensions(display, screen), "GLX_MESA_copy_sub_buffer")) return nullptr;
+    return reinterpret_cast<CopySubBufferFn>(SDL_GL_GetProcAddress("glXCopySubBufferMESA"));
+}
+}  // namespace
+
 struct DesktopWindow::Impl {
     SDL_Window* window = nullptr;
+    CopySubBufferFn copySubBuffer = nullptr;
+    CurrentDisplayFn currentDisplay = nullptr;
+    CurrentDrawableFn currentDrawable = nullptr;
     SDL_GLContext context = nullptr;
     bool sdlStarted = false;
     bool mouseDown = false;
@@ -58,6 +102,11 @@ bool DesktopWindow::open(const std::string& title, const engine::Size& size, con
     }
     SDL_GL_MakeCurrent(impl_->window, impl_->context);
     vsync_ = SDL_GL_SetSwapInterval(1) == 0;
+    impl_->copySubBuffer = findCopySubBuffer();
+    impl_->currentDisplay = reinterpret_cast<CurrentDisplayFn>(SDL_GL_GetProcAddress("glXGetCurrentDisplay"));
+    impl_->currentDrawable =
+        reinterpret_cast<CurrentDrawableFn>(SDL_GL_GetProcAddress("glXGetCurrentDrawable"));
+    if (!impl_->currentDrawable) impl_->copySubBuffer = nullptr;
     inBackground_ = false;
     return true;
 }
@@ -200,9 +249,23 @@ void DesktopWindow::swapBuffers() {
     if (impl_->window) SDL_GL_SwapWindow(impl_->window);
 }
 
+bool DesktopWindow::canPresentRects() const { return impl_->window && impl_->copySubBuffer; }
+
+void DesktopWindow::presentRects(const std::vector<engine::PixelRect>& rects) {
+    if (!canPresentRects()) {
+        swapBuffers();
+        return;
+    }
+    void* display = impl_->currentDisplay();
+    unsigned long drawable = impl_->currentDrawable();
+    for (const engine::PixelRect& r : rects)
+        impl_->copySubBuffer(display, drawable, r.x, r.y, r.width, r.height);
+}
+
 void DesktopWindow::close() {
     if (impl_->context) SDL_GL_DeleteContext(impl_->context);
     if (impl_->window) SDL_DestroyWindow(impl_->window);
+    impl_->copySubBuffer = nullptr;
     impl_->context = nullptr;
     impl_->window = nullptr;
     if (impl_->sdlStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);

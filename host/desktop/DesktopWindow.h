@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/Math.h"
+#include "engine/render/ScreenDamage.h"
 
 namespace desktop {
 
@@ -51,6 +52,12 @@ public:
     /// closing the window ends it. Lifecycle changes are reported only while `lifecycle` is true.
     void pumpEvents(const WindowHandlers& handlers, bool lifecycle, int waitMs = 0);
     void swapBuffers();
+    /// True when the window can show rectangles of its back buffer on the screen without a swap (GLX
+    /// with sub-buffer copies): a window shown only that way keeps its back buffer's picture, and a frame
+    /// that repainted a little costs only that little.
+    bool canPresentRects() const;
+    /// Shows only `rects` of the back buffer (pixels from the bottom left); swaps when the window cannot.
+    void presentRects(const std::vector<engine::PixelRect>& rects);
     void close();
 
 private:

@@ -159,6 +159,7 @@ TEST_F(TutorialLayerTest, AClosedTutorialGivesItsPicturesBackAndTheNextOneReadsT
         layer->onSkipBtnPressed();
         step();
         EXPECT_FALSE(inScene(layer));
+        keep = nullptr;
         EXPECT_EQ(cache->getTextureForKey(kMask), nullptr) << "the mask left with its tutorial";
         EXPECT_NE(cache->getTextureForKey("res/tutorial/hand.png"), nullptr);
     }

@@ -5,6 +5,7 @@
 #include "engine/scene/DrawNode.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/ParallaxNode.h"
+#include "engine/scene/RenderTexture.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 
@@ -31,6 +32,55 @@ TEST_F(NodesTest, DrawNodeShapesAreUntexturedTrianglesInOneCall) {
     EXPECT_EQ(draws[0].firstColor, Color4B(128, 0, 0, 128));  // premultiplied
     d->clear();
     EXPECT_TRUE(frame().empty());
+}
+
+// Counts the frames that reach it.
+class CountingNode : public Node {
+public:
+    void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) override {
+        ++visits;
+        Node::visit(renderer, parentTransform, parentFlags);
+    }
+    int visits = 0;
+};
+
+TEST_F(NodesTest, ACulledNodeWhollyOffTheScreenIsNotVisitedWithItsSubtree) {
+    auto group = Node::create();
+    group->setCullBounds(Rect(-50, -50, 300, 100));
+    auto leaf = RefPtr<CountingNode>(new CountingNode());
+    group->addChild(leaf.get());
+    scene()->addChild(group.get());
+    struct Case {
+        const char* what;
+        Vec2 position;
+        bool visited;
+    };
+    const Case cases[] = {
+        {"on the screen", Vec2(300, 600), true},
+        {"a corner of its bounds on the screen", Vec2(-240, -40), true},
+        {"wholly left of the screen", Vec2(-260, 600), false},
+        {"wholly above the screen", Vec2(300, 1400), false},
+        {"back on the screen", Vec2(100, 100), true},
+    };
+    for (const Case& c : cases) {
+        group->setPosition(c.position);
+        leaf->visits = 0;
+        frame();
+        EXPECT_EQ(leaf->visits > 0, c.visited) << c.what;
+    }
+    // A render-target pass draws what it is given, wherever the screen is.
+    group->setPosition(-2000, 600);
+    leaf->visits = 0;
+    auto rt = RenderTexture::create(64, 64);
+    ASSERT_TRUE(rt);
+    rt->beginWithClear(0, 0, 0, 0);
+    group->visit(renderer_.get(), Mat4::identity(), VISIT_TRANSFORM_DIRTY);
+    rt->end();
+    EXPECT_EQ(leaf->visits, 1);
+    group->clearCullBounds();
+    leaf->visits = 0;
+    frame();
+    EXPECT_EQ(leaf->visits, 1) << "without cull bounds everything is visited";
 }
 
 TEST_F(NodesTest, DrawNodeRefusesDegeneratePolygons) {

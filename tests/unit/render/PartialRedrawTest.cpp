@@ -9,6 +9,8 @@
 #include "RenderFixture.h"
 #include "engine/app/RedrawFlag.h"
 #include "engine/render/ScreenDamage.h"
+#include "engine/scene/ClippingNode.h"
+#include "engine/scene/DrawNode.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 
@@ -94,6 +96,56 @@ TEST_F(PartialRedrawTest, RepaintsTheOldAndNewPlaceOfWhatMovedOrNothingAtAll) {
             EXPECT_EQ(std::count(events.begin(), events.end(), "scissor off"), 1) << c.what;
         }
     }
+}
+
+TEST_F(PartialRedrawTest, AClipLimitsTheRepaintOfWhatMovesInsideIt) {
+    // A 10 x 10 sprite slides from x 100 to 400 inside a clip whose shape spans x 200..300, y 200..300.
+    struct Case {
+        bool inverted;
+        PixelRect expected;
+    };
+    for (const Case& c : {Case{false, {198, 243, 104, 14}}, Case{true, {93, 243, 314, 14}}}) {
+        scene()->removeAllChildren();
+        auto stencil = DrawNode::create();
+        stencil->drawSolidRect(Vec2(200, 200), Vec2(300, 300), Color4F::WHITE);
+        auto clip = ClippingNode::create(stencil.get());
+        clip->setInverted(c.inverted);
+        auto moving = Sprite::createWithTexture(texture_.get());
+        moving->setScale(5);
+        moving->setPosition(100, 250);
+        clip->addChild(moving.get());
+        scene()->addChild(clip.get());
+        draw();
+        moving->setPosition(400, 250);
+        ASSERT_TRUE(draw()) << c.inverted;
+        const ScreenDamage& d = renderer_->getLastDamage();
+        ASSERT_FALSE(d.full) << c.inverted;
+        ASSERT_EQ(d.rects.size(), 1u) << c.inverted;
+        EXPECT_NEAR(d.rects[0].x, c.expected.x, 1) << c.inverted;
+        EXPECT_NEAR(d.rects[0].y, c.expected.y, 1) << c.inverted;
+        EXPECT_NEAR(d.rects[0].width, c.expected.width, 1) << c.inverted;
+        EXPECT_NEAR(d.rects[0].height, c.expected.height, 1) << c.inverted;
+        // Moving the shape itself repaints its old and new place, whatever stays still inside.
+        stencil->setPosition(50, 0);
+        ASSERT_TRUE(draw()) << c.inverted;
+        ASSERT_EQ(renderer_->getLastDamage().rects.size(), 1u) << c.inverted;
+        EXPECT_NEAR(renderer_->getLastDamage().rects[0].width, 154, 1) << c.inverted;
+    }
+}
+
+TEST_F(PartialRedrawTest, AWindowThatKeepsItsPictureStartsWithAFullFrameThenShowsOnlyRectangles) {
+    renderer_->setWindowPresentsDamage(true);
+    EXPECT_TRUE(renderer_->isWindowPresentingDamage());
+    ASSERT_TRUE(draw()) << "the window's buffer holds nothing of ours yet";
+    EXPECT_FALSE(renderer_->wasLastFramePartial());
+    a_->setPosition(130, 100);
+    ASSERT_TRUE(draw());
+    EXPECT_TRUE(renderer_->wasLastFramePartial());
+    EXPECT_EQ(renderer_->getLastDamage().rects.size(), 1u);
+    Director::getInstance()->requestRedraw();  // an uncovered window, say
+    ASSERT_TRUE(draw());
+    EXPECT_FALSE(renderer_->wasLastFramePartial());
+    EXPECT_FALSE(draw());
 }
 
 TEST_F(PartialRedrawTest, UnchangedFramesAreNeitherDrawnNorCountedAsDrawn) {
