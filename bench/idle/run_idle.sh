@@ -2,7 +2,8 @@
 # Idle cost of the desktop game in a real window under one Xvfb server with software GL, next to a bare
 # GL window that idles (the floor any windowed program pays here). For each case it prints the median
 # (and min/max) over RUNS runs of CPU seconds per wall second and of resident memory:
-#   map      the saga map as a new player first sees it, nothing touched
+#   map      the saga map as a new player first sees it (its welcome tip up), nothing touched
+#   map-rest the map with its tips already seen: only the pool ripples move
 #   table    a dealt card table (level 1) at rest, measured before the automatic hint (10 s)
 #   dealing  the card table while its cards fly onto the table (first seconds of the level)
 #   floor    bench_shell_window_floor --idle
@@ -34,6 +35,7 @@ xvfb-run -a -s "-screen 0 1024x1024x24" bash -c "
     rm -f \"\$out\"
   }
   run_case map 10 10 '$game'
+  run_case map-rest 10 10 '$game' --tutorials-shown
   run_case table 5 5 '$game' --level 1
   run_case dealing 1.2 1.5 '$game' --level 1
   run_case floor 2 10 '$floor' --idle

@@ -32,6 +32,7 @@
 #include "engine/render/OffscreenGLContext.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TableView.h"
@@ -357,8 +358,11 @@ int runMemory() {
     std::printf("  texture pixels %.1f MB, of which %.1f MB still in memory\n",
                 static_cast<double>(TextureCache::getInstance()->getBytesAtFullSize()) / (1024 * 1024),
                 static_cast<double>(TextureCache::getInstance()->getBytesInMemory()) / (1024 * 1024));
-    std::printf("  device texture bytes %.1f MB (pictures drawn so far, in their device formats)\n",
-                static_cast<double>(TextureCache::getInstance()->getDeviceBytes()) / (1024 * 1024));
+    std::printf(
+        "  device texture bytes %.1f MB (pictures drawn so far, in their device formats; %.1f MB with "
+        "font pages, render targets and pictures outside the cache)\n",
+        static_cast<double>(TextureCache::getInstance()->getDeviceBytes()) / (1024 * 1024),
+        static_cast<double>(Texture2D::getAllDeviceBytes()) / (1024 * 1024));
     map->removeFromParent();
     Director::getInstance()->detachRenderer(&renderer);
     Director::getInstance()->reset();

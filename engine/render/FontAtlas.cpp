@@ -5,6 +5,7 @@
 #include FT_GLYPH_H
 #include FT_STROKER_H
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -13,6 +14,9 @@
 namespace engine {
 
 namespace {
+// Pages start small and double up to the largest: the few glyphs most fonts draw (a counter's digits, a
+// caption) fit a first page a sixteenth of the largest.
+constexpr int kFirstPageSize = 256;
 constexpr int kPageSize = 1024;
 constexpr int kPadding = 2;
 
@@ -112,15 +116,18 @@ bool FontAtlas::load(const std::string& fullPath, float fontSize, float outlineS
 
 bool FontAtlas::place(int w, int h, int& page, int& x, int& y) {
     if (w + kPadding > kPageSize || h + kPadding > kPageSize) return false;
-    if (pages_.empty() || cursorX_ + w + kPadding > kPageSize) {
+    const int side = pages_.empty() ? 0 : pages_.back()->getPixelsWide();
+    if (pages_.empty() || cursorX_ + w + kPadding > side) {
         cursorX_ = 0;
         cursorY_ += rowHeight_;
         rowHeight_ = 0;
     }
-    if (pages_.empty() || cursorY_ + h + kPadding > kPageSize) {
-        auto t =
-            Texture2D::createWithData(std::vector<uint8_t>(static_cast<size_t>(kPageSize) * kPageSize * 4, 0),
-                                      kPageSize, kPageSize, scale_);
+    if (pages_.empty() || cursorY_ + h + kPadding > side || w + kPadding > side) {
+        // The next page is twice the last (the first as small as its glyph allows), up to the largest.
+        int next = pages_.empty() ? kFirstPageSize : std::min(side * 2, kPageSize);
+        while (next < kPageSize && (w + kPadding > next || h + kPadding > next)) next *= 2;
+        auto t = Texture2D::createWithData(std::vector<uint8_t>(static_cast<size_t>(next) * next * 4, 0),
+                                           next, next, scale_);
         if (!t) return false;
         pages_.push_back(t);
         cursorX_ = cursorY_ = rowHeight_ = 0;
@@ -185,8 +192,9 @@ const GlyphInfo* FontAtlas::getGlyph(char32_t cp) {
         pages_[page]->updateSubImage(x, y, w, h, rgba.data());
         g.page = page;
         quad = Rect(left / scale_ + outline_, top / scale_, w / scale_, h / scale_);
-        uv = Rect(static_cast<float>(x) / kPageSize, static_cast<float>(y) / kPageSize,
-                  static_cast<float>(w) / kPageSize, static_cast<float>(h) / kPageSize);
+        const float side = static_cast<float>(pages_[page]->getPixelsWide());
+        uv = Rect(static_cast<float>(x) / side, static_cast<float>(y) / side, static_cast<float>(w) / side,
+                  static_cast<float>(h) / side);
         return true;
     };
     g.hasBitmap = store(nullptr, g.fillQuad, g.fillUV);

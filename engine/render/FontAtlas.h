@@ -27,8 +27,9 @@ struct GlyphInfo {
     bool hasOutline = false;
 };
 
-/// Glyphs of one font at one size and outline width, rendered on demand into 1024 x 1024 pages of
-/// premultiplied white. Glyphs are rasterised at the content scale asked for, so text is sharp at 2x.
+/// Glyphs of one font at one size and outline width, rendered on demand into square pages of
+/// premultiplied white (the first 256 pixels wide, each next one twice the last, up to 1024). Glyphs are
+/// rasterised at the content scale asked for, so text is sharp at 2x.
 class FontAtlas : public Ref {
 public:
     /// The shared atlas for a font file (through the search paths), a size and an outline width in design

@@ -226,6 +226,7 @@ public:
         }
         th.generation = generation_;
         th.ids[0] = tex;
+        texture->setDeviceBytes(static_cast<size_t>(w) * h * 8);  // colour, depth and stencil
         targets_[t.fbo] = t;
         return t.fbo;
     }

@@ -65,7 +65,23 @@ uint64_t Texture2D::nextContentVersion() {
     return ++counter;
 }
 
-Texture2D::~Texture2D() { RenderBackend::releaseHandle(GpuResource::TEXTURE, gpu_); }
+namespace {
+// Textures are made and dropped on the main thread, but the total may be read from any.
+std::atomic<size_t> allDeviceBytes{0};
+}  // namespace
+
+Texture2D::~Texture2D() {
+    setDeviceBytes(0);
+    RenderBackend::releaseHandle(GpuResource::TEXTURE, gpu_);
+}
+
+void Texture2D::setDeviceBytes(size_t bytes) {
+    allDeviceBytes += bytes;
+    allDeviceBytes -= deviceBytes_;
+    deviceBytes_ = bytes;
+}
+
+size_t Texture2D::getAllDeviceBytes() { return allDeviceBytes.load(); }
 
 Size Texture2D::getContentSize() const { return Size(width_ / contentScale_, height_ / contentScale_); }
 

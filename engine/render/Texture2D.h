@@ -85,7 +85,9 @@ public:
     void setDeviceFormat(DevicePixelFormat f) { deviceFormat_ = f; }
     /// Bytes the device holds for this texture (0 until uploaded).
     size_t getDeviceBytes() const { return deviceBytes_; }
-    void setDeviceBytes(size_t bytes) { deviceBytes_ = bytes; }
+    void setDeviceBytes(size_t bytes);
+    /// Device bytes of every live texture (render targets with their depth and stencil included).
+    static size_t getAllDeviceBytes();
 
 private:
     static std::vector<uint8_t> premultipliedBottomUp(const Image& image);

@@ -31,6 +31,7 @@
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "engine/util/WallClock.h"
 
@@ -214,7 +215,7 @@ public:
             "swap-interval-ms %.2f texture-mb %.1f\n",
             drawn_ / (now - start_), skipped_ / (now - start_), full_ / (now - start_),
             repainted_ / (now - start_), swapInterval_ * 1000,
-            static_cast<double>(engine::TextureCache::getInstance()->getDeviceBytes()) / (1 << 20));
+            static_cast<double>(engine::Texture2D::getAllDeviceBytes()) / (1 << 20));
         drawn_ = skipped_ = full_ = 0;
         repainted_ = 0;
         start_ = now;

@@ -1,12 +1,27 @@
 // The desktop game: a window on Linux, or headless with a driver script.
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "DesktopApp.h"
 #include "DesktopOptions.h"
 
+namespace {
+// Mesa's software rasteriser wakes one thread per core for every frame it draws. A picture of a phone's
+// size gains nothing from more than four, and each one woken costs: it gets at most four unless the user
+// says otherwise (hardware drivers do not read this). Set before any other thread starts.
+void limitSoftwareRasterThreads() {
+    if (std::getenv("LP_NUM_THREADS")) return;
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    setenv("LP_NUM_THREADS", std::to_string(std::min(cores, 4u)).c_str(), 0);
+}
+}  // namespace
+
 int main(int argc, char** argv) {
+    limitSoftwareRasterThreads();
     std::vector<std::string> args(argv + 1, argv + argc);
     desktop::DesktopOptions options;
     std::string error;

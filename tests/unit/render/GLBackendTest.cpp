@@ -323,6 +323,7 @@ TEST_F(GLBackendTest, APictureGivesItsDeviceCopyBackWhileHiddenAndIsUploadedAgai
     step();
     ASSERT_GT(picture->getDeviceBytes(), 0u);
     const size_t before = cache->getDeviceBytes();
+    const size_t allBefore = Texture2D::getAllDeviceBytes();
 
     a->setVisible(false);
     step();
@@ -330,6 +331,7 @@ TEST_F(GLBackendTest, APictureGivesItsDeviceCopyBackWhileHiddenAndIsUploadedAgai
     EXPECT_FALSE(cache->releaseDeviceCopy("made in memory")) << "its pixels could not be read again";
     EXPECT_EQ(picture->getDeviceBytes(), 0u);
     EXPECT_EQ(cache->getDeviceBytes(), before - 8 * 8 * 4);
+    EXPECT_EQ(Texture2D::getAllDeviceBytes(), allBefore - 8 * 8 * 4) << "the total of all textures follows";
     EXPECT_EQ(cache->getTextureForKey(file), picture) << "the sprite keeps the same texture";
 
     a->setVisible(true);
@@ -339,6 +341,12 @@ TEST_F(GLBackendTest, APictureGivesItsDeviceCopyBackWhileHiddenAndIsUploadedAgai
     EXPECT_EQ(cache->getDeviceBytes(), before);
     EXPECT_FALSE(picture->hasPixelsInMemory());
     cache->removeTextureForKey("made in memory");
+    const size_t madeBytes = made->getDeviceBytes(), all = Texture2D::getAllDeviceBytes();
+    ASSERT_GT(madeBytes, 0u);
+    b->removeFromParent();
+    b = nullptr;
+    made = nullptr;
+    EXPECT_EQ(Texture2D::getAllDeviceBytes(), all - madeBytes) << "a texture gone takes its bytes along";
 }
 
 TEST_F(GLBackendTest, ScreenshotWritesAPictureOfTheFrame) {

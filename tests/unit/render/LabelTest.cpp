@@ -151,6 +151,34 @@ TEST_F(LabelTest, LabelsOfOneFontShareAnAtlasAndBatch) {
     EXPECT_EQ(frame().size(), 2u);  // another size is another atlas
 }
 
+TEST_F(LabelTest, AtlasPagesStartSmallAndGrowAsGlyphsArrive) {
+    FontAtlas* atlas = FontAtlas::getOrCreate(font_, 40, 2, 2);
+    ASSERT_TRUE(atlas);
+    ASSERT_TRUE(atlas->getGlyph(U'7') && atlas->getGlyph(U'7')->hasBitmap);
+    EXPECT_EQ(atlas->getTexture(0)->getPixelsWide(), 256) << "a few digits need no more";
+    // Hundreds of glyphs fill page after page, each twice the last up to the largest; every glyph keeps
+    // its texture rectangle inside its own page.
+    std::vector<const GlyphInfo*> glyphs;
+    for (char32_t c = 0x21; c < 0x17f; ++c)
+        if (const GlyphInfo* g = atlas->getGlyph(c); g && g->hasBitmap) glyphs.push_back(g);
+    ASSERT_GT(glyphs.size(), 200u);
+    int pages = 0;
+    while (atlas->getTexture(pages)) ++pages;
+    ASSERT_GE(pages, 3);
+    for (int p = 1; p < pages; ++p)
+        EXPECT_EQ(atlas->getTexture(p)->getPixelsWide(),
+                  std::min(2 * atlas->getTexture(p - 1)->getPixelsWide(), 1024))
+            << p;
+    for (const GlyphInfo* g : glyphs) {
+        for (const Rect& uv : {g->fillUV, g->outlineUV}) {
+            EXPECT_GE(uv.getMinX(), 0);
+            EXPECT_GE(uv.getMinY(), 0);
+            EXPECT_LE(uv.getMaxX(), 1);
+            EXPECT_LE(uv.getMaxY(), 1);
+        }
+    }
+}
+
 TEST_F(LabelTest, AtlasesRasteriseAtTheScaleTheyAreAskedFor) {
     FontAtlas* at2 = FontAtlas::getOrCreate(font_, 24, 0, 2);
     FontAtlas* at4 = FontAtlas::getOrCreate(font_, 24, 0, 4);
@@ -162,7 +190,10 @@ TEST_F(LabelTest, AtlasesRasteriseAtTheScaleTheyAreAskedFor) {
     const GlyphInfo* g4 = at4->getGlyph(U'W');
     ASSERT_TRUE(g2 && g4 && g2->hasBitmap && g4->hasBitmap);
     EXPECT_NEAR(g4->fillQuad.size.width, g2->fillQuad.size.width, 1);
-    EXPECT_NEAR(g4->fillUV.size.width, 2 * g2->fillUV.size.width, 3.f / 1024);
+    auto pixelsWide = [](FontAtlas* atlas, const GlyphInfo* g) {
+        return g->fillUV.size.width * static_cast<float>(atlas->getTexture(g->page)->getPixelsWide());
+    };
+    EXPECT_NEAR(pixelsWide(at4, g4), 2 * pixelsWide(at2, g2), 3);
     EXPECT_NEAR(at4->getLineHeight(), at2->getLineHeight(), 1);
     EXPECT_EQ(at4->getTexture(0)->getContentScale(), 4);
     AssertionCapture capture;
