@@ -12,17 +12,22 @@
 #include "engine/action/Ease.h"
 #include "engine/app/Director.h"
 #include "engine/event/EventDispatcher.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
 
 namespace {
 constexpr const char* kSheet = "res/bg/card_position.plist";
+constexpr const char* kBackground = "res/bg/BG_image.png";
 constexpr uint8_t kHighlightOpacity = 102;
 }  // namespace
 
 bool BGLayer::init() {
     if (!Layer::init()) return false;
-    background_ = engine::Sprite::create("res/bg/BG_image.png");
+    // The backdrop is a soft pattern under everything: half its pixels look the same at phone sizes
+    // (the map's cover and the bars' strips share the picture).
+    engine::TextureCache::getInstance()->addSoftPicture(kBackground);
+    background_ = engine::Sprite::create(kBackground);
     if (!background_) return false;
     GameAuxiliary::coverVisibleArea(background_.get());
     addChild(background_.get());
