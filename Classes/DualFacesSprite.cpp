@@ -111,6 +111,8 @@ engine::RefPtr<engine::Texture2D> DualFacesSprite::bakeFace(engine::Node* face) 
     rt->beginWithClear(0, 0, 0, 0);
     face->visit(director->getRenderer(), engine::Mat4::identity(), engine::VISIT_TRANSFORM_DIRTY);
     rt->end();
+    // The face is baked once: its framebuffer, depth and stencil go, the picture stays.
+    rt->releaseTarget();
     if (!rt->getSpriteFrame()) return nullptr;
     if (!name.empty()) cache->addSpriteFrame(rt->getSpriteFrame(), name);
     return rt->getTexture();

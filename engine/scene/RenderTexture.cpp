@@ -34,6 +34,14 @@ bool RenderTexture::init(float width, float height) {
 
 RenderTexture::~RenderTexture() { RenderBackend::releaseHandle(GpuResource::RENDER_TARGET, target_); }
 
+void RenderTexture::releaseTarget() {
+    if (!ENGINE_CHECK(!beganOn_, "RenderTexture::releaseTarget")) return;
+    if (target_.generation == 0) return;
+    RenderBackend::releaseHandle(GpuResource::RENDER_TARGET, target_);
+    if (texture_->getDeviceBytes())
+        texture_->setDeviceBytes(static_cast<size_t>(pixelsWide_) * pixelsHigh_ * 4);
+}
+
 bool RenderTexture::ensureTarget() {
     RenderBackend* b = RenderBackend::getCurrent();
     if (!b) return false;

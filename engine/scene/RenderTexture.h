@@ -35,6 +35,9 @@ public:
     Sprite* getSprite() const { return sprite_.get(); }
     /// A frame over the whole texture, right side up.
     SpriteFrame* getSpriteFrame() const { return frame_.get(); }
+    /// Gives back the framebuffer with its depth and stencil and keeps the picture drawn so far (a picture
+    /// baked once). A later begin() makes a framebuffer again, on a fresh texture.
+    void releaseTarget();
     /// Reads the texture back and writes it as PNG; false on the null backend or when it cannot be written.
     bool saveToFile(const std::string& fullPath);
 

@@ -225,6 +225,28 @@ public:
     CustomCommand cmd_;
 };
 
+TEST_F(GLBackendTest, ABakedPictureOutlivesItsFramebuffer) {
+    auto rt = RenderTexture::create(100, 100);
+    ASSERT_TRUE(rt);
+    auto green = LayerColor::create(kGreen, 100, 100);
+    rt->beginWithClear(0, 0, 0, 0);
+    green->visit(renderer_.get(), Mat4::identity(), VISIT_TRANSFORM_DIRTY);
+    rt->end();
+    const size_t withTarget = rt->getTexture()->getDeviceBytes();
+    rt->releaseTarget();
+    EXPECT_EQ(rt->getTexture()->getDeviceBytes(), withTarget / 2) << "colour stays, depth and stencil go";
+    rt->releaseTarget();  // twice is harmless
+    auto shown = Sprite::createWithTexture(rt->getTexture());
+    shown->setPosition(360, 640);
+    scene()->addChild(shown.get());
+    step();
+    EXPECT_TRUE(near(pixelAt(360, 640), kGreen)) << "the picture is still there";
+    // Drawing into it again makes a framebuffer anew.
+    rt->beginWithClear(1, 0, 0, 1);
+    rt->end();
+    EXPECT_EQ(rt->getTexture()->getDeviceBytes(), withTarget);
+}
+
 TEST_F(GLBackendTest, DualFacesShaderShowsTheBackReadableAfterAHalfTurn) {
     auto program =
         GLProgram::createWithFilenames("res/shaders/CS_DualFaces.vert", "res/shaders/CS_DualFaces.frag");
