@@ -37,6 +37,7 @@ namespace {
 
 constexpr const char* kPublicSheet = "res/map/worlds/public/worlds_public_tex.plist";
 constexpr const char* kLockSheet = "res/map/worlds/public/lock.plist";
+constexpr const char* kLockMaskFile = "res/map/worlds/public/lock_mask.png";
 constexpr const char* kWaterDropSheet = "res/ui/waterDrop.plist";
 constexpr const char* kBaseDesertFile = "res/map/worlds/public/base_desert.png";
 /// The table's own backdrop.
@@ -570,7 +571,9 @@ void MapLayer::createLockLayer(RefPtr<Sprite>& mask, RefPtr<Node>& node, int off
     const float left = PAGE_WIDTH * static_cast<float>(page - 1);
     const int worldCount = WorldManager::getInstance()->getWorldCount();
 
-    mask = Sprite::createWithSpriteFrameName("lock_mask.png");
+    // The veil over the locked pages is soft all over: half its pixels look the same.
+    TextureCache::getInstance()->addSoftPicture(kLockMaskFile);
+    mask = Sprite::create(kLockMaskFile);
     if (mask) {
         mask->setAnchorPoint(Vec2::ZERO);
         mask->setPosition(left + 45, hudBottom);

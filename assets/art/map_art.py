@@ -455,7 +455,9 @@ def sheets():
         public[p.key.split("/", 1)[1]] = p.key
     return [
         dict(plist="map/worlds/public/worlds_public_tex.plist", frames=public, trim=True),
-        dict(plist="map/worlds/public/lock.plist", frames={p.key.split("/", 1)[1]: p.key for p in lock_pictures()},
+        # The veil is a picture of its own (the game keeps it at half its pixels); the lock's pieces share a sheet.
+        dict(plist="map/worlds/public/lock.plist",
+             frames={p.key.split("/", 1)[1]: p.key for p in lock_pictures() if p.key != "lock/lock_mask.png"},
              trim=True),
         dict(plist="ui/waterDrop.plist", frames={p.key.split("/", 1)[1]: p.key for p in drop_pictures()}, trim=True),
     ]
@@ -463,5 +465,6 @@ def sheets():
 
 def files():
     return [("map/worlds/public/base_desert.png", "map/base_desert.png", dict(opaque=False)),
+            ("map/worlds/public/lock_mask.png", "lock/lock_mask.png", {}),
             ("map/worlds/public/mask_1.png", "map/mask_1.png", {}),
             ("map/worlds/public/mask_2.png", "map/mask_2.png", dict(quantize=False))]
