@@ -70,7 +70,8 @@ protected:
         if (!image) return Color4B(0, 0, 0, 0);
         unsigned long p = XGetPixel(image, 0, 0);
         XDestroyImage(image);
-        return Color4B(static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8), static_cast<uint8_t>(p), 255);
+        return Color4B(static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8), static_cast<uint8_t>(p),
+                       255);
     }
     static bool near(Color4B a, Color4B b) {
         return std::abs(a.r - b.r) < 8 && std::abs(a.g - b.g) < 8 && std::abs(a.b - b.b) < 8;
