@@ -12,13 +12,6 @@ using namespace engine;
 
 namespace {
 
-TTFConfig getFont(float size) {
-    TTFConfig font;
-    font.fontFilePath = LocaleManager::getInstance()->getLocaleFontName();
-    font.fontSize = size;
-    return font;
-}
-
 std::string text(const char* key) { return LocaleManager::getInstance()->getText(key); }
 
 constexpr const char* kLight7000 = "res/ui/fb_share/fb_share_7000_light.png";
@@ -54,7 +47,8 @@ bool FbShareGameOverWindow::initWithLook(const FbShareGameOverLook& look) {
         light->setScale(0.7f * pictureScale);
         content_->addChild(light.get());
     }
-    auto headline = createCaptionLabel(getFont(110), text(look.headlineKey));
+    auto headline =
+        createCaptionLabel(LocaleManager::getInstance()->getLocaleFont(110), text(look.headlineKey));
     if (!headline) return false;
     headline->setTextColor(Color4B::WHITE);
     headline->enableOutline(Color4B(125, 125, 125, 255), 3);
@@ -65,7 +59,7 @@ bool FbShareGameOverWindow::initWithLook(const FbShareGameOverLook& look) {
     // The lines hang one below the other under the picture, however many rows each one wraps to.
     float y = pictureTop - 520 * pictureScale - 8;
     for (const char* key : look.lineKeys) {
-        auto line = createCaptionLabel(getFont(32), text(key));
+        auto line = createCaptionLabel(LocaleManager::getInstance()->getLocaleFont(32), text(key));
         if (!line) return false;
         line->setTextColor(Color4B(125, 125, 125, 255));
         line->setMaxLineWidth(w - 80);
@@ -76,17 +70,18 @@ bool FbShareGameOverWindow::initWithLook(const FbShareGameOverLook& look) {
         y -= line->getContentSize().height + 2;
     }
     const int score = FacebookShareManager::getInstance()->getTmpParasResult().score;
-    scoreLabel_ = createCaptionLabel(getFont(40), text("label_score2") + " " + std::to_string(score));
+    scoreLabel_ = createCaptionLabel(LocaleManager::getInstance()->getLocaleFont(40),
+                                     text("label_score2") + " " + std::to_string(score));
     if (!scoreLabel_) return false;
     scoreLabel_->setTextColor(Color4B(239, 80, 120, 255));
     scoreLabel_->setAnchorPoint(Vec2::ANCHOR_MIDDLE_TOP);
     scoreLabel_->setPosition(w / 2, y);
     content_->addChild(scoreLabel_.get(), 1);
 
-    shareButton_ =
-        UIComponentButton::create(getFont(52), text("button_share"), Color4F(SHARE_COLOR), 336, 80);
-    backButton_ =
-        UIComponentButton::create(getFont(52), text("button_back"), Color4F(Color3B(179, 179, 179)), 170, 80);
+    shareButton_ = UIComponentButton::create(LocaleManager::getInstance()->getLocaleFont(52),
+                                             text("button_share"), Color4F(SHARE_COLOR), 336, 80);
+    backButton_ = UIComponentButton::create(LocaleManager::getInstance()->getLocaleFont(52),
+                                            text("button_back"), Color4F(Color3B(179, 179, 179)), 170, 80);
     if (!shareButton_ || !backButton_) return false;
     if (auto mark = Sprite::create("res/ui/F.png")) {
         mark->setPosition(42, shareButton_->getContentSize().height / 2);

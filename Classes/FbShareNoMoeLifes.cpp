@@ -3,12 +3,10 @@
 #include "EnergySystemManager.h"
 #include "FacebookShareManager.h"
 #include "LocaleManager.h"
-#include "NoConnectionWindow.h"
 #include "UserInfoManager.h"
 #include "engine/app/Director.h"
 #include "engine/core/Value.h"
 #include "engine/event/EventDispatcher.h"
-#include "engine/event/NotificationCenter.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
 
@@ -64,17 +62,7 @@ bool FbShareNoMoeLifes::init() {
     if (!backButton_) return false;
 
     observeRestTime();
-    auto* center = NotificationCenter::getInstance();
-    center->addObserver(
-        this, [this](Ref*) { onCloseWindow(); }, EnergySystemManager::EVENT_PURCHASE_SEED_SUC_FINISH);
-    center->addObserver(
-        this,
-        [this](Ref* o) {
-            if (!NotificationBool::getValueOf(o, true)) onCloseWindow();
-        },
-        EnergySystemManager::EVENT_PURCHASE_GOLD_FINISH);
-    center->addObserver(
-        this, [this](Ref*) { onCloseWindow(); }, NoConnectionWindow::EVENT_NO_NETWORK);
+    closeWhenRefillEnds();
     auto shared = EventListenerCustom::create(FacebookShareManager::EVENT_SHARE_RESULT,
                                               [this](EventCustom* e) { sharedFacebookCallback(e); });
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(shared.get(), this);

@@ -11,16 +11,7 @@
 
 using namespace engine;
 
-namespace {
-
-TTFConfig getFont(float size) {
-    TTFConfig font;
-    font.fontFilePath = LocaleManager::getInstance()->getLocaleFontName();
-    font.fontSize = size;
-    return font;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 RefPtr<InAppPurchaseWindow> InAppPurchaseWindow::create(bool fromMapHud) {
     return createRef<InAppPurchaseWindow>(fromMapHud);
@@ -43,8 +34,8 @@ bool InAppPurchaseWindow::init(bool fromMapHud) {
     content_->addChild(stack.get());
 
     const float top = STACK_HEIGHT / 2 - 150;  // the gold bar keeps the screen's top
-    titleLabel_ =
-        createCaptionLabel(getFont(64), LocaleManager::getInstance()->getText("in_app_purchase_window_tile"));
+    titleLabel_ = createCaptionLabel(LocaleManager::getInstance()->getLocaleFont(64),
+                                     LocaleManager::getInstance()->getText("in_app_purchase_window_tile"));
     if (!titleLabel_) return false;
     titleLabel_->setTextColor(Color4B::WHITE);
     titleLabel_->setPosition(0, top);
@@ -59,7 +50,8 @@ bool InAppPurchaseWindow::init(bool fromMapHud) {
         items_.push_back(item);
         y -= ROW_PITCH;
     }
-    backButton_ = UIComponentButton::create(getFont(56), LocaleManager::getInstance()->getText("button_back"),
+    backButton_ = UIComponentButton::create(LocaleManager::getInstance()->getLocaleFont(56),
+                                            LocaleManager::getInstance()->getText("button_back"),
                                             Color4F(Color3B(0, 153, 197)), 200, 80);
     if (!backButton_) return false;
     backButton_->setPosition(0, y + ROW_PITCH - 150);

@@ -2,9 +2,7 @@
 
 #include "EnergySystemManager.h"
 #include "LocaleManager.h"
-#include "NoConnectionWindow.h"
 #include "UserInfoManager.h"
-#include "engine/event/NotificationCenter.h"
 #include "engine/scene/LayerColor.h"
 
 using namespace engine;
@@ -43,16 +41,6 @@ bool LifeInsufficientWindow::init() {
     if (!backButton_) return false;
 
     observeRestTime();
-    auto* center = NotificationCenter::getInstance();
-    center->addObserver(
-        this, [this](Ref*) { onCloseWindow(); }, EnergySystemManager::EVENT_PURCHASE_SEED_SUC_FINISH);
-    center->addObserver(
-        this,
-        [this](Ref* o) {
-            if (!NotificationBool::getValueOf(o, true)) onCloseWindow();
-        },
-        EnergySystemManager::EVENT_PURCHASE_GOLD_FINISH);
-    center->addObserver(
-        this, [this](Ref*) { onCloseWindow(); }, NoConnectionWindow::EVENT_NO_NETWORK);
+    closeWhenRefillEnds();
     return true;
 }

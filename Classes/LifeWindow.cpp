@@ -2,6 +2,7 @@
 
 #include "EnergySystemManager.h"
 #include "LocaleManager.h"
+#include "NoConnectionWindow.h"
 #include "QuestionWindow.h"
 #include "UserInfoManager.h"
 #include "engine/core/Log.h"
@@ -113,6 +114,20 @@ void LifeWindow::observeRestTime() {
             onLivesChanged();
         },
         EnergySystemManager::EVENT_ENERGY_REST_TIME_UPDATED);
+}
+
+void LifeWindow::closeWhenRefillEnds() {
+    auto* center = NotificationCenter::getInstance();
+    center->addObserver(
+        this, [this](Ref*) { onCloseWindow(); }, EnergySystemManager::EVENT_PURCHASE_SEED_SUC_FINISH);
+    center->addObserver(
+        this,
+        [this](Ref* o) {
+            if (!NotificationBool::getValueOf(o, true)) onCloseWindow();
+        },
+        EnergySystemManager::EVENT_PURCHASE_GOLD_FINISH);
+    center->addObserver(
+        this, [this](Ref*) { onCloseWindow(); }, NoConnectionWindow::EVENT_NO_NETWORK);
 }
 
 void LifeWindow::onLivesChanged() {

@@ -77,6 +77,9 @@ protected:
     engine::RefPtr<engine::Label> addCountdownRow(engine::Node* parent, float y, int zOrder);
     /// Follows "event_energy_rest_time_updated": the countdown shows the seconds, then onLivesChanged.
     void observeRestTime();
+    /// The lives refill's end closes the window: lives bought, a gold purchase that did not succeed, or
+    /// no network.
+    void closeWhenRefillEnds();
     /// The lives may have changed: the count follows.
     virtual void onLivesChanged();
 

@@ -7,6 +7,7 @@
 
 #include "ParseDataManager.h"
 #include "engine/io/FileUtils.h"
+#include "engine/scene/Label.h"
 
 namespace {
 
@@ -212,4 +213,11 @@ bool LocaleManager::formatChecked(std::string_view format, const LocaleArg* args
     if (used != count) return fail();
     cutUtf8(out, kMaxFormattedLength);
     return true;
+}
+
+engine::TTFConfig LocaleManager::getLocaleFont(float size) const {
+    engine::TTFConfig font;
+    font.fontFilePath = getLocaleFontName();
+    font.fontSize = size;
+    return font;
 }

@@ -13,6 +13,10 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Value.h"
 
+namespace engine {
+struct TTFConfig;
+}
+
 /// One argument of a localised format, with the kind of conversion it may fill.
 class LocaleArg {
 public:
@@ -75,6 +79,8 @@ public:
 
     /// The font file of every localised text.
     std::string getLocaleFontName() const { return "res/font/tovik_QEL.ttf"; }
+    /// The locale's font at a size, as labels take it.
+    engine::TTFConfig getLocaleFont(float size) const;
     /// The text file's name on the content server and in the writable directory.
     std::string getCdnFileName() const { return "data/game_text_en.json"; }
 

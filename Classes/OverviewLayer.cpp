@@ -28,8 +28,6 @@ constexpr float kSearchBoxScale = 1.07f;
 /// A touch that moves no more than this on either axis is a tap.
 constexpr float kTapSlop = 5;
 
-TTFConfig getFont(float size) { return TTFConfig{LocaleManager::getInstance()->getLocaleFontName(), size}; }
-
 void playTap() { AudioManager::getInstance()->playAudioEffect(AudioCues::OPEN_CLOSE_TAP, 1.0f); }
 
 bool isInside(const Node* node, const Vec2& world) {
@@ -70,7 +68,7 @@ bool OverviewLayer::init() {
     searchBox_->setColor(kSearchBoxColor);
     panel_->addChild(searchBox_.get(), 1);
     textField_ = TextField::create(LocaleManager::getInstance()->getText("instruction_input_search"),
-                                   getFont(41), Size(400, 70));
+                                   LocaleManager::getInstance()->getLocaleFont(41), Size(400, 70));
     if (!textField_) return false;
     textField_->setAnchorPoint(Vec2::ANCHOR_MIDDLE_LEFT);
     textField_->setPosition(25, 30);
@@ -103,7 +101,7 @@ bool OverviewLayer::init() {
         panel_->addChild(cursor_.get(), 2);
     }
 
-    savedLabel_ = Label::createWithTTF(getFont(38), "");
+    savedLabel_ = Label::createWithTTF(LocaleManager::getInstance()->getLocaleFont(38), "");
     if (!savedLabel_) return false;
     savedLabel_->setAnchorPoint(Vec2::ANCHOR_TOP_LEFT);
     savedLabel_->setTextColor(Color4B::BLACK);
@@ -113,8 +111,8 @@ bool OverviewLayer::init() {
         board_ = board;
         board->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
         panel_->addChild(board.get(), 1);
-        if (auto caption =
-                Label::createWithTTF(getFont(38), LocaleManager::getInstance()->getText("label_green"))) {
+        if (auto caption = Label::createWithTTF(LocaleManager::getInstance()->getLocaleFont(38),
+                                                LocaleManager::getInstance()->getText("label_green"))) {
             caption->setTextColor(Color4B::WHITE);
             caption->setPosition(board->getContentSize().width / 2, board->getContentSize().height / 2);
             board->addChild(caption.get());
@@ -285,7 +283,8 @@ void OverviewLayer::search() {
         return;
     }
     if (!textField_->getString().empty()) textField_->setString("");
-    PopupMessage::show(LocaleManager::getInstance()->getText(getSearchErrorKey(error)), getFont(56));
+    PopupMessage::show(LocaleManager::getInstance()->getText(getSearchErrorKey(error)),
+                       LocaleManager::getInstance()->getLocaleFont(56));
     searchBox_->runAction(XAxisVariantDampedVibrationAction::create(0.25f, 16, 3).get());
 }
 
@@ -340,7 +339,7 @@ bool OverviewLayer::onTextFieldDetachWithIME(TextField* /*field*/) {
 
 bool OverviewLayer::onTextFieldInsertText(TextField* field, const std::string& text) {
     if (field->getCharCount() + static_cast<int>(text.size()) > MAX_DIGITS) {
-        PopupMessage::show(LIMIT_TEXT, getFont(56));
+        PopupMessage::show(LIMIT_TEXT, LocaleManager::getInstance()->getLocaleFont(56));
         return true;
     }
     return false;

@@ -10,13 +10,6 @@ using namespace engine;
 
 namespace {
 
-TTFConfig getFont(float size) {
-    TTFConfig font;
-    font.fontFilePath = LocaleManager::getInstance()->getLocaleFontName();
-    font.fontSize = size;
-    return font;
-}
-
 // The rounded panel is tinted warm sand, so that the white gold amount reads on it.
 const Color3B kPanelTint(196, 140, 70);
 
@@ -50,15 +43,16 @@ bool PurchaseProductWindowItem::init(PRODUCT_ITEM_TYPE type) {
     } else {
         log("PurchaseProductWindowItem: %s unreadable", path);
     }
-    goldLabel_ = createCaptionLabel(getFont(56), std::to_string(pack->getGold()));
+    goldLabel_ =
+        createCaptionLabel(LocaleManager::getInstance()->getLocaleFont(56), std::to_string(pack->getGold()));
     if (!goldLabel_) return false;
     goldLabel_->setTextColor(Color4B::WHITE);
     goldLabel_->setAnchorPoint(Vec2::ANCHOR_MIDDLE_LEFT);
     goldLabel_->setPosition(190, HEIGHT / 2);
     addChild(goldLabel_.get(), 1);
 
-    priceButton_ =
-        UIComponentButton::create(getFont(44), pack->getPriceText(), Color4F(PRICE_COLOR), 170, 80);
+    priceButton_ = UIComponentButton::create(LocaleManager::getInstance()->getLocaleFont(44),
+                                             pack->getPriceText(), Color4F(PRICE_COLOR), 170, 80);
     if (!priceButton_) return false;
     priceButton_->setPosition(WIDTH - 20 - 85, HEIGHT / 2);
     priceButton_->setTouchEvent([this] { onPriceButton(); });

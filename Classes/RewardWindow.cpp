@@ -11,17 +11,6 @@
 
 using namespace engine;
 
-namespace {
-
-TTFConfig getFont(float size) {
-    TTFConfig font;
-    font.fontFilePath = LocaleManager::getInstance()->getLocaleFontName();
-    font.fontSize = size;
-    return font;
-}
-
-}  // namespace
-
 RefPtr<RewardWindow> RewardWindow::createWithReward(const RewardData& data, const std::string& title) {
     RefPtr<RewardWindow> window(new (std::nothrow) RewardWindow());
     if (!window || !window->initWithReward(data, title)) return nullptr;
@@ -41,8 +30,8 @@ bool RewardWindow::initWithReward(const RewardData& data, const std::string& tit
     content_->addChild(sheet.get());
 
     auto* locale = LocaleManager::getInstance();
-    titleLabel_ =
-        createCaptionLabel(getFont(56), title.empty() ? locale->getText("tip_operator_suc") : title);
+    titleLabel_ = createCaptionLabel(LocaleManager::getInstance()->getLocaleFont(56),
+                                     title.empty() ? locale->getText("tip_operator_suc") : title);
     if (!titleLabel_) return false;
     titleLabel_->setTextColor(Color4B::BLACK);
     titleLabel_->setPosition(w / 2, 578);
@@ -62,7 +51,8 @@ bool RewardWindow::initWithReward(const RewardData& data, const std::string& tit
     band->setPosition(0, 315);
     content_->addChild(band.get());
     // The sign goes in front by insert: GCC 12 warns falsely (-Wrestrict) about "+" + std::string.
-    amountLabel_ = createCaptionLabel(getFont(80), std::to_string(data.amount).insert(0, 1, '+'));
+    amountLabel_ = createCaptionLabel(LocaleManager::getInstance()->getLocaleFont(80),
+                                      std::to_string(data.amount).insert(0, 1, '+'));
     if (!amountLabel_) return false;
     amountLabel_->setAnchorPoint(Vec2::ANCHOR_MIDDLE);
     amountLabel_->setTextColor(Color4B(239, 80, 119, 255));
@@ -81,7 +71,7 @@ bool RewardWindow::initWithReward(const RewardData& data, const std::string& tit
     const std::string content =
         lives ? locale->getTextWithArgs("window_reward_lives_content", account->getCurrEnergyCount())
               : locale->getTextWithArgs("window_reward_gold_content", account->getUserGold());
-    contentLabel_ = createCaptionLabel(getFont(52), content);
+    contentLabel_ = createCaptionLabel(LocaleManager::getInstance()->getLocaleFont(52), content);
     if (!contentLabel_) return false;
     contentLabel_->setTextColor(Color4B(87, 145, 36, 255));
     contentLabel_->setMaxLineWidth(400);
@@ -90,8 +80,9 @@ bool RewardWindow::initWithReward(const RewardData& data, const std::string& tit
     contentLabel_->setPosition(w / 2, 240);
     content_->addChild(contentLabel_.get());
 
-    continueButton_ = UIComponentButton::create(getFont(56), locale->getText("button_continue"),
-                                                Color4F(Color3B(87, 145, 36)), 336, 80);
+    continueButton_ =
+        UIComponentButton::create(LocaleManager::getInstance()->getLocaleFont(56),
+                                  locale->getText("button_continue"), Color4F(Color3B(87, 145, 36)), 336, 80);
     if (!continueButton_) return false;
     continueButton_->setPosition(w / 2, 90);
     continueButton_->setTouchEvent([this] { continueButtonCallback(); });

@@ -14,13 +14,6 @@ using namespace engine;
 
 namespace {
 
-TTFConfig getFont(float size) {
-    TTFConfig font;
-    font.fontFilePath = LocaleManager::getInstance()->getLocaleFontName();
-    font.fontSize = size;
-    return font;
-}
-
 std::string text(const char* key) { return LocaleManager::getInstance()->getText(key); }
 
 /// The gold picture of a pack; the plain gold icon for a product the shop does not sell.
@@ -45,9 +38,9 @@ bool UIPurchaseResultBaseWindow::init() {
     if (!sheet) return false;
     content_->addChild(sheet.get());
 
-    titleLabel_ = createCaptionLabel(getFont(56), "");
-    amountLabel_ = createCaptionLabel(getFont(64), "");
-    contentLabel_ = createCaptionLabel(getFont(38), "");
+    titleLabel_ = createCaptionLabel(LocaleManager::getInstance()->getLocaleFont(56), "");
+    amountLabel_ = createCaptionLabel(LocaleManager::getInstance()->getLocaleFont(64), "");
+    contentLabel_ = createCaptionLabel(LocaleManager::getInstance()->getLocaleFont(38), "");
     if (!titleLabel_ || !amountLabel_ || !contentLabel_) return false;
     titleLabel_->setTextColor(Color4B::BLACK);
     titleLabel_->setAnchorPoint(Vec2::ANCHOR_MIDDLE_TOP);
@@ -62,8 +55,8 @@ bool UIPurchaseResultBaseWindow::init() {
     contentLabel_->setPosition(PANEL_WIDTH / 2, 180);
     content_->addChild(contentLabel_.get(), 1);
 
-    continueButton_ =
-        UIComponentButton::create(getFont(56), text("button_continue"), Color4F(SUCCESS_COLOR), 336, 80);
+    continueButton_ = UIComponentButton::create(LocaleManager::getInstance()->getLocaleFont(56),
+                                                text("button_continue"), Color4F(SUCCESS_COLOR), 336, 80);
     if (!continueButton_) return false;
     continueButton_->setPosition(PANEL_WIDTH / 2, 70);
     continueButton_->setTouchEvent([this] { continueButtonCallback(); });

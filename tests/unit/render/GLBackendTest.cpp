@@ -67,6 +67,21 @@ protected:
         renderer_.reset();
         HeadlessTest::TearDown();
     }
+    /// An 8 x 8 opaque green PNG at `file`.
+    static bool writeGreenPicture(const std::string& file) {
+        std::vector<uint8_t> px(8 * 8 * 4);
+        for (size_t i = 0; i < px.size(); i += 4) px[i + 1] = px[i + 3] = 255;
+        Image green;
+        return green.initWithRawData(std::move(px), 8, 8) && green.saveToPNG(file);
+    }
+    /// A sprite of `texture` scaled by `scale`, centred at (x, 640) on the scene.
+    RefPtr<Sprite> showAt(Texture2D* texture, float scale, float x) {
+        auto sprite = Sprite::createWithTexture(texture);
+        sprite->setScale(scale);
+        sprite->setPosition(x, 640);
+        scene()->addChild(sprite.get());
+        return sprite;
+    }
     /// Colour of a screen point given in design units.
     Color4B pixelAt(float x, float y) {
         std::vector<uint8_t> px;
@@ -280,24 +295,11 @@ TEST_F(GLBackendTest, DualFacesShaderShowsTheBackReadableAfterAHalfTurn) {
 // A picture read from a file lives on the device only, and is read again when the device is lost.
 TEST_F(GLBackendTest, PictureFromAFileGivesItsMemoryBackAndComesBackAfterADeviceLoss) {
     std::string file = dataDir() + "green.png";
-    {
-        std::vector<uint8_t> px(8 * 8 * 4);
-        for (size_t i = 0; i < px.size(); i += 4) px[i + 1] = px[i + 3] = 255;
-        Image green;
-        ASSERT_TRUE(green.initWithRawData(std::move(px), 8, 8));
-        ASSERT_TRUE(green.saveToPNG(file));
-    }
+    ASSERT_TRUE(writeGreenPicture(file));
     Texture2D* picture = TextureCache::getInstance()->addImage(file);
     ASSERT_NE(picture, nullptr);
     auto made = solidTexture(4, 4, kRed);
-    auto a = Sprite::createWithTexture(picture);
-    auto b = Sprite::createWithTexture(made.get());
-    a->setScale(40);
-    a->setPosition(200, 640);
-    b->setScale(80);
-    b->setPosition(520, 640);
-    scene()->addChild(a.get());
-    scene()->addChild(b.get());
+    auto a = showAt(picture, 40, 200), b = showAt(made.get(), 80, 520);
     step();
     EXPECT_TRUE(near(pixelAt(200, 640), kGreen));
     EXPECT_FALSE(picture->hasPixelsInMemory()) << "the device holds the picture";
@@ -320,13 +322,7 @@ TEST_F(GLBackendTest, PictureFromAFileGivesItsMemoryBackAndComesBackAfterADevice
 // A large picture nothing shows for a while gives its device copy back and draws the same when shown again.
 TEST_F(GLBackendTest, APictureGivesItsDeviceCopyBackWhileHiddenAndIsUploadedAgainWhenShown) {
     std::string file = dataDir() + "green_again.png";
-    {
-        std::vector<uint8_t> px(8 * 8 * 4);
-        for (size_t i = 0; i < px.size(); i += 4) px[i + 1] = px[i + 3] = 255;
-        Image green;
-        ASSERT_TRUE(green.initWithRawData(std::move(px), 8, 8));
-        ASSERT_TRUE(green.saveToPNG(file));
-    }
+    ASSERT_TRUE(writeGreenPicture(file));
     auto* cache = TextureCache::getInstance();
     EXPECT_FALSE(cache->releaseDeviceCopy(file)) << "not cached";
     Texture2D* picture = cache->addImage(file);
@@ -334,14 +330,7 @@ TEST_F(GLBackendTest, APictureGivesItsDeviceCopyBackWhileHiddenAndIsUploadedAgai
     EXPECT_FALSE(cache->releaseDeviceCopy(file)) << "not on the device yet";
     auto made = solidTexture(4, 4, kRed);
     cache->addTexture(made.get(), "made in memory");
-    auto a = Sprite::createWithTexture(picture);
-    auto b = Sprite::createWithTexture(made.get());
-    a->setScale(40);
-    a->setPosition(200, 640);
-    b->setScale(80);
-    b->setPosition(520, 640);
-    scene()->addChild(a.get());
-    scene()->addChild(b.get());
+    auto a = showAt(picture, 40, 200), b = showAt(made.get(), 80, 520);
     step();
     ASSERT_GT(picture->getDeviceBytes(), 0u);
     const size_t before = cache->getDeviceBytes();
