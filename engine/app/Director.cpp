@@ -57,6 +57,7 @@ void Director::reset() {
     totalTime_ = 0;
     totalFrames_ = 0;
     drawnFrames_ = 0;
+    memoryTrimmer_ = MemoryTrimmer();
     continuousDraw_ = false;
     RedrawFlag::raise();
     animating_ = true;
@@ -101,6 +102,7 @@ bool Director::mainLoop(float dt) {
     if (!paused_) scheduler_->update(dt);
     totalTime_ += dt;
     ++totalFrames_;
+    memoryTrimmer_.update(totalTime_);
     if (nextScene_) setNextScene();
     if (!runningScene_ || !renderer_) return false;
     if (!needsRedraw()) {

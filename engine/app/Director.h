@@ -6,6 +6,7 @@
 #include <mutex>
 #include <vector>
 
+#include "engine/app/MemoryTrimmer.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 
@@ -151,6 +152,8 @@ private:
     float frameZoom_ = 1, contentScale_ = 2;
     float animationInterval_ = 1.f / 60;
     double totalTime_ = 0;
+    /// Free heap pages go back to the system once memory settles after loading or releasing pictures.
+    MemoryTrimmer memoryTrimmer_;
     uint64_t totalFrames_ = 0, drawnFrames_ = 0;
     bool continuousDraw_ = false;
     bool animating_ = true, paused_ = false, ended_ = false, displayStats_ = false;

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstring>
 
+#include "engine/app/MemoryTrimmer.h"
 #include "engine/core/Log.h"
 #include "engine/render/Image.h"
 
@@ -68,6 +69,8 @@ uint64_t Texture2D::nextContentVersion() {
 namespace {
 // Textures are made and dropped on the main thread, but the total may be read from any.
 std::atomic<size_t> allDeviceBytes{0};
+// Making or freeing this much memory at once is worth giving free pages back to the system afterwards.
+constexpr size_t kLargeChangeBytes = 256 * 1024;
 }  // namespace
 
 Texture2D::~Texture2D() {
@@ -76,6 +79,8 @@ Texture2D::~Texture2D() {
 }
 
 void Texture2D::setDeviceBytes(size_t bytes) {
+    if ((bytes > deviceBytes_ ? bytes - deviceBytes_ : deviceBytes_ - bytes) >= kLargeChangeBytes)
+        MemoryTrimmer::noteLargeChange();
     allDeviceBytes += bytes;
     allDeviceBytes -= deviceBytes_;
     deviceBytes_ = bytes;
@@ -87,6 +92,7 @@ Size Texture2D::getContentSize() const { return Size(width_ / contentScale_, hei
 
 void Texture2D::releasePixels() {
     if (!canReleasePixels()) return;
+    if (pixels_.size() >= kLargeChangeBytes) MemoryTrimmer::noteLargeChange();
     std::vector<uint8_t>().swap(pixels_);
 }
 

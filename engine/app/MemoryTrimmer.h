@@ -1,0 +1,37 @@
+/// Gives freed heap pages back to the system once the game's memory has settled. Pictures are decoded on
+/// worker threads and freed once the device holds them; the allocator keeps those pages in its per-thread
+/// arenas, where they stay resident although nothing uses them. After a burst of such work (a world's
+/// pictures loaded, a hidden table's sheet released) and a quiet second, the free pages go back.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+namespace engine {
+
+class MemoryTrimmer {
+public:
+    /// Something large was made or freed (a texture, a decoded picture); any thread may call it.
+    static void noteLargeChange();
+    /// Asks the allocator to return its free pages; false where the platform's allocator cannot.
+    static bool returnFreePages();
+
+    /// `trim` returns free pages (returnFreePages unless a test gives another).
+    explicit MemoryTrimmer(std::function<bool()> trim = returnFreePages, double quietSeconds = kQuietSeconds);
+    /// Called every frame with the loop's clock: trims once when no large change came for the quiet time
+    /// since the last one. True when it trimmed this time.
+    bool update(double now);
+    uint64_t getTrimCount() const { return trims_; }
+
+    static constexpr double kQuietSeconds = 1.0;
+
+private:
+    std::function<bool()> trim_;
+    double quiet_;
+    uint64_t seenChanges_ = 0;
+    double lastChangeTime_ = 0;
+    bool pending_ = false;
+    uint64_t trims_ = 0;
+};
+
+}  // namespace engine
