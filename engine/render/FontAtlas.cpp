@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/Log.h"
 #include "engine/io/FileUtils.h"
@@ -126,8 +127,8 @@ bool FontAtlas::place(int w, int h, int& page, int& x, int& y) {
         // The next page is twice the last (the first as small as its glyph allows), up to the largest.
         int next = pages_.empty() ? kFirstPageSize : std::min(side * 2, kPageSize);
         while (next < kPageSize && (w + kPadding > next || h + kPadding > next)) next *= 2;
-        auto t = Texture2D::createWithData(std::vector<uint8_t>(static_cast<size_t>(next) * next * 4, 0),
-                                           next, next, scale_);
+        auto t = Texture2D::createWithAlpha(std::vector<uint8_t>(static_cast<size_t>(next) * next, 0), next,
+                                            next, scale_);
         if (!t) return false;
         pages_.push_back(t);
         cursorX_ = cursorY_ = rowHeight_ = 0;
@@ -182,14 +183,11 @@ const GlyphInfo* FontAtlas::getGlyph(char32_t cp) {
             log("FontAtlas: glyph %u too large for a page", static_cast<unsigned>(cp));
             return false;
         }
-        std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
+        std::vector<uint8_t> alpha(static_cast<size_t>(w) * h);
         for (int r = 0; r < h; ++r)  // bitmap rows run down, texture rows up
-            for (int c = 0; c < w; ++c) {
-                uint8_t a = gray[static_cast<size_t>(h - 1 - r) * w + c];
-                uint8_t* p = &rgba[(static_cast<size_t>(r) * w + c) * 4];
-                p[0] = p[1] = p[2] = p[3] = a;
-            }
-        pages_[page]->updateSubImage(x, y, w, h, rgba.data());
+            std::memcpy(&alpha[static_cast<size_t>(r) * w], &gray[static_cast<size_t>(h - 1 - r) * w],
+                        static_cast<size_t>(w));
+        pages_[page]->updateSubImage(x, y, w, h, alpha.data());
         g.page = page;
         quad = Rect(left / scale_ + outline_, top / scale_, w / scale_, h / scale_);
         const float side = static_cast<float>(pages_[page]->getPixelsWide());

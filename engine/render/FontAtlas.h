@@ -28,8 +28,8 @@ struct GlyphInfo {
 };
 
 /// Glyphs of one font at one size and outline width, rendered on demand into square pages of
-/// premultiplied white (the first 256 pixels wide, each next one twice the last, up to 1024). Glyphs are
-/// rasterised at the content scale asked for, so text is sharp at 2x.
+/// premultiplied white held as one alpha byte a pixel (the first 256 pixels wide, each next one twice the
+/// last, up to 1024). Glyphs are rasterised at the content scale asked for, so text is sharp at 2x.
 class FontAtlas : public Ref {
 public:
     /// The shared atlas for a font file (through the search paths), a size and an outline width in design

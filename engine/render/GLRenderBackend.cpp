@@ -405,7 +405,9 @@ public:
             const int w = t->getPixelsWide(), hgt = t->getPixelsHigh();
             const bool soft = options_.sixteenBitPictures && t->canReleasePixels() &&
                               w * hgt >= kSoftPictureMinPixels && isOpaque(t->getPixels());
-            t->setDeviceFormat(soft ? DevicePixelFormat::RGB565 : DevicePixelFormat::RGBA8888);
+            t->setDeviceFormat(t->isAlphaOnly() ? DevicePixelFormat::A8
+                               : soft           ? DevicePixelFormat::RGB565
+                                                : DevicePixelFormat::RGBA8888);
             while (glGetError() != GL_NO_ERROR) {
             }
             uploadPixels(t, true);
@@ -573,6 +575,20 @@ private:
     /// Uploads the texture's memory pixels in its device format, as a new image or over the old one.
     static void uploadPixels(Texture2D* t, bool allocate) {
         const int w = t->getPixelsWide(), h = t->getPixelsHigh();
+        if (t->getDeviceFormat() == DevicePixelFormat::A8) {
+            if (allocate) {
+                glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE,
+                             t->getPixels().data());
+                // Every channel reads the one byte: premultiplied white of that alpha.
+                for (GLenum channel :
+                     {GL_TEXTURE_SWIZZLE_R, GL_TEXTURE_SWIZZLE_G, GL_TEXTURE_SWIZZLE_B, GL_TEXTURE_SWIZZLE_A})
+                    glTexParameteri(GL_TEXTURE_2D, channel, GL_RED);
+            } else {
+                glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RED, GL_UNSIGNED_BYTE,
+                                t->getPixels().data());
+            }
+            return;
+        }
         if (t->getDeviceFormat() == DevicePixelFormat::RGB565) {
             std::vector<uint16_t> px = convertToRgb565(t->getPixels(), w, h);
             if (allocate)

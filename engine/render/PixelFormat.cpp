@@ -4,7 +4,16 @@
 
 namespace engine {
 
-int getBytesPerPixel(DevicePixelFormat format) { return format == DevicePixelFormat::RGB565 ? 2 : 4; }
+int getBytesPerPixel(DevicePixelFormat format) {
+    switch (format) {
+        case DevicePixelFormat::RGB565:
+            return 2;
+        case DevicePixelFormat::A8:
+            return 1;
+        default:
+            return 4;
+    }
+}
 
 bool isOpaque(const std::vector<uint8_t>& rgba) {
     for (size_t i = 3; i < rgba.size(); i += 4)

@@ -8,7 +8,8 @@
 namespace engine {
 
 /// How a texture's pixels are held on the device.
-enum class DevicePixelFormat : uint8_t { RGBA8888, RGB565 };
+/// A8 holds one byte a pixel, read back as premultiplied white of that alpha (glyph pages).
+enum class DevicePixelFormat : uint8_t { RGBA8888, RGB565, A8 };
 
 /// Bytes per pixel of a device format.
 int getBytesPerPixel(DevicePixelFormat format);

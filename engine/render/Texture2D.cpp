@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/app/MemoryTrimmer.h"
+#include "engine/app/RedrawFlag.h"
 #include "engine/core/Log.h"
 #include "engine/render/Image.h"
 
@@ -46,6 +47,23 @@ RefPtr<Texture2D> Texture2D::createWithData(std::vector<uint8_t> rgba, int width
     t->width_ = width;
     t->height_ = height;
     t->contentScale_ = contentScale;
+    return t;
+}
+
+RefPtr<Texture2D> Texture2D::createWithAlpha(std::vector<uint8_t> alpha, int width, int height,
+                                             float contentScale) {
+    if (!ENGINE_CHECK(width > 0 && height > 0 && alpha.size() == static_cast<size_t>(width) * height &&
+                          contentScale > 0,
+                      "Texture2D::createWithAlpha"))
+        return nullptr;
+    auto t = createRef<Texture2D>();
+    if (!t) return nullptr;
+    t->pixels_ = std::move(alpha);
+    t->width_ = width;
+    t->height_ = height;
+    t->contentScale_ = contentScale;
+    t->alphaOnly_ = true;
+    t->deviceFormat_ = DevicePixelFormat::A8;
     return t;
 }
 
@@ -109,17 +127,19 @@ bool Texture2D::restorePixels() {
     return true;
 }
 
-void Texture2D::updateSubImage(int x, int y, int w, int h, const uint8_t* rgba) {
-    if (!ENGINE_CHECK(!deviceOnly_ && rgba && x >= 0 && y >= 0 && w >= 0 && h >= 0 && x + w <= width_ &&
+void Texture2D::updateSubImage(int x, int y, int w, int h, const uint8_t* pixels) {
+    if (!ENGINE_CHECK(!deviceOnly_ && pixels && x >= 0 && y >= 0 && w >= 0 && h >= 0 && x + w <= width_ &&
                           y + h <= height_,
                       "Texture2D::updateSubImage"))
         return;
     if (!restorePixels()) return;
+    const size_t bpp = static_cast<size_t>(getBytesPerPixelInMemory());
     for (int r = 0; r < h; ++r)
-        std::memcpy(pixels_.data() + (static_cast<size_t>(y + r) * width_ + x) * 4,
-                    rgba + static_cast<size_t>(r) * w * 4, static_cast<size_t>(w) * 4);
+        std::memcpy(pixels_.data() + (static_cast<size_t>(y + r) * width_ + x) * bpp,
+                    pixels + static_cast<size_t>(r) * w * bpp, static_cast<size_t>(w) * bpp);
     dirty_ = true;
     markContentChanged();
+    RedrawFlag::raise();  // whatever shows this texture looks different now
 }
 
 void Texture2D::setLinearFilter(bool linear) {

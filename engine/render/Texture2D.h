@@ -29,6 +29,10 @@ public:
     /// From premultiplied RGBA pixels, rows bottom to top.
     static RefPtr<Texture2D> createWithData(std::vector<uint8_t> rgba, int width, int height,
                                             float contentScale = DEFAULT_CONTENT_SCALE);
+    /// From one alpha byte a pixel, rows bottom to top, drawn as premultiplied white of that alpha (glyph
+    /// pages: a quarter of the memory of RGBA, in memory and on the device).
+    static RefPtr<Texture2D> createWithAlpha(std::vector<uint8_t> alpha, int width, int height,
+                                             float contentScale = DEFAULT_CONTENT_SCALE);
     /// A texture whose pixels live only on the device (render targets).
     static RefPtr<Texture2D> createEmpty(int width, int height, float contentScale = DEFAULT_CONTENT_SCALE);
     ~Texture2D() override;
@@ -44,18 +48,23 @@ public:
         return Size(static_cast<float>(width_), static_cast<float>(height_));
     }
     bool hasPremultipliedAlpha() const { return true; }
-    /// Pixels kept in memory (rows bottom to top); empty for render targets and for a picture whose
-    /// copy was released after upload.
+    /// Pixels kept in memory (rows bottom to top; RGBA, or one alpha byte each for an alpha texture); empty
+    /// for render targets and for a picture whose copy was released after upload.
     const std::vector<uint8_t>& getPixels() const { return pixels_; }
     bool hasPixelsInMemory() const { return !pixels_.empty(); }
+    /// True for a texture made from alpha bytes (createWithAlpha).
+    bool isAlphaOnly() const { return alphaOnly_; }
+    /// Bytes of one pixel in memory: 1 for an alpha texture, else 4.
+    int getBytesPerPixelInMemory() const { return alphaOnly_ ? 1 : 4; }
     /// True for a picture read from a file: its pixels can be read again whenever they are needed.
     bool canReleasePixels() const { return !path_.empty() && !deviceOnly_; }
     /// Frees the memory copy of a picture read from a file (nothing for other textures).
     void releasePixels();
     /// Reads a released picture's file again; false when it can no longer be read as the same size.
     bool restorePixels();
-    /// Replaces a rectangle of pixels (rows bottom to top, x/y from the bottom left); uploads on next use.
-    void updateSubImage(int x, int y, int width, int height, const uint8_t* rgba);
+    /// Replaces a rectangle of pixels in the texture's memory form (rows bottom to top, x/y from the bottom
+    /// left); uploads on next use.
+    void updateSubImage(int x, int y, int width, int height, const uint8_t* pixels);
     /// Linear filtering (default) or nearest.
     void setAntiAliasTexParameters() { setLinearFilter(true); }
     void setAliasTexParameters() { setLinearFilter(false); }
@@ -100,6 +109,7 @@ private:
     bool dirty_ = true;
     bool deviceOnly_ = false;
     bool halved_ = false;
+    bool alphaOnly_ = false;
     DevicePixelFormat deviceFormat_ = DevicePixelFormat::RGBA8888;
     size_t deviceBytes_ = 0;
     std::string path_;

@@ -390,6 +390,28 @@ TEST_F(GLBackendTest, LabelsDrawGlyphPixels) {
     EXPECT_TRUE(near(pixelAt(360, 640), kRed));
 }
 
+// Glyph pages hold one alpha byte a pixel and draw as premultiplied white of that alpha.
+TEST_F(GLBackendTest, AnAlphaTextureDrawsAsWhiteOfItsAlphaInAQuarterOfTheBytes) {
+    std::vector<uint8_t> alpha(8 * 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) alpha[y * 8 + x] = x < 4 ? 0 : 128;  // left clear, right half covered
+    auto t = Texture2D::createWithAlpha(std::move(alpha), 8, 8);
+    ASSERT_TRUE(t);
+    auto s = showAt(t.get(), 40, 360);  // 160 x 160 design units: x 280..440
+    step();
+    EXPECT_TRUE(near(pixelAt(300, 640), kBlue)) << "no alpha shows what lies under it";
+    EXPECT_TRUE(near(pixelAt(420, 640), Color4B(128, 128, 255, 255))) << "half white over blue";
+    EXPECT_EQ(t->getDeviceFormat(), DevicePixelFormat::A8);
+    EXPECT_EQ(t->getDeviceBytes(), 8u * 8u);
+    EXPECT_TRUE(t->hasPixelsInMemory()) << "made in memory: kept for a device loss";
+
+    const uint8_t full[4] = {255, 255, 255, 255};
+    t->updateSubImage(0, 0, 2, 2, full);  // the bottom-left corner, 2 x 2 pixels
+    step();
+    EXPECT_TRUE(near(pixelAt(285, 565), Color4B(255, 255, 255, 255))) << "new pixels show without asking";
+    EXPECT_TRUE(near(pixelAt(300, 640), kBlue));
+}
+
 TEST_F(GLBackendTest, PartialRedrawsLeaveTheSamePixelsAsFullOnes) {
     // Layered and clipped sprites, as the map's pools are: the parts repainted blend exactly as before.
     scene()->addChild(LayerColor::create(Color4B(30, 60, 90, 255)).get());
