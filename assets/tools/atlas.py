@@ -87,30 +87,43 @@ def pack(frames, trim=True, max_size=2048):
         items.append((name, img, box))
     order = sorted(items, key=lambda it: (-(it[2][3] - it[2][1]), -(it[2][2] - it[2][0]), it[0]))
     area = sum((b[2] - b[0] + 2 * PAD) * (b[3] - b[1] + 2 * PAD) for _, _, b in items)
-    sizes = []
-    for w in (256, 512, 1024, 2048, 4096):
-        for h in (256, 512, 1024, 2048, 4096):
-            if w <= max_size and h <= max_size and w * h >= area:
-                sizes.append((w * h, max(w, h), w, h))
-    for _, _, W, H in sorted(sizes):
+    widest = max(b[2] - b[0] + 2 * PAD for _, _, b in items)
+    tallest = max(b[3] - b[1] + 2 * PAD for _, _, b in items)
+
+    def attempt(W, H):
         packer = MaxRects(W, H)
         placed = {}
-        ok = True
         for name, img, box in order:
-            bw, bh = box[2] - box[0] + 2 * PAD, box[3] - box[1] + 2 * PAD
-            pos = packer.insert(bw, bh)
+            pos = packer.insert(box[2] - box[0] + 2 * PAD, box[3] - box[1] + 2 * PAD)
             if pos is None:
-                ok = False
-                break
+                return None
             placed[name] = (pos[0] + PAD, pos[1] + PAD)
-        if ok:
-            break
-    else:
+        return placed
+
+    def used(placed):
+        uw = max(placed[n][0] + (b[2] - b[0]) + PAD for n, _, b in items)
+        uh = max(placed[n][1] + (b[3] - b[1]) + PAD for n, _, b in items)
+        return uw + uw % 2, uh + uh % 2
+
+    # The smallest texture wins: for each width (in steps of 64 pixels), the least height (in steps of 16) that holds every
+    # frame; ties go to the squarer texture, then the narrower one.
+    best = None
+    for W in range(max(256, widest + widest % 2), max_size + 1, 64):
+        H = max(tallest, -(-area // W))
+        H += -H % 16
+        while H <= max_size:
+            placed = attempt(W, H)
+            if placed is not None:
+                uw, uh = used(placed)
+                key = (uw * uh, max(uw, uh), uw)
+                if best is None or key < best[0]:
+                    best = (key, placed)
+                break
+            H += 16
+    if best is None:
         raise SystemExit("atlas does not fit in %d x %d" % (max_size, max_size))
-    # shrink the texture to what is used (keeping even sizes)
-    used_w = max(placed[n][0] + (b[2] - b[0]) + PAD for n, _, b in items)
-    used_h = max(placed[n][1] + (b[3] - b[1]) + PAD for n, _, b in items)
-    W, H = used_w + used_w % 2, used_h + used_h % 2
+    placed = best[1]
+    W, H = used(placed)
     tex = Image.new("RGBA", (W, H), (0, 0, 0, 0))
     info = {}
     for name, img, box in items:
