@@ -1,6 +1,7 @@
 #include "engine/app/MemoryTrimmer.h"
 
 #include <atomic>
+#include <cstdlib>
 
 #if defined(__GLIBC__) || defined(__ANDROID__)
 #include <malloc.h>
@@ -21,6 +22,16 @@ bool MemoryTrimmer::returnFreePages() {
     malloc_trim(0);
     return true;
 #else
+    return false;
+#endif
+}
+
+bool MemoryTrimmer::limitArenas(int arenas) {
+#if defined(__GLIBC__)
+    if (std::getenv("MALLOC_ARENA_MAX")) return true;
+    return mallopt(M_ARENA_MAX, arenas) == 1;
+#else
+    (void)arenas;
     return false;
 #endif
 }

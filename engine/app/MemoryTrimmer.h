@@ -15,6 +15,10 @@ public:
     static void noteLargeChange();
     /// Asks the allocator to return its free pages; false where the platform's allocator cannot.
     static bool returnFreePages();
+    /// Before any thread starts: lets the allocator keep at most `arenas` arenas (glibc gives every thread
+    /// that allocates one of its own, up to eight a core, and each keeps its own free pages). A limit the
+    /// user set (MALLOC_ARENA_MAX) wins. False where the allocator has no such setting.
+    static bool limitArenas(int arenas);
 
     /// `trim` returns free pages (returnFreePages unless a test gives another).
     explicit MemoryTrimmer(std::function<bool()> trim = returnFreePages, double quietSeconds = kQuietSeconds);

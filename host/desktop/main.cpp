@@ -8,6 +8,7 @@
 
 #include "DesktopApp.h"
 #include "DesktopOptions.h"
+#include "engine/app/MemoryTrimmer.h"
 
 namespace {
 // Mesa's software rasteriser wakes one thread per core for every frame it draws. A picture of a phone's
@@ -22,6 +23,9 @@ void limitSoftwareRasterThreads() {
 
 int main(int argc, char** argv) {
     limitSoftwareRasterThreads();
+    // Workers decode pictures and the rasteriser's threads draw: two arenas serve them all, instead of one
+    // per thread each holding its own free pages.
+    engine::MemoryTrimmer::limitArenas(2);
     std::vector<std::string> args(argv + 1, argv + argc);
     desktop::DesktopOptions options;
     std::string error;
