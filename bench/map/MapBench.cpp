@@ -25,6 +25,7 @@
 #include "OverviewLayer.h"
 #include "WorldManager.h"
 #include "engine/app/Director.h"
+#include "engine/app/MemoryTrimmer.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/SettingsStore.h"
@@ -372,6 +373,8 @@ int runMemory() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The allocator as the game sets it up.
+    engine::MemoryTrimmer::configureAllocator();
     const std::string mode = argc > 1 ? argv[1] : "";
     int rc = 0;
     // Memory first, in a process that has loaded nothing else yet.

@@ -102,12 +102,15 @@ bool Director::mainLoop(float dt) {
     if (!paused_) scheduler_->update(dt);
     totalTime_ += dt;
     ++totalFrames_;
-    memoryTrimmer_.update(totalTime_);
     if (nextScene_) setNextScene();
     if (!runningScene_ || !renderer_) return false;
     if (!needsRedraw()) {
         // A scene that came to rest while something was shown up to a pixel off: one exact frame.
-        if (!renderer_->isSettlePending()) return false;
+        if (!renderer_->isSettlePending()) {
+            // Nothing to draw: the time a frame would take may give free memory back instead.
+            memoryTrimmer_.update(totalTime_, true);
+            return false;
+        }
         renderer_->drawExactNextFrame();
     }
     // Lowered before the visit: a change made while drawing (a label laid out late) draws once more.
@@ -116,7 +119,10 @@ bool Director::mainLoop(float dt) {
     runningScene_->visit(renderer_, Mat4::translation(Vec3(-visibleOrigin_.x, -visibleOrigin_.y, 0)), 0);
     if (afterVisit_) afterVisit_();
     // A renderer that compares frames may find nothing to show: then there is nothing to swap either.
-    if (!renderer_->wasLastFramePresented()) return false;
+    if (!renderer_->wasLastFramePresented()) {
+        memoryTrimmer_.update(totalTime_, true);
+        return false;
+    }
     ++drawnFrames_;
     return true;
 }

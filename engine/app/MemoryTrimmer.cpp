@@ -26,12 +26,11 @@ bool MemoryTrimmer::returnFreePages() {
 #endif
 }
 
-bool MemoryTrimmer::limitArenas(int arenas) {
+bool MemoryTrimmer::configureAllocator() {
 #if defined(__GLIBC__)
     if (std::getenv("MALLOC_ARENA_MAX")) return true;
-    return mallopt(M_ARENA_MAX, arenas) == 1;
+    return mallopt(M_ARENA_MAX, kArenas) == 1;
 #else
-    (void)arenas;
     return false;
 #endif
 }
@@ -39,7 +38,7 @@ bool MemoryTrimmer::limitArenas(int arenas) {
 MemoryTrimmer::MemoryTrimmer(std::function<bool()> trim, double quietSeconds)
     : trim_(std::move(trim)), quiet_(quietSeconds), seenChanges_(largeChanges.load()) {}
 
-bool MemoryTrimmer::update(double now) {
+bool MemoryTrimmer::update(double now, bool idleFrame) {
     const uint64_t changes = largeChanges.load(std::memory_order_relaxed);
     if (changes != seenChanges_) {
         seenChanges_ = changes;
@@ -47,7 +46,7 @@ bool MemoryTrimmer::update(double now) {
         pending_ = true;
         return false;
     }
-    if (!pending_ || now - lastChangeTime_ < quiet_) return false;
+    if (!pending_ || !idleFrame || now - lastChangeTime_ < quiet_) return false;
     pending_ = false;
     if (trim_) trim_();
     ++trims_;

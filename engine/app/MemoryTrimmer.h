@@ -15,16 +15,19 @@ public:
     static void noteLargeChange();
     /// Asks the allocator to return its free pages; false where the platform's allocator cannot.
     static bool returnFreePages();
-    /// Before any thread starts: lets the allocator keep at most `arenas` arenas (glibc gives every thread
-    /// that allocates one of its own, up to eight a core, and each keeps its own free pages). A limit the
-    /// user set (MALLOC_ARENA_MAX) wins. False where the allocator has no such setting.
-    static bool limitArenas(int arenas);
+    /// Before any thread starts: at most two arenas serve every thread (glibc gives each thread that
+    /// allocates one of its own, and each keeps its own free pages). What the user set (MALLOC_ARENA_MAX)
+    /// wins. False where the allocator has no such setting.
+    static bool configureAllocator();
+    static constexpr int kArenas = 2;
 
     /// `trim` returns free pages (returnFreePages unless a test gives another).
     explicit MemoryTrimmer(std::function<bool()> trim = returnFreePages, double quietSeconds = kQuietSeconds);
-    /// Called every frame with the loop's clock: trims once when no large change came for the quiet time
-    /// since the last one. True when it trimmed this time.
-    bool update(double now);
+    /// Called every frame with the loop's clock and whether the frame has nothing to draw: trims once, in
+    /// such an idle frame, when no large change came for the quiet time since the last one (giving pages
+    /// back walks the heap for a few milliseconds, which a frame with drawing to do should not pay). True
+    /// when it trimmed this time.
+    bool update(double now, bool idleFrame);
     uint64_t getTrimCount() const { return trims_; }
 
     static constexpr double kQuietSeconds = 1.0;

@@ -23,9 +23,7 @@ void limitSoftwareRasterThreads() {
 
 int main(int argc, char** argv) {
     limitSoftwareRasterThreads();
-    // Workers decode pictures and the rasteriser's threads draw: two arenas serve them all, instead of one
-    // per thread each holding its own free pages.
-    engine::MemoryTrimmer::limitArenas(2);
+    engine::MemoryTrimmer::configureAllocator();
     std::vector<std::string> args(argv + 1, argv + argc);
     desktop::DesktopOptions options;
     std::string error;

@@ -22,29 +22,40 @@ struct Trims {
 
 TEST(MemoryTrimmerTest, TrimsOnceAfterAQuietSecondFollowingLargeChanges) {
     Trims t;
-    EXPECT_FALSE(t.trimmer.update(0));
-    EXPECT_FALSE(t.trimmer.update(5));  // nothing changed: nothing to give back
+    EXPECT_FALSE(t.trimmer.update(0, true));
+    EXPECT_FALSE(t.trimmer.update(5, true));  // nothing changed: nothing to give back
     MemoryTrimmer::noteLargeChange();
-    EXPECT_FALSE(t.trimmer.update(5.1));
+    EXPECT_FALSE(t.trimmer.update(5.1, true));
     MemoryTrimmer::noteLargeChange();  // a burst: the quiet second counts from its last change
-    EXPECT_FALSE(t.trimmer.update(5.5));
-    EXPECT_FALSE(t.trimmer.update(6.4));
-    EXPECT_TRUE(t.trimmer.update(6.6));
+    EXPECT_FALSE(t.trimmer.update(5.5, true));
+    EXPECT_FALSE(t.trimmer.update(6.4, true));
+    EXPECT_TRUE(t.trimmer.update(6.6, true));
     EXPECT_EQ(t.count, 1);
-    EXPECT_FALSE(t.trimmer.update(9));  // once per burst
+    EXPECT_FALSE(t.trimmer.update(9, true));  // once per burst
     EXPECT_EQ(t.count, 1);
     MemoryTrimmer::noteLargeChange();
-    EXPECT_FALSE(t.trimmer.update(9.5));
-    EXPECT_TRUE(t.trimmer.update(10.6));
+    EXPECT_FALSE(t.trimmer.update(9.5, true));
+    EXPECT_TRUE(t.trimmer.update(10.6, true));
     EXPECT_EQ(t.count, 2);
     EXPECT_EQ(t.trimmer.getTrimCount(), 2u);
+}
+
+TEST(MemoryTrimmerTest, WaitsForAFrameWithNothingToDraw) {
+    Trims t;
+    MemoryTrimmer::noteLargeChange();
+    EXPECT_FALSE(t.trimmer.update(0, false));
+    EXPECT_FALSE(t.trimmer.update(2, false));  // quiet long enough, but the frame draws
+    EXPECT_FALSE(t.trimmer.update(3, false));
+    EXPECT_EQ(t.count, 0);
+    EXPECT_TRUE(t.trimmer.update(3.1, true));
+    EXPECT_EQ(t.count, 1);
 }
 
 TEST(MemoryTrimmerTest, ChangesBeforeTheTrimmerWasMadeDoNotCount) {
     MemoryTrimmer::noteLargeChange();
     Trims t;
-    EXPECT_FALSE(t.trimmer.update(0));
-    EXPECT_FALSE(t.trimmer.update(3));
+    EXPECT_FALSE(t.trimmer.update(0, true));
+    EXPECT_FALSE(t.trimmer.update(3, true));
     EXPECT_EQ(t.count, 0);
 }
 
