@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <mutex>
+#include <unordered_set>
 
 #include "engine/app/MemoryTrimmer.h"
 #include "engine/app/RedrawFlag.h"
@@ -87,6 +89,9 @@ uint64_t Texture2D::nextContentVersion() {
 namespace {
 // Textures are made and dropped on the main thread, but the total may be read from any.
 std::atomic<size_t> allDeviceBytes{0};
+// The textures with device storage, for reports.
+std::mutex onDeviceMutex;
+std::unordered_set<const Texture2D*> onDevice;
 // Making or freeing this much memory at once is worth giving free pages back to the system afterwards.
 constexpr size_t kLargeChangeBytes = 256 * 1024;
 }  // namespace
@@ -101,10 +106,26 @@ void Texture2D::setDeviceBytes(size_t bytes) {
         MemoryTrimmer::noteLargeChange();
     allDeviceBytes += bytes;
     allDeviceBytes -= deviceBytes_;
+    if ((bytes == 0) != (deviceBytes_ == 0)) {
+        std::lock_guard<std::mutex> lock(onDeviceMutex);
+        if (bytes)
+            onDevice.insert(this);
+        else
+            onDevice.erase(this);
+    }
     deviceBytes_ = bytes;
 }
 
 size_t Texture2D::getAllDeviceBytes() { return allDeviceBytes.load(); }
+
+std::vector<Texture2D::DeviceUse> Texture2D::getDeviceUses() {
+    std::lock_guard<std::mutex> lock(onDeviceMutex);
+    std::vector<DeviceUse> uses;
+    uses.reserve(onDevice.size());
+    for (const Texture2D* t : onDevice)
+        uses.push_back({t->path_, t->width_, t->height_, t->deviceFormat_, t->deviceBytes_});
+    return uses;
+}
 
 Size Texture2D::getContentSize() const { return Size(width_ / contentScale_, height_ / contentScale_); }
 

@@ -97,6 +97,15 @@ public:
     void setDeviceBytes(size_t bytes);
     /// Device bytes of every live texture (render targets with their depth and stencil included).
     static size_t getAllDeviceBytes();
+    /// One texture that has device storage now.
+    struct DeviceUse {
+        std::string path;  // empty for pixels made in memory and render targets
+        int width = 0, height = 0;
+        DevicePixelFormat format = DevicePixelFormat::RGBA8888;
+        size_t bytes = 0;
+    };
+    /// Every texture with device storage now, in no particular order (for memory reports).
+    static std::vector<DeviceUse> getDeviceUses();
 
 private:
     static std::vector<uint8_t> premultipliedBottomUp(const Image& image);

@@ -33,6 +33,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
+#include "engine/render/TextureReport.h"
 #include "engine/util/WallClock.h"
 
 namespace desktop {
@@ -192,7 +193,10 @@ double secondsNow() { return std::chrono::duration<double>(Clock::now().time_sin
 /// ticked (for bench/idle).
 class FrameReport {
 public:
-    FrameReport() : on_(std::getenv("ZOVAVEZAD_REPORT_FRAMES") != nullptr) {}
+    FrameReport()
+        : frames_(std::getenv("ZOVAVEZAD_REPORT_FRAMES") != nullptr),
+          textures_(std::getenv("ZOVAVEZAD_REPORT_TEXTURES") != nullptr),
+          on_(frames_ || textures_) {}
     void setSwapInterval(double seconds) { swapInterval_ = seconds; }
     /// `renderer` tells how much of the screen a drawn frame repainted.
     void onFrame(bool drew, double now, const engine::Renderer& renderer) {
@@ -209,20 +213,34 @@ public:
         }
         if (start_ == 0) start_ = now;
         if (now - start_ < 1) return;
-        std::fprintf(
-            stderr,
-            "frames-drawn-per-s %.1f skipped-per-s %.1f full-per-s %.1f screens-repainted-per-s %.2f "
-            "swap-interval-ms %.2f texture-mb %.1f\n",
-            drawn_ / (now - start_), skipped_ / (now - start_), full_ / (now - start_),
-            repainted_ / (now - start_), swapInterval_ * 1000,
-            static_cast<double>(engine::Texture2D::getAllDeviceBytes()) / (1 << 20));
+        if (textures_) reportTextures();
+        if (frames_)
+            std::fprintf(
+                stderr,
+                "frames-drawn-per-s %.1f skipped-per-s %.1f full-per-s %.1f screens-repainted-per-s %.2f "
+                "swap-interval-ms %.2f texture-mb %.1f\n",
+                drawn_ / (now - start_), skipped_ / (now - start_), full_ / (now - start_),
+                repainted_ / (now - start_), swapInterval_ * 1000,
+                static_cast<double>(engine::Texture2D::getAllDeviceBytes()) / (1 << 20));
         drawn_ = skipped_ = full_ = 0;
         repainted_ = 0;
         start_ = now;
     }
 
 private:
-    bool on_;
+    /// Lists what the device holds once its total has stayed the same for a second and differs from the
+    /// last list.
+    void reportTextures() {
+        const size_t total = engine::Texture2D::getAllDeviceBytes();
+        if (total == lastTotal_ && total != printedTotal_) {
+            std::fprintf(stderr, "textures on the device:\n%s",
+                         engine::describeDeviceUses(engine::Texture2D::getDeviceUses()).c_str());
+            printedTotal_ = total;
+        }
+        lastTotal_ = total;
+    }
+    bool frames_, textures_, on_;
+    size_t lastTotal_ = 0, printedTotal_ = 0;
     int drawn_ = 0, skipped_ = 0, full_ = 0;
     double start_ = 0, swapInterval_ = 0, repainted_ = 0;
 };
