@@ -16,7 +16,8 @@ std::atomic<uint64_t> largeChanges{0};
 void MemoryTrimmer::noteLargeChange() { largeChanges.fetch_add(1, std::memory_order_relaxed); }
 
 bool MemoryTrimmer::returnFreePages() {
-#if defined(__ANDROID__) && defined(M_PURGE)
+// Android gives pages back from API 28 (the lowest level we build for is older: nothing there).
+#if defined(__ANDROID__) && defined(M_PURGE) && __ANDROID_API__ >= 28
     return mallopt(M_PURGE, 0) == 1;
 #elif defined(__GLIBC__)
     malloc_trim(0);
