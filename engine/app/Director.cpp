@@ -124,6 +124,7 @@ bool Director::mainLoop(float dt) {
         return false;
     }
     ++drawnFrames_;
+    memoryTrimmer_.update(totalTime_, false);
     return true;
 }
 
