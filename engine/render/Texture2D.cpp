@@ -37,36 +37,32 @@ RefPtr<Texture2D> Texture2D::createWithImage(const Image& image, float contentSc
     return createWithData(premultipliedBottomUp(image), image.getWidth(), image.getHeight(), contentScale);
 }
 
-RefPtr<Texture2D> Texture2D::createWithData(std::vector<uint8_t> rgba, int width, int height,
-                                            float contentScale) {
-    if (!ENGINE_CHECK(width > 0 && height > 0 && rgba.size() == static_cast<size_t>(width) * height * 4,
-                      "Texture2D::createWithData"))
+RefPtr<Texture2D> Texture2D::createInMemory(std::vector<uint8_t> pixels, int width, int height,
+                                            float contentScale, bool alphaOnly) {
+    const size_t bytesPerPixel = alphaOnly ? 1 : 4;
+    if (!ENGINE_CHECK(width > 0 && height > 0 && contentScale > 0 &&
+                          pixels.size() == static_cast<size_t>(width) * height * bytesPerPixel,
+                      alphaOnly ? "Texture2D::createWithAlpha" : "Texture2D::createWithData"))
         return nullptr;
-    if (!ENGINE_CHECK(contentScale > 0, "Texture2D::createWithData")) return nullptr;
     auto t = createRef<Texture2D>();
     if (!t) return nullptr;
-    t->pixels_ = std::move(rgba);
+    t->pixels_ = std::move(pixels);
     t->width_ = width;
     t->height_ = height;
     t->contentScale_ = contentScale;
+    t->alphaOnly_ = alphaOnly;
+    t->deviceFormat_ = alphaOnly ? DevicePixelFormat::A8 : DevicePixelFormat::RGBA8888;
     return t;
+}
+
+RefPtr<Texture2D> Texture2D::createWithData(std::vector<uint8_t> rgba, int width, int height,
+                                            float contentScale) {
+    return createInMemory(std::move(rgba), width, height, contentScale, false);
 }
 
 RefPtr<Texture2D> Texture2D::createWithAlpha(std::vector<uint8_t> alpha, int width, int height,
                                              float contentScale) {
-    if (!ENGINE_CHECK(width > 0 && height > 0 && alpha.size() == static_cast<size_t>(width) * height &&
-                          contentScale > 0,
-                      "Texture2D::createWithAlpha"))
-        return nullptr;
-    auto t = createRef<Texture2D>();
-    if (!t) return nullptr;
-    t->pixels_ = std::move(alpha);
-    t->width_ = width;
-    t->height_ = height;
-    t->contentScale_ = contentScale;
-    t->alphaOnly_ = true;
-    t->deviceFormat_ = DevicePixelFormat::A8;
-    return t;
+    return createInMemory(std::move(alpha), width, height, contentScale, true);
 }
 
 RefPtr<Texture2D> Texture2D::createEmpty(int width, int height, float contentScale) {

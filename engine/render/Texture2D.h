@@ -109,6 +109,9 @@ public:
 
 private:
     static std::vector<uint8_t> premultipliedBottomUp(const Image& image);
+    /// Pixels made in memory: RGBA, or one alpha byte a pixel.
+    static RefPtr<Texture2D> createInMemory(std::vector<uint8_t> pixels, int width, int height,
+                                            float contentScale, bool alphaOnly);
     static uint64_t nextContentVersion();
     void setLinearFilter(bool linear);
     std::vector<uint8_t> pixels_;
